@@ -1,0 +1,106 @@
+// Writes a small demo game folder: a dialogue file with a few dozen item texts, an Override
+// folder, and item files whose references point into it. Every text here was written for
+// Varnelle's demo.
+//
+//   make_demo_game FOLDER [commands.rtf]
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+using varnelle::testing::MakeDialogue;
+using varnelle::testing::MakeItem;
+using varnelle::testing::WriteFile;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: make_demo_game FOLDER [commands.rtf]\n";
+    return 2;
+  }
+  const fs::path folder = argv[1];
+  const std::vector<std::string> strings = {
+      "<NO TEXT>",                                                          // 0
+      "Long Sword",                                                         // 1
+      "Long Sword +1 'Greywater'",                                          // 2
+      "LONG SWORD\r\n\r\nThe long sword is the weapon of choice for most "  // 3
+      "fighters of the Sword Coast: long enough to keep a foe at bay, light "
+      "enough to swing all day.\r\n\r\nSTATISTICS:\r\n\r\nTHAC0: +0\r\n"
+      "Damage: 1D8 (slashing)\r\nWeight: 4",
+      "GREYWATER\r\n\r\nThis blade was forged at the edge of the Trollclaw "  // 4
+      "fords and quenched in the river there. Its steel still carries a "
+      "faint grey sheen, and it never rusts.\r\n\r\nSTATISTICS:\r\n\r\n"
+      "THAC0: +1\r\nDamage: 1D8 +1 (slashing)\r\nWeight: 4",
+      "Ring",                                                               // 5
+      "Ring of the Patient Watcher",                                        // 6
+      "A plain silver band with a small grey stone.",                       // 7
+      "RING OF THE PATIENT WATCHER\n\nThe wearer of this ring never sleeps "  // 8
+      "through an ambush: the stone grows cold a moment before danger "
+      "comes.\n\nSTATISTICS:\n\nCannot be surprised\nWeight: 0",
+      "Amulet",                                                             // 9
+      "Amulet of Quiet Steps",                                              // 10
+      "A small amulet of dark wood on a leather cord.",                     // 11
+      "AMULET OF QUIET STEPS\n\nCarved by a halfling scout who wanted to "  // 12
+      "walk past a sleeping dragon and lived to tell of it.\n\nSTATISTICS:"
+      "\n\nMove Silently: +20%\nWeight: 0",
+      "Potion",                                                             // 13
+      "Potion of Clear Thought",                                            // 14
+      "A small flask of pale blue liquid.",                                 // 15
+      "POTION OF CLEAR THOUGHT\n\nDrinking this potion sharpens the mind "  // 16
+      "for a short while.\n\nSTATISTICS:\n\nIntelligence: +2 for 1 hour\n"
+      "Weight: 1",
+      "Shield",                                                             // 17
+      "Buckler of the Lantern Ward",                                        // 18
+      "A small round shield with a brass rim.",                             // 19
+      "BUCKLER OF THE LANTERN WARD\n\nThe watchmen of a river town once "   // 20
+      "carried these bucklers on night patrols; a lantern hook is riveted "
+      "to the rim.\n\nSTATISTICS:\n\nArmor Class: +1\nWeight: 3",
+      "Cloak",                                                              // 21
+      "Cloak of the Fen Walker",                                            // 22
+      "A heavy cloak of oiled green wool.",                                 // 23
+      "CLOAK OF THE FEN WALKER\n\nMarsh guides swear that whoever wears "   // 24
+      "this cloak can cross bog and fen without sinking an inch.\n\n"
+      "STATISTICS:\n\nSave vs. Breath: +1\nWeight: 2",
+      "",                                                                   // 25
+      "Dagger",                                                             // 26
+      "Dagger of the Last Word",                                            // 27
+      "DAGGER\r\n\r\nA short, double-edged blade, easily hidden in a boot "  // 28
+      "or a sleeve.\r\n\r\nSTATISTICS:\r\n\r\nDamage: 1D4 (piercing)\r\n"
+      "Weight: 1",
+      "DAGGER OF THE LAST WORD\n\nIts owner always had the last word in "   // 29
+      "an argument, and usually the last strike as well.\n\nSTATISTICS:\n"
+      "\nTHAC0: +2\nDamage: 1D4 +2 (piercing)\nWeight: 1",
+      "Helmet",                                                             // 30
+      "Helm of Steady Nerves",                                              // 31
+      "A steel helm with a narrow nose guard.",                             // 32
+      "HELM OF STEADY NERVES\n\nWhoever wears this helm stands firm when "  // 33
+      "others flee.\n\nSTATISTICS:\n\nImmunity to fear\nWeight: 2",
+  };
+  const int32_t count = static_cast<int32_t>(strings.size());
+
+  fs::create_directories(folder / "Override");
+  WriteFile(folder / "Dialog.tlk", MakeDialogue(strings));
+  struct Item {
+    const char* name;
+    std::array<int32_t, 4> refs;
+  } items[] = {
+      {"VNSWORD.ITM", {1, 2, 3, 4}},   {"VNRING.ITM", {5, 6, 7, 8}},
+      {"VNAMULET.ITM", {9, 10, 11, 12}}, {"VNPOTION.ITM", {13, 14, 15, 16}},
+      {"VNSHIELD.ITM", {17, 18, 19, 20}}, {"VNCLOAK.ITM", {21, 22, 23, 24}},
+      {"VNHELM.ITM", {30, 31, 32, 33}},
+      // A new item whose identified description was never given a text.
+      {"VNDAGGER.ITM", {26, 27, 28, -1}},
+      // An item made for a larger dialogue file than this one.
+      {"VNLOST.ITM", {count, count + 1, 3, count + 100}},
+  };
+  for (const Item& item : items) {
+    WriteFile(folder / "Override" / item.name, MakeItem(item.refs));
+  }
+  if (argc >= 3 && fs::exists(argv[2])) {
+    fs::copy_file(argv[2], folder / "commands.rtf", fs::copy_options::overwrite_existing);
+  }
+  std::cout << "Demo game folder written to " << folder.string() << "\n";
+  return 0;
+}

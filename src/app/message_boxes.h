@@ -1,0 +1,39 @@
+// Every message box of the program goes through MessageBoxes, so that tests can answer them and
+// read what was shown without a modal loop.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace varnelle {
+
+enum class Buttons { kOk, kYesNo };
+enum class Answer { kOk, kYes, kNo };
+
+struct MessageBoxSpec {
+  QString title;
+  QString text;
+  Buttons buttons = Buttons::kOk;
+  bool beep = true;  // the system beep sounds before the box
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual Answer Show(QWidget* parent, const MessageBoxSpec& box) = 0;
+};
+
+// The boxes in use: the real ones unless a test installed its own.
+MessageBoxes& Messages();
+// Installs `boxes` (not owned); nullptr goes back to the real ones.
+void SetMessages(MessageBoxes* boxes);
+
+// The error box: a beep, the message, titled "Error", OK only.
+void ShowError(QWidget* parent, const QString& text);
+// The completion box after a save or an export.
+void ShowDone(QWidget* parent);
+// A beep, then a Yes/No question; true for Yes.
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
+
+}  // namespace varnelle

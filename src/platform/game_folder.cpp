@@ -1,0 +1,7 @@
+#include "platform/game_folder.h"
+
+namespace varnelle {
+
+std::string FindGameFolder(FileSystem&) { return {}; }
+
+}  // namespace varnelle

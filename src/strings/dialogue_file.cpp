@@ -1,0 +1,38 @@
+#include "strings/dialogue_file.h"
+
+#include <array>
+#include <cstring>
+
+#include "platform/bytes.h"
+
+namespace varnelle {
+
+Result<DialogueHeader> ReadDialogueHeader(ReadableFile& file, const std::string& display_name) {
+  const std::string not_dialogue = display_name + " is not a dialogue file (";
+  auto size = file.Size();
+  if (!size) return size.status();
+  if (*size < kDialogueHeaderSize) {
+    return Status::Error(not_dialogue + "it is shorter than a dialogue file's header)");
+  }
+  std::string header(kDialogueHeaderSize, '\0');
+  VARNELLE_RETURN_IF_ERROR(file.ReadAt(0, header));
+  if (header.compare(0, 8, kDialogueSignature) != 0) {
+    return Status::Error(not_dialogue + "no TLK V1 signature)");
+  }
+  DialogueHeader h;
+  h.file_size = *size;
+  h.entry_count_field = ReadU32(header, kEntryCountOffset);
+  h.depaddress = ReadU32(header, kStringDataOffsetField);
+  if (h.depaddress < kDialogueHeaderSize || h.depaddress > h.file_size) {
+    return Status::Error(not_dialogue + "its string data offset " + std::to_string(h.depaddress) +
+                         " lies outside the file)");
+  }
+  if ((h.depaddress - kDialogueHeaderSize) % kEntrySize != 0) {
+    return Status::Error(not_dialogue +
+                         "its entry table does not end where its string data begins)");
+  }
+  h.entries = (h.depaddress - kDialogueHeaderSize) / kEntrySize;
+  return h;
+}
+
+}  // namespace varnelle

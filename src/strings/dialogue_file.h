@@ -1,0 +1,39 @@
+// The layout of the game's dialogue file (Dialog.tlk): an 18-byte header, a table of 26-byte
+// entries, one per string, then the strings' bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace varnelle {
+
+inline constexpr char kDialogueSignature[] = "TLK V1  ";  // 8 bytes, at offset 0
+inline constexpr uint32_t kDialogueHeaderSize = 18;
+inline constexpr uint32_t kEntryCountOffset = 10;
+inline constexpr uint32_t kStringDataOffsetField = 14;
+inline constexpr uint32_t kEntrySize = 26;
+inline constexpr uint32_t kEntryFlags = 0;
+inline constexpr uint32_t kEntryStringOffset = 18;
+inline constexpr uint32_t kEntryLength = 22;
+// The games show nothing for a string longer than this.
+inline constexpr uint32_t kMaxStringLength = 32767;
+
+// The file names the program uses; on disk any letter case reaches them.
+inline constexpr char kDialogueFileName[] = "Dialog.tlk";
+inline constexpr char kSaveScratchName[] = "DialNew.tlk";
+inline constexpr char kBackupName[] = "dialog.bak";
+
+struct DialogueHeader {
+  uint32_t entry_count_field = 0;  // the header's own count (offset 10); not trusted
+  uint32_t depaddress = 0;         // where the string data begins
+  uint32_t entries = 0;            // entries in the table, from depaddress
+  uint64_t file_size = 0;
+};
+
+// Reads and checks the header of an open dialogue file. The message names the file by
+// `display_name` and says what is wrong.
+Result<DialogueHeader> ReadDialogueHeader(ReadableFile& file, const std::string& display_name);
+
+}  // namespace varnelle

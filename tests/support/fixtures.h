@@ -1,0 +1,37 @@
+// Small game files built in tests, benchmarks, fuzz seeds and the demo game folder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace varnelle::testing {
+
+// A dialogue file holding `strings` laid end to end, with each entry's offset field set as the
+// game writes it.
+std::string MakeDialogue(const std::vector<std::string>& strings);
+// An item file of `size` bytes (at least 88) with the four references set.
+std::string MakeItem(const std::array<int32_t, 4>& refs, size_t size = 114);
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh folder removed with everything in it when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // The folder as a game folder prefix: its path with the final separator.
+  std::string prefix() const { return path_.string() + "/"; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace varnelle::testing
