@@ -69,7 +69,7 @@ Result<std::string> CodePage::Encode(const QString& text) const {
     qsizetype width = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
     QString one = text.mid(i, width);
     QStringEncoder single(name_.constData());
-    (void)single.encode(one);
+    const QByteArray converted = single.encode(one);  // converts only when taken
     if (single.hasError()) {
       return Status::Error(("the character \"" + one + "\" (U+" +
                             QString::number(one.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0') +

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include <QAccessible>
+#include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
@@ -19,6 +19,7 @@
 #include "platform/case_names.h"
 #include "platform/game_folder.h"
 #include "strings/dialogue_file.h"
+#include "strings/save.h"
 
 namespace varnelle {
 namespace {
@@ -229,7 +230,31 @@ bool Frmmain::LoadItemTexts() {
   return true;
 }
 
-void Frmmain::MNUsave_Click() {}
+void Frmmain::MNUsave_Click() {
+  // Every text must fit the game's code page before anything is written.
+  std::array<std::string, 4> texts;
+  for (int k = 0; k < 4; ++k) {
+    auto bytes = box(k)->Bytes(codePage());
+    if (!bytes) {
+      ErrorMSG(QStringLiteral("The %1 cannot be saved: %2. Nothing was saved.")
+                   .arg(QString::fromLatin1(kSlotNames[static_cast<size_t>(k)]),
+                        QString::fromStdString(bytes.message())));
+      return;
+    }
+    texts[static_cast<size_t>(k)] = std::move(*bytes);
+  }
+  const QString before = StatusText();
+  SetStatusText(QStringLiteral("WAIT...."));
+  status_panel_->repaint();
+  SaveOutcome outcome = SaveItemTexts(fs(), state.BGpath, state.TargetFile, texts, index_);
+  SetStatusText(before);
+  if (!outcome.status.ok()) {
+    ErrorMSG(QString::fromStdString(outcome.status.message()));
+    return;
+  }
+  QApplication::beep();
+  Done();
+}
 
 void Frmmain::MNUimport_Click() {
   FrmImport dialog(*this);

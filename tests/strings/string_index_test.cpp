@@ -95,6 +95,8 @@ struct BadFile {
   const char* message;
 };
 
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
 class BadDialogueTest : public StringIndexTest,
                         public ::testing::WithParamInterface<BadFile> {};
 

@@ -2,9 +2,15 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <vector>
 
+#include <QStringList>
+
 #include "app/message_boxes.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace varnelle::testing {
 

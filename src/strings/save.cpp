@@ -1,0 +1,250 @@
+#include "strings/save.h"
+
+#include <limits>
+#include <vector>
+
+#include "items/item_refs.h"
+#include "platform/bytes.h"
+#include "platform/case_names.h"
+#include "strings/dialogue_file.h"
+
+namespace varnelle {
+
+const std::array<const char*, 4> kSlotNames = {"unidentified name", "identified name",
+                                               "unidentified description",
+                                               "identified description"};
+
+Status CopyRange(ReadableFile& in, uint64_t from, uint64_t count, WritableFile& out) {
+  std::vector<char> buffer(std::min<uint64_t>(kCopyBlock, count));
+  while (count > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kCopyBlock, count));
+    VARNELLE_RETURN_IF_ERROR(in.ReadAt(from, std::span<char>(buffer.data(), n)));
+    VARNELLE_RETURN_IF_ERROR(out.Append(std::string_view(buffer.data(), n)));
+    from += n;
+    count -= n;
+  }
+  return Status::Ok();
+}
+
+namespace {
+
+// The facts gathered by the checks, before anything is written.
+struct SavePlan {
+  std::string dialogue;  // the dialogue file, spelled as on disk
+  std::string scratch;   // DialNew.tlk
+  std::string backup;    // dialog.bak
+  std::string folder;    // the game folder, for flushing renames
+  std::unique_ptr<ReadableFile> old_file;
+  DialogueHeader header;
+  uint64_t string_data = 0;  // bytes of string data in the old file
+  std::string item_name;
+};
+
+Status CheckTexts(const std::array<std::string, 4>& texts) {
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (texts[k].size() > kMaxStringLength) {
+      return Status::Error("The " + std::string(kSlotNames[k]) + " is " +
+                           std::to_string(texts[k].size()) +
+                           " bytes long; the game shows no text longer than " +
+                           std::to_string(kMaxStringLength) + " bytes. Nothing was saved.");
+    }
+  }
+  return Status::Ok();
+}
+
+Status CheckDialogue(FileSystem& fs, const std::string& BGpath, const StringIndex& index,
+                     const std::array<std::string, 4>& texts, SavePlan& plan) {
+  plan.dialogue = GameFile(fs, BGpath, kDialogueFileName);
+  const std::string name = DisplayName(plan.dialogue);
+  if (!fs.Exists(plan.dialogue)) {
+    return Status::Error(std::string(kDialogueFileName) +
+                         " was not found in the game folder, so there is nowhere to save the "
+                         "texts. Nothing was saved.");
+  }
+  auto file = fs.OpenForReading(plan.dialogue);
+  if (!file) return Status::Error(file.message() + ". Nothing was saved.");
+  plan.old_file = std::move(*file);
+  auto header = ReadDialogueHeader(*plan.old_file, name);
+  if (!header) return Status::Error(header.message() + ". Nothing was saved.");
+  plan.header = *header;
+  plan.string_data = header->file_size - header->depaddress;
+  if (header->depaddress != index.depaddress || header->entries != index.count() ||
+      static_cast<int64_t>(plan.string_data) != index.string_data_size) {
+    return Status::Error(name +
+                         " has been changed by another program since Varnelle read it. "
+                         "Restart Varnelle before saving. Nothing was saved.");
+  }
+  uint64_t added = 0;
+  for (const auto& t : texts) added += t.size();
+  constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
+  if (uint64_t{header->entry_count_field} + 4 > kLimit || header->file_size + 104 + added > kLimit) {
+    return Status::Error(name + " is too large to take four more strings. Nothing was saved.");
+  }
+  return Status::Ok();
+}
+
+Status CheckItem(FileSystem& fs, const std::string& item_path, SavePlan& plan) {
+  plan.item_name = DisplayName(item_path);
+  auto refs = ReadItemRefs(fs, item_path);
+  if (!refs) return Status::Error(refs.message() + ". Nothing was saved.");
+  if (!fs.IsWritable(item_path)) {
+    return Status::Error(plan.item_name +
+                         " is read-only, so it cannot be pointed at new texts. Nothing was saved.");
+  }
+  return Status::Ok();
+}
+
+// Step 2: DialNew.tlk, complete and flushed.
+Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string, 4>& texts) {
+  auto out = fs.Create(plan.scratch);
+  if (!out) return out.status();
+  ReadableFile& in = *plan.old_file;
+  const uint32_t D = plan.header.depaddress;
+
+  // Header with the entry count and the string data offset moved on by four entries.
+  std::string head(kDialogueHeaderSize, '\0');
+  VARNELLE_RETURN_IF_ERROR(in.ReadAt(0, head));
+  PutU32(head, kEntryCountOffset, plan.header.entry_count_field + 4);
+  PutU32(head, kStringDataOffsetField, D + 4 * kEntrySize);
+  VARNELLE_RETURN_IF_ERROR((*out)->Append(head));
+  // The old entry table, unchanged.
+  VARNELLE_RETURN_IF_ERROR(CopyRange(in, kDialogueHeaderSize, D - kDialogueHeaderSize, **out));
+  // Four new entries. Their strings go after the old string data, whose length is where the
+  // first one begins (equal to the sum of all lengths in a file laid end to end).
+  std::string entries(4 * kEntrySize, '\0');
+  uint64_t offset = plan.string_data;
+  for (size_t k = 0; k < 4; ++k) {
+    const size_t at = k * kEntrySize;
+    PutU16(entries, at + kEntryFlags, 3);  // has text; no sound
+    PutU32(entries, at + kEntryStringOffset, static_cast<uint32_t>(offset));
+    PutU32(entries, at + kEntryLength, static_cast<uint32_t>(texts[k].size()));
+    offset += texts[k].size();
+  }
+  VARNELLE_RETURN_IF_ERROR((*out)->Append(entries));
+  // The old string data, unchanged, then the new texts end to end.
+  VARNELLE_RETURN_IF_ERROR(CopyRange(in, D, plan.string_data, **out));
+  std::string joined;
+  for (const auto& t : texts) joined += t;
+  if (!joined.empty()) VARNELLE_RETURN_IF_ERROR((*out)->Append(joined));
+  VARNELLE_RETURN_IF_ERROR((*out)->Sync());
+  return (*out)->Close();
+}
+
+// Step 3: dialog.bak holds the dialogue file as it is now.
+Status WriteBackup(FileSystem& fs, SavePlan& plan) {
+  const std::string temp = plan.backup + ".new";
+  if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
+  if (!fs.Link(plan.dialogue, temp).ok()) {
+    // No hard links here (a FAT or network drive): a flushed copy instead.
+    if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
+    auto out = fs.Create(temp);
+    if (!out) return out.status();
+    Status st = CopyRange(*plan.old_file, 0, plan.header.file_size, **out);
+    if (st.ok()) st = (*out)->Sync();
+    if (st.ok()) st = (*out)->Close();
+    if (!st.ok()) {
+      (void)fs.Remove(temp);
+      return st;
+    }
+  }
+  Status st = fs.Rename(temp, plan.backup);
+  if (!st.ok()) (void)fs.Remove(temp);
+  return st;
+}
+
+// Step 5: the item's four fields, written whole in one write.
+Status PatchItem(FileSystem& fs, const std::string& item_path, const std::array<int32_t, 4>& refs,
+                 bool& written) {
+  auto file = fs.OpenForUpdate(item_path);
+  if (!file) return file.status();
+  std::string head(kItemMinSize, '\0');
+  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(0, head));
+  VARNELLE_RETURN_IF_ERROR(CheckItemHead(head, DisplayName(item_path)));
+  for (size_t k = 0; k < refs.size(); ++k) {
+    PutU32(head, kItemRefOffsets[k], static_cast<uint32_t>(refs[k]));
+  }
+  const uint32_t first = kItemRefOffsets.front();
+  VARNELLE_RETURN_IF_ERROR((*file)->WriteAt(first, std::string_view(head).substr(first)));
+  written = true;
+  VARNELLE_RETURN_IF_ERROR((*file)->Sync());
+  return (*file)->Close();
+}
+
+}  // namespace
+
+SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::string& item_path,
+                          const std::array<std::string, 4>& texts, StringIndex& index) {
+  SaveOutcome outcome;
+  SavePlan plan;
+  outcome.status = CheckTexts(texts);
+  if (outcome.status.ok()) outcome.status = CheckDialogue(fs, BGpath, index, texts, plan);
+  if (outcome.status.ok()) outcome.status = CheckItem(fs, item_path, plan);
+  if (outcome.status.ok()) {
+    plan.folder = FolderForSync(plan.dialogue);
+    if (!fs.IsWritable(plan.folder)) {
+      outcome.status = Status::Error("The game folder is read-only, so " +
+                                     DisplayName(plan.dialogue) +
+                                     " cannot be replaced. Nothing was saved.");
+    }
+  }
+  if (!outcome.status.ok()) return outcome;
+
+  const std::string dialogue_name = DisplayName(plan.dialogue);
+  plan.scratch = GameFile(fs, BGpath, kSaveScratchName);
+  plan.backup = GameFile(fs, BGpath, kBackupName);
+
+  if (Status st = WriteScratch(fs, plan, texts); !st.ok()) {
+    (void)fs.Remove(plan.scratch);
+    outcome.status = Status::Error(st.message() + ". " + dialogue_name + " was not changed.");
+    return outcome;
+  }
+  if (Status st = WriteBackup(fs, plan); !st.ok()) {
+    (void)fs.Remove(plan.scratch);
+    outcome.status = Status::Error("Could not keep the previous " + dialogue_name + " as " +
+                                   DisplayName(plan.backup) + ": " + st.message() + ". " +
+                                   dialogue_name + " was not changed.");
+    return outcome;
+  }
+  plan.old_file.reset();
+  if (Status st = fs.Rename(plan.scratch, plan.dialogue); !st.ok()) {
+    (void)fs.Remove(plan.scratch);
+    outcome.status = Status::Error(st.message() + ". " + dialogue_name + " was not changed.");
+    return outcome;
+  }
+
+  // The new strings are in the dialogue file: the index follows it from here on, whatever
+  // happens to the item.
+  outcome.dialogue_replaced = true;
+  const int64_t base = static_cast<int64_t>(index.string_data_size);
+  index.lastaddress = base;
+  for (size_t k = 0; k < 4; ++k) {
+    outcome.strrefs[k] = static_cast<int32_t>(index.count());
+    index.Append(static_cast<uint32_t>(texts[k].size()));
+  }
+  index.depaddress += 4 * kEntrySize;
+  index.maxsize = index.lastaddress;
+  index.string_data_size = index.lastaddress;
+
+  const std::string kept = dialogue_name + " now holds the four new texts, but " + plan.item_name;
+  if (Status st = fs.SyncFolder(plan.folder); !st.ok()) {
+    // Until the rename is on disk the item must not point at the new strings.
+    outcome.status = Status::Error(kept + " was not changed, because the game folder could not "
+                                          "be flushed to disk: " + st.message() +
+                                   ". Save again to point the item at its texts.");
+    return outcome;
+  }
+  bool written = false;
+  Status st = PatchItem(fs, item_path, outcome.strrefs, written);
+  outcome.item_patched = written;
+  if (!st.ok() && !written) {
+    outcome.status = Status::Error(kept + " could not be changed: " + st.message() +
+                                   ". The item still shows its old texts; save again to point it "
+                                   "at the new ones.");
+  } else if (!st.ok()) {
+    outcome.status = Status::Error(plan.item_name + " now points at its new texts, but it could "
+                                   "not be flushed to disk: " + st.message() + ".");
+  }
+  return outcome;
+}
+
+}  // namespace varnelle

@@ -1,0 +1,131 @@
+// The "Save Item Text" command as the user meets it: texts from the boxes, through the code
+// page, into the game; the messages it shows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "items/item_refs.h"
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+
+namespace varnelle {
+namespace {
+
+using testing::FakeMessageBoxes;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+class SaveCommandTest : public ::testing::Test {
+ protected:
+  // Starts the editor on a game folder whose item RUBY.ITM shows `strings` 0 to 3.
+  void Start(const std::vector<std::string>& strings) {
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
+    WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
+    AppContext context;
+    const std::string folder = game_.prefix();
+    context.find_game_folder = [folder](FileSystem&) { return folder; };
+    context.code_page = CodePage("windows-1252");
+    w_ = std::make_unique<Frmmain>(context);
+    w_->Form_Load();
+    w_->state.TargetFile = (game_ / "RUBY.ITM").string();
+    w_->state.targetitem = "RUBY.ITM";
+    ASSERT_TRUE(w_->LoadItemTexts());
+    w_->MNUsave->setEnabled(true);
+  }
+  // The bytes of the string the item's slot now refers to.
+  std::string Saved(int slot) {
+    auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
+    EXPECT_TRUE(refs.ok());
+    auto text = ExtractText(RealFileSystem(), (game_ / "Dialog.tlk").string(), w_->index(),
+                            (*refs)[static_cast<size_t>(slot)]);
+    EXPECT_TRUE(text.ok()) << text.message();
+    return text.ok() ? *text : std::string();
+  }
+
+  TempFolder game_;
+  FakeMessageBoxes boxes_;
+  std::unique_ptr<Frmmain> w_;
+};
+
+TEST_F(SaveCommandTest, SavesTheBoxesAndSaysDone) {
+  Start({"Ruby", "Ruby of Ages", "A red stone.", "It glows."});
+  w_->box(kNameIdentified)->SetText("Ruby of the Deep");
+  w_->SetStatusText("RUBY.ITM");
+  w_->MNUsave->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
+  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
+  EXPECT_EQ(w_->StatusText(), "RUBY.ITM");
+  EXPECT_EQ(Saved(kNameUnidentified), "Ruby");
+  EXPECT_EQ(Saved(kNameIdentified), "Ruby of the Deep");
+  EXPECT_EQ(w_->index().count(), 8);
+  EXPECT_TRUE(w_->MNUsave->isEnabled());
+  EXPECT_EQ(w_->box(kNameIdentified)->Text(), "Ruby of the Deep");
+}
+
+// What was read goes back byte for byte when it was not edited: CR LF and LF line breaks, a
+// no-break space, a byte the code page leaves undefined.
+TEST_F(SaveCommandTest, UneditedTextsGoBackExactly) {
+  const std::vector<std::string> strings = {"Name\xA0with space", "Mixed\r\nbreaks\nhere",
+                                            "RUBY\r\n\r\nA red stone.", "Odd \x81 byte\n"};
+  Start(strings);
+  w_->MNUsave->trigger();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Saved(k), strings[static_cast<size_t>(k)]) << k;
+}
+
+TEST_F(SaveCommandTest, TypedLineBreaksFollowTheTextsOwn) {
+  Start({"a", "b", "RUBY\r\n\r\nA red stone.", "RUBY\n\nA red stone."});
+  for (int k : {kDescUnidentified, kDescIdentified}) {
+    ItemTextBox* box = w_->box(k);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "It glows.");
+  }
+  w_->MNUsave->trigger();
+  EXPECT_EQ(Saved(kDescUnidentified), "RUBY\r\n\r\nA red stone.\r\nIt glows.");
+  EXPECT_EQ(Saved(kDescIdentified), "RUBY\n\nA red stone.\nIt glows.");
+}
+
+TEST_F(SaveCommandTest, NoTextIsSavedAsText) {
+  Start({"a"});  // strrefs 1 to 3 lie outside the index
+  EXPECT_EQ(w_->box(kNameIdentified)->Text(), "<NO TEXT>");
+  w_->MNUsave->trigger();
+  EXPECT_EQ(Saved(kNameIdentified), "<NO TEXT>");
+}
+
+TEST_F(SaveCommandTest, ACharacterTheCodePageLacksIsRefusedBeforeAnythingIsWritten) {
+  Start({"a", "b", "c", "d"});
+  const std::string before = ReadFile(game_ / "Dialog.tlk");
+  w_->box(kDescUnidentified)->SetText(QString::fromUtf8("A stone \xF0\x9F\x98\x80 that smiles"));
+  w_->MNUsave->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_EQ(boxes_.shown[0].text,
+            QString::fromUtf8("The unidentified description cannot be saved: the character "
+                              "\"\xF0\x9F\x98\x80\" (U+1F600) cannot be stored in the game's code "
+                              "page (windows-1252). Nothing was saved."));
+  EXPECT_EQ(ReadFile(game_ / "Dialog.tlk"), before);
+  EXPECT_FALSE(std::filesystem::exists(game_ / "dialog.bak"));
+}
+
+TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {
+  Start({"a", "b", "c", "d"});
+  std::filesystem::remove(game_ / "RUBY.ITM");
+  w_->SetStatusText("RUBY.ITM");
+  w_->MNUsave->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_EQ(boxes_.shown[0].text,
+            "Could not open RUBY.ITM: No such file or directory. Nothing was saved.");
+  EXPECT_EQ(w_->StatusText(), "RUBY.ITM");
+  EXPECT_EQ(w_->index().count(), 4);
+}
+
+}  // namespace
+}  // namespace varnelle

@@ -1,0 +1,32 @@
+// Saves item texts over and over until killed; the kill test stops it at random moments.
+//   save_loop GAME_FOLDER_PREFIX ITEM_PATH
+#include <iostream>
+#include <string>
+
+#include "strings/save.h"
+#include "strings/dialogue_file.h"
+#include "platform/case_names.h"
+
+int main(int argc, char** argv) {
+  using namespace varnelle;
+  if (argc != 3) return 2;
+  const std::string game = argv[1];
+  FileSystem& fs = RealFileSystem();
+  auto index = BuildStringIndex(fs, GameFile(fs, game, kDialogueFileName));
+  if (!index) {
+    std::cerr << index.message() << "\n";
+    return 1;
+  }
+  for (int n = 0;; ++n) {
+    const std::string tag = std::to_string(n);
+    // Texts long enough that a save takes a while and can be caught in the middle.
+    std::array<std::string, 4> texts = {"Name " + tag, "True name " + tag,
+                                        std::string(3000, 'u') + tag,
+                                        std::string(9000, 'i') + tag};
+    SaveOutcome out = SaveItemTexts(fs, game, argv[2], texts, *index);
+    if (!out.status.ok()) {
+      std::cerr << out.status.message() << "\n";
+      return 1;
+    }
+  }
+}

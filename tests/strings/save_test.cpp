@@ -1,0 +1,328 @@
+#include "strings/save.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "items/item_refs.h"
+#include "platform/bytes.h"
+#include "support/fault_fs.h"
+#include "support/fixtures.h"
+
+namespace varnelle {
+namespace {
+
+namespace stdfs = std::filesystem;
+using testing::FaultFileSystem;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+using Texts = std::array<std::string, 4>;
+
+// Every file of a folder with its bytes, to compare a folder before and after.
+std::map<std::string, std::string> Snapshot(const stdfs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
+    if (e.is_regular_file()) files[stdfs::relative(e.path(), folder).string()] = ReadFile(e.path());
+  }
+  return files;
+}
+
+class SaveTest : public ::testing::Test {
+ protected:
+  // A game folder with a dialogue file of `strings` and an item referring to `refs`.
+  void MakeGame(const std::vector<std::string>& strings, ItemRefs refs = {-1, -1, -1, -1}) {
+    old_dialogue_ = MakeDialogue(strings);
+    old_item_ = MakeItem(refs);
+    WriteFile(game_ / "Dialog.tlk", old_dialogue_);
+    WriteFile(game_ / "RUBY.ITM", old_item_);
+    Reindex();
+  }
+  void Reindex() {
+    auto built = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+    ASSERT_TRUE(built.ok()) << built.message();
+    index_ = *built;
+  }
+  SaveOutcome Save(const Texts& texts, FileSystem& fs = RealFileSystem()) {
+    return SaveItemTexts(fs, game_.prefix(), (game_ / "RUBY.ITM").string(), texts, index_);
+  }
+  ItemRefs Refs() {
+    auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
+    EXPECT_TRUE(refs.ok());
+    return *refs;
+  }
+  std::string Lookup(int64_t strref) {
+    auto text = ExtractText(RealFileSystem(), (game_ / "Dialog.tlk").string(), index_, strref);
+    EXPECT_TRUE(text.ok()) << text.message();
+    return text.ok() ? *text : std::string();
+  }
+
+  TempFolder game_;
+  StringIndex index_;
+  std::string old_dialogue_;
+  std::string old_item_;
+};
+
+// Five strings of 5, 6, 0, 10 and 300 bytes and texts of 5, 8, 8 and 13.
+TEST_F(SaveTest, WorkedExampleByteForByte) {
+  MakeGame({"Sword", "Shield", "", "Long Sword", std::string(300, 'z')});
+  ASSERT_EQ(old_dialogue_.size(), 469u);
+  const Texts texts = {"Ruby!", "Red Ruby", "A stone.", "A red gemston"};
+  SaveOutcome out = Save(texts);
+  ASSERT_TRUE(out.status.ok()) << out.status.message();
+  EXPECT_TRUE(out.dialogue_replaced);
+  EXPECT_TRUE(out.item_patched);
+
+  const std::string now = ReadFile(game_ / "Dialog.tlk");
+  ASSERT_EQ(now.size(), 607u);
+  EXPECT_EQ(ReadU32(now, 14), 252u);
+  EXPECT_EQ(ReadU32(now, 10), 9u);
+  const uint32_t offsets[4] = {321, 326, 334, 342};
+  for (uint32_t k = 0; k < 4; ++k) {
+    const uint32_t at = 148 + 26 * k;
+    EXPECT_EQ(ReadU16(now, at), 3u);
+    EXPECT_EQ(now.substr(at + 2, 16), std::string(16, '\0'));
+    EXPECT_EQ(ReadU32(now, at + 18), offsets[k]);
+    EXPECT_EQ(ReadU32(now, at + 22), texts[k].size());
+  }
+  // Every old byte stands unchanged: below the string data at the same offset, from it on 104
+  // bytes further.
+  for (size_t i = 0; i < old_dialogue_.size(); ++i) {
+    if (i >= 10 && i < 18) continue;
+    const size_t moved = i < 148 ? i : i + 104;
+    ASSERT_EQ(now[moved], old_dialogue_[i]) << "byte " << i;
+  }
+  EXPECT_EQ(now.substr(573), "Ruby!Red RubyA stone.A red gemston");
+
+  EXPECT_EQ(Refs(), (ItemRefs{5, 6, 7, 8}));
+  const std::string item = ReadFile(game_ / "RUBY.ITM");
+  for (uint32_t field : kItemRefOffsets) EXPECT_EQ(item.substr(field + 2, 2), std::string(2, '\0'));
+  for (size_t i = 0; i < item.size(); ++i) {
+    bool in_field = false;
+    for (uint32_t field : kItemRefOffsets) in_field |= i >= field && i < field + 4;
+    if (!in_field) {
+      ASSERT_EQ(item[i], old_item_[i]) << "item byte " << i;
+    }
+  }
+
+  EXPECT_EQ(ReadFile(game_ / "dialog.bak"), old_dialogue_);
+  EXPECT_FALSE(stdfs::exists(game_ / "DialNew.tlk"));
+  EXPECT_FALSE(stdfs::exists(game_ / "dialog.bak.new"));
+
+  EXPECT_EQ(index_.count(), 9);
+  EXPECT_EQ(index_.depaddress, 252);
+  EXPECT_EQ(index_.maxsize, 355);
+  EXPECT_EQ(index_.lastaddress, 355);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Lookup(5 + k), texts[k]);
+  EXPECT_EQ(Lookup(4), std::string(300, 'z'));
+  // The grown index is the index of the file now on disk.
+  auto rebuilt = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+  ASSERT_TRUE(rebuilt.ok());
+  EXPECT_EQ(rebuilt->lengths, index_.lengths);
+  EXPECT_EQ(rebuilt->offsets, index_.offsets);
+}
+
+TEST_F(SaveTest, EmptyTextsGetTheirOwnStrings) {
+  MakeGame({"a"});
+  SaveOutcome out = Save({"", "name", "", ""});
+  ASSERT_TRUE(out.status.ok()) << out.status.message();
+  EXPECT_EQ(Refs(), (ItemRefs{1, 2, 3, 4}));
+  EXPECT_EQ(index_.lengths, (std::vector<uint32_t>{1, 0, 4, 0, 0}));
+  EXPECT_EQ(index_.offsets, (std::vector<uint32_t>{0, 1, 1, 5, 5}));
+  EXPECT_EQ(Lookup(2), "name");
+  EXPECT_EQ(Lookup(1), "");
+}
+
+TEST_F(SaveTest, SavingTwiceAppendsEightStringsAndBacksUpTheFirstSave) {
+  MakeGame({"a", "b"});
+  ASSERT_TRUE(Save({"1", "2", "3", "4"}).status.ok());
+  const std::string after_first = ReadFile(game_ / "Dialog.tlk");
+  ASSERT_TRUE(Save({"5", "6", "7", "8"}).status.ok());
+  EXPECT_EQ(index_.count(), 10);
+  EXPECT_EQ(Refs(), (ItemRefs{6, 7, 8, 9}));
+  EXPECT_EQ(Lookup(2), "1");
+  EXPECT_EQ(Lookup(9), "8");
+  EXPECT_EQ(ReadFile(game_ / "dialog.bak"), after_first);
+}
+
+TEST_F(SaveTest, LongestTextIsSavedOneMoreIsRefused) {
+  MakeGame({"a"});
+  const std::string longest(32767, 'L');
+  ASSERT_TRUE(Save({longest, "", "", ""}).status.ok());
+  EXPECT_EQ(Lookup(1), longest);
+
+  const auto before = Snapshot(game_.path());
+  const StringIndex index_before = index_;
+  SaveOutcome out = Save({"", "", std::string(32768, 'L'), ""});
+  EXPECT_FALSE(out.status.ok());
+  EXPECT_EQ(out.status.message(),
+            "The unidentified description is 32768 bytes long; the game shows no text longer "
+            "than 32767 bytes. Nothing was saved.");
+  EXPECT_EQ(Snapshot(game_.path()), before);
+  EXPECT_EQ(index_.lengths, index_before.lengths);
+}
+
+// A file with bytes after its last string: the new strings' offsets say where they really are.
+TEST_F(SaveTest, BytesAfterTheLastStringStayAndNewOffsetsPointPastThem) {
+  old_dialogue_ = MakeDialogue({"abc"}) + "??";
+  WriteFile(game_ / "Dialog.tlk", old_dialogue_);
+  WriteFile(game_ / "RUBY.ITM", MakeItem({0, 0, 0, 0}));
+  Reindex();
+  ASSERT_TRUE(Save({"one", "two", "", "four"}).status.ok());
+  const std::string now = ReadFile(game_ / "Dialog.tlk");
+  EXPECT_EQ(ReadU32(now, 44 + 18), 5u);  // first new entry: after "abc??"
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Lookup(1 + k), (Texts{"one", "two", "", "four"}[k]));
+  }
+  auto rebuilt = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+  ASSERT_TRUE(rebuilt.ok());
+}
+
+TEST_F(SaveTest, FindsTheGameFilesWhateverTheirLetterCase) {
+  MakeGame({"a"});
+  stdfs::rename(game_ / "Dialog.tlk", game_ / "DIALOG.TLK");
+  WriteFile(game_ / "DIALNEW.TLK", "left over from a save that died");
+  WriteFile(game_ / "Dialog.BAK", "an old backup");
+  ASSERT_TRUE(Save({"w", "x", "y", "z"}).status.ok());
+  EXPECT_EQ(Snapshot(game_.path()).size(), 3u);  // DIALOG.TLK, Dialog.BAK, RUBY.ITM
+  EXPECT_EQ(ReadFile(game_ / "Dialog.BAK"), old_dialogue_);
+  EXPECT_EQ(ReadU32(ReadFile(game_ / "DIALOG.TLK"), 10), 5u);
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(const TempFolder&)> damage;
+  const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class SaveRefusalTest : public SaveTest, public ::testing::WithParamInterface<Refusal> {};
+
+// Each of these is found before anything is written: one message, every file as it was.
+TEST_P(SaveRefusalTest, ChangesNothing) {
+  MakeGame({"a", "b"}, {0, 1, 0, 1});
+  GetParam().damage(game_);
+  const auto before = Snapshot(game_.path());
+  SaveOutcome out = Save({"w", "x", "y", "z"});
+  EXPECT_FALSE(out.status.ok());
+  EXPECT_FALSE(out.dialogue_replaced);
+  EXPECT_EQ(out.status.message(), GetParam().message);
+  EXPECT_EQ(Snapshot(game_.path()), before);
+  EXPECT_EQ(index_.count(), 2);
+  chmod(game_.path().c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRefusalTest,
+    ::testing::Values(
+        Refusal{"NoDialogueFile", [](const TempFolder& g) { stdfs::remove(g / "Dialog.tlk"); },
+                "Dialog.tlk was not found in the game folder, so there is nowhere to save the "
+                "texts. Nothing was saved."},
+        Refusal{"DamagedDialogueFile",
+                [](const TempFolder& g) { WriteFile(g / "Dialog.tlk", "TLK V2  garbage..."); },
+                "Dialog.tlk is not a dialogue file (no TLK V1 signature). Nothing was saved."},
+        Refusal{"DialogueChangedByAnotherProgram",
+                [](const TempFolder& g) { WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b", "c"})); },
+                "Dialog.tlk has been changed by another program since Varnelle read it. Restart "
+                "Varnelle before saving. Nothing was saved."},
+        Refusal{"NoItemFile", [](const TempFolder& g) { stdfs::remove(g / "RUBY.ITM"); },
+                "Could not open RUBY.ITM: No such file or directory. Nothing was saved."},
+        Refusal{"ShortItemFile", [](const TempFolder& g) { WriteFile(g / "RUBY.ITM", "ITM V1  "); },
+                "RUBY.ITM is not an item file (it is too short to hold an item's texts). Nothing "
+                "was saved."},
+        Refusal{"ReadOnlyItem",
+                [](const TempFolder& g) { chmod((g / "RUBY.ITM").c_str(), 0444); },
+                "RUBY.ITM is read-only, so it cannot be pointed at new texts. Nothing was saved."},
+        Refusal{"ReadOnlyGameFolder", [](const TempFolder& g) { chmod(g.path().c_str(), 0555); },
+                "The game folder is read-only, so Dialog.tlk cannot be replaced. Nothing was "
+                "saved."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file system without hard links, as on a FAT or network drive.
+class NoLinkFileSystem final : public FileSystem {
+ public:
+  FileSystem& b = RealFileSystem();
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override { return b.OpenForReading(p); }
+  Result<std::unique_ptr<WritableFile>> Create(const std::string& p) override { return b.Create(p); }
+  Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& p) override { return b.OpenForUpdate(p); }
+  Status Rename(const std::string& f, const std::string& t) override { return b.Rename(f, t); }
+  Status Link(const std::string&, const std::string&) override { return Status::Error("no links"); }
+  Status Remove(const std::string& p) override { return b.Remove(p); }
+  Status CreateFolder(const std::string& p) override { return b.CreateFolder(p); }
+  Status SyncFolder(const std::string& p) override { return b.SyncFolder(p); }
+  bool Exists(const std::string& p) override { return b.Exists(p); }
+  bool IsFolder(const std::string& p) override { return b.IsFolder(p); }
+  bool IsWritable(const std::string& p) override { return b.IsWritable(p); }
+  Result<uint64_t> FileSize(const std::string& p) override { return b.FileSize(p); }
+  Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override { return b.ListFolder(p); }
+  Status CopyPermissions(const std::string& f, const std::string& t) override { return b.CopyPermissions(f, t); }
+};
+
+// A failure at every single file operation of a save, with and without hard links: the
+// dialogue file, its backup and the item are each exactly as before or exactly as after, the
+// item never points past the end of the dialogue file, the index always matches the dialogue
+// file on disk, and the user is told whenever the save did not complete.
+TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
+  for (bool links : {true, false}) {
+    NoLinkFileSystem no_links;
+    const Texts texts = {"Ruby", "Ruby of Ages", "A red stone.", "It glows.\r\nStill."};
+    // The files after a save that completes.
+    TempFolder reference_game;
+    std::map<std::string, std::string> after;
+    {
+      MakeGame({"a", "bb", "", "ccc"}, {0, -1, 2, 3});
+      ASSERT_TRUE(Save(texts).status.ok());
+      after = Snapshot(game_.path());
+    }
+    bool completed = false;
+    int steps = 0;
+    for (int k = 1; !completed && k < 200; ++k) {
+      SCOPED_TRACE("links " + std::to_string(links) + ", failing operation " + std::to_string(k));
+      stdfs::remove_all(game_.path());
+      stdfs::create_directory(game_.path());
+      MakeGame({"a", "bb", "", "ccc"}, {0, -1, 2, 3});
+      const auto before = Snapshot(game_.path());
+      FaultFileSystem fs(links ? RealFileSystem() : static_cast<FileSystem&>(no_links));
+      fs.FailAt(k);
+      SaveOutcome out = Save(texts, fs);
+      completed = !fs.failed();
+      const auto now = Snapshot(game_.path());
+      if (completed) {
+        EXPECT_TRUE(out.status.ok()) << out.status.message();
+      }
+      // A failure the save worked around must still end with every file as after.
+      if (out.status.ok()) {
+        EXPECT_EQ(now, after) << "success was reported, but files differ";
+      }
+      steps = k;
+      for (const char* name : {"Dialog.tlk", "dialog.bak", "RUBY.ITM"}) {
+        const bool was = before.count(name) ? now.count(name) && now.at(name) == before.at(name)
+                                            : !now.count(name);
+        const bool is = now.count(name) && now.at(name) == after.at(name);
+        EXPECT_TRUE(was || is) << name << " is neither as before nor as after";
+      }
+      for (const auto& [name, bytes] : now) {
+        EXPECT_TRUE(after.count(name)) << "left behind: " << name;
+      }
+      // The index is the index of the dialogue file on disk, and the item never points past it.
+      auto disk = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+      ASSERT_TRUE(disk.ok()) << disk.message();
+      EXPECT_EQ(disk->lengths, index_.lengths);
+      EXPECT_EQ(disk->depaddress, index_.depaddress);
+      for (int32_t r : Refs()) EXPECT_LT(r, disk->count());
+      if (!out.status.ok()) {
+        EXPECT_FALSE(out.status.message().empty());
+      }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(steps, 20) << "the walk should pass through every step of the save";
+  }
+}
+
+}  // namespace
+}  // namespace varnelle
