@@ -1,9 +1,12 @@
 #include "packages/export_dialog.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "packages/package_export.h"
 #include "pickers/picker_widgets.h"
+#include "strings/save.h"
 
 namespace varnelle {
 
@@ -39,7 +42,40 @@ void FrmExport::done(int result) {
 }
 
 void FrmExport::CmdExport_Click() {
-  // The package export is filled in here.
+  // Nothing may close the item or change its texts while they are being packed.
+  const bool close_was_enabled = main_.MNUclose->isEnabled();
+  main_.MNUclose->setEnabled(false);
+  main_.SetBoxesReadOnly(true);
+  // Hidden, not closed: after an error the next export command shows it again as it was.
+  hide();
+
+  auto fail = [&](const QString& message) {
+    ErrorMSG(message);
+    // The item stays open and editable: an export that failed changed nothing.
+    main_.MNUclose->setEnabled(close_was_enabled);
+    main_.SetBoxesReadOnly(false);
+  };
+
+  auto name = PackageNameFor(main_.state.targetitem);
+  if (!name) return fail(QString::fromStdString(name.message()));
+  PackageTexts texts;
+  for (int k = 0; k < 4; ++k) {
+    auto bytes = main_.box(k)->Bytes(main_.codePage());
+    if (!bytes) {
+      return fail(QStringLiteral("The %1 cannot be exported: %2. Nothing was written.")
+                      .arg(QString::fromLatin1(kSlotNames[static_cast<size_t>(k)]),
+                           QString::fromStdString(bytes.message())));
+    }
+    texts[static_cast<size_t>(k)] = std::move(*bytes);
+  }
+  auto written = ExportPackage(main_.fs(), main_.state.TargetFile, main_.state.targetitem,
+                               PathBytes(ChosenFolder()), texts);
+  if (!written) return fail(QString::fromStdString(written.message()));
+
+  accept();  // unloads the dialog
+  main_.Done();
+  main_.MNUclose->setEnabled(true);
+  main_.SetBoxesReadOnly(false);
 }
 
 }  // namespace varnelle

@@ -12,7 +12,7 @@ namespace varnelle::testing {
 // Relative path -> contents; folders map to "<folder>".
 using FolderSnapshot = std::map<std::string, std::string>;
 
-inline FolderSnapshot Snapshot(const std::filesystem::path& root) {
+inline FolderSnapshot FolderContents(const std::filesystem::path& root) {
   FolderSnapshot out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
     const std::string rel = std::filesystem::relative(e.path(), root).string();

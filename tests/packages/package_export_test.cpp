@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 using testing::FaultFileSystem;
 using testing::MakeItem;
 using testing::ReadFile;
-using testing::Snapshot;
+using testing::FolderContents;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -151,7 +151,7 @@ TEST_F(PackageExportTest, MissingItemFileOrFolderIsReportedAndNothingIsLeft) {
                                  (out_ / "missing").string(), kTexts);
   ASSERT_FALSE(no_folder.ok());
   EXPECT_THAT(no_folder.message(), HasSubstr("ITEM1.KPX was not written"));
-  EXPECT_EQ(Snapshot(out_.path()).size(), 1u);
+  EXPECT_EQ(FolderContents(out_.path()).size(), 1u);
 }
 
 TEST_F(PackageExportTest, FailureAtAnyStepLeavesTheOldPackageWhole) {
@@ -159,7 +159,7 @@ TEST_F(PackageExportTest, FailureAtAnyStepLeavesTheOldPackageWhole) {
   WriteFile(items_ / "ITEM1.ITM", item);
   WriteFile(out_ / "ITEM1.KPX", std::string(100000, 'o'));  // a longer, older package
   WriteFile(out_ / "OTHER.KPX", "untouched");
-  const auto before = Snapshot(out_.path());
+  const auto before = FolderContents(out_.path());
   auto after = before;
   after["ITEM1.KPX"] = *BuildPackage(item, kTexts, "ITEM1.KPX");
 
@@ -172,13 +172,13 @@ TEST_F(PackageExportTest, FailureAtAnyStepLeavesTheOldPackageWhole) {
     if (fs.failed()) {
       ASSERT_FALSE(path.ok()) << "a failed step went unreported: " << fs.log().back();
       EXPECT_THAT(path.message(), HasSubstr("ITEM1.KPX was not written"));
-      const auto now = Snapshot(out_.path());
+      const auto now = FolderContents(out_.path());
       // The last step makes the rename durable; the package is already complete by then.
       EXPECT_TRUE(now == before || now == after) << fs.log().back();
       if (now == after) WriteFile(out_ / "ITEM1.KPX", before.at("ITEM1.KPX"));
     } else {
       ASSERT_TRUE(path.ok()) << path.message();
-      EXPECT_EQ(Snapshot(out_.path()), after);
+      EXPECT_EQ(FolderContents(out_.path()), after);
       succeeded = true;
     }
   }

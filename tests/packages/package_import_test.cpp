@@ -19,7 +19,7 @@ using testing::FaultFileSystem;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
-using testing::Snapshot;
+using testing::FolderContents;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -54,7 +54,7 @@ TEST_F(PackageImportTest, InstallsIntoANewOverrideFolder) {
   EXPECT_EQ(imported->texts, kTexts);
   EXPECT_EQ(ReadFile(game_ / "Override/ITEM1.itm"), item);
   // Only the item was added: no temporary file and no Text.rtf of the import.
-  auto now = Snapshot(game_.path());
+  auto now = FolderContents(game_.path());
   EXPECT_EQ(now.size(), 4u);
   EXPECT_EQ(now.at("Text.rtf"), "a user's own notes");
 }
@@ -121,14 +121,14 @@ TEST_F(PackageImportTest, DamagedPackagesChangeNothingInTheGameFolder) {
       std::filesystem::create_directories(game_ / "Override");
       WriteFile(game_ / "Override/BAD.itm", "installed before");
     }
-    const auto before = Snapshot(game_.path());
+    const auto before = FolderContents(game_.path());
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       WriteFile(packages_ / "BAD.KPX", c.bytes);
       auto imported = Import((packages_ / "BAD.KPX").string());
       ASSERT_FALSE(imported.ok());
       EXPECT_THAT(imported.message(), HasSubstr("BAD.KPX is not a"));
-      EXPECT_EQ(Snapshot(game_.path()), before);
+      EXPECT_EQ(FolderContents(game_.path()), before);
     }
   }
 }
@@ -159,7 +159,7 @@ TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
   WriteFile(game_ / "Override/ITEM1.itm", old_item);
   const std::string item = MakeItem({1, 2, 3, 4}, 65536 + 3);
   const std::string package = Package("ITEM1.KPX", item);
-  const auto before = Snapshot(game_.path());
+  const auto before = FolderContents(game_.path());
   auto after = before;
   after["Override/ITEM1.itm"] = item;
 
@@ -169,7 +169,7 @@ TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
     SCOPED_TRACE(k);
     fs.FailAt(k);
     auto imported = Import(package, fs);
-    const auto now = Snapshot(game_.path());
+    const auto now = FolderContents(game_.path());
     if (fs.failed()) {
       ASSERT_FALSE(imported.ok()) << "a failed step went unreported: " << fs.log().back();
       EXPECT_TRUE(now == before || now == after) << fs.log().back();
@@ -186,7 +186,7 @@ TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
 TEST_F(PackageImportTest, FailureAtAnyStepWithoutAnOverrideFolder) {
   const std::string item = MakeItem({1, 2, 3, 4});
   const std::string package = Package("ITEM1.KPX", item);
-  const auto before = Snapshot(game_.path());
+  const auto before = FolderContents(game_.path());
   auto with_folder = before;
   with_folder["Override"] = "<folder>";
   auto after = with_folder;
@@ -199,7 +199,7 @@ TEST_F(PackageImportTest, FailureAtAnyStepWithoutAnOverrideFolder) {
     std::filesystem::remove_all(game_ / "Override");
     fs.FailAt(k);
     auto imported = Import(package, fs);
-    const auto now = Snapshot(game_.path());
+    const auto now = FolderContents(game_.path());
     if (fs.failed()) {
       ASSERT_FALSE(imported.ok()) << "a failed step went unreported: " << fs.log().back();
       // A new Override folder may stay empty: the game and mod installers expect one anyway.
