@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/main_window.h"
@@ -49,7 +50,9 @@ FrmTextView::FrmTextView(Frmmain* main) : QMainWindow(nullptr), main_(main) {
 
 void FrmTextView::Form_Load() {
   FileSystem& fs = main_ ? main_->fs() : RealFileSystem();
-  if (!LoadRtfFile(fs, kDocumentName, RtfDisplay->document())) {
+  const Status loaded = LoadRtfFile(fs, kDocumentName, RtfDisplay->document());
+  RtfDisplay->moveCursor(QTextCursor::Start);  // the reader starts at the top
+  if (!loaded) {
     const QString message = QStringLiteral("Can't find Command.Rtf");
     if (main_) {
       main_->ErrorMSG(message);

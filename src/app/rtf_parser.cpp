@@ -18,6 +18,9 @@ struct GroupState {
   RtfCharFormat format;
   int font_number = -2;  // -2: the document's default font (\deff)
   RtfAlign align = RtfAlign::kLeft;
+  int left_indent = 0;  // twips
+  int right_indent = 0;
+  int first_indent = 0;
   int uc = 1;  // characters of fallback text after each \uN
   Dest dest = Dest::kText;
 };
@@ -336,6 +339,13 @@ class Parser {
       s.font_number = -2;
     } else if (word == "pard") {
       s.align = RtfAlign::kLeft;
+      s.left_indent = s.right_indent = s.first_indent = 0;
+    } else if (word == "li") {
+      s.left_indent = Indent(has_param, param);
+    } else if (word == "ri") {
+      s.right_indent = Indent(has_param, param);
+    } else if (word == "fi") {
+      s.first_indent = Indent(has_param, param);
     } else if (word == "ql") {
       s.align = RtfAlign::kLeft;
     } else if (word == "qc") {
@@ -354,6 +364,21 @@ class Parser {
     } else if (auto named = NamedCharacter(word)) {
       Character(*named);
     }
+  }
+
+  // An indent in twips, kept within the width of a wide page.
+  static int Indent(bool has_param, int param) {
+    constexpr int kLimit = 22 * 1440;
+    return has_param ? std::clamp(param, -kLimit, kLimit) : 0;
+  }
+
+  // The paragraph properties in force, given to the paragraph being read.
+  void TakeParagraphFormat() {
+    const GroupState& s = state();
+    paragraph_.align = s.align;
+    paragraph_.left_indent = s.left_indent;
+    paragraph_.right_indent = s.right_indent;
+    paragraph_.first_indent = s.first_indent;
   }
 
   // One UTF-16 code unit from \uN; surrogate pairs come as two.
@@ -395,7 +420,7 @@ class Parser {
     FlushSurrogate();
     RtfCharFormat format = state().format;
     format.font = FontIndex(state().font_number);
-    paragraph_.align = state().align;
+    TakeParagraphFormat();
     if (paragraph_.runs.empty() || paragraph_.runs.back().utf8 != utf8 ||
         !(paragraph_.runs.back().format == format)) {
       paragraph_.runs.push_back(RtfRun{format, utf8, {}});
@@ -405,7 +430,7 @@ class Parser {
 
   void EndParagraph() {
     FlushSurrogate();
-    paragraph_.align = state().align;
+    TakeParagraphFormat();
     doc_.paragraphs.push_back(std::move(paragraph_));
     paragraph_ = RtfParagraph{};
   }

@@ -53,6 +53,11 @@ enum class RtfAlign { kLeft, kCenter, kRight, kJustify };
 
 struct RtfParagraph {
   RtfAlign align = RtfAlign::kLeft;
+  // Indents in twips: of the whole paragraph from the left and right, and of its first line
+  // from the paragraph's left indent (negative for a hanging first line).
+  int left_indent = 0;
+  int right_indent = 0;
+  int first_indent = 0;
   std::vector<RtfRun> runs;
 };
 

@@ -51,9 +51,13 @@ QTextCharFormat CharFormat(const RtfCharFormat& f, const RtfDocument& rtf,
   return out;
 }
 
-QTextBlockFormat BlockFormat(RtfAlign align) {
+QTextBlockFormat BlockFormat(const RtfParagraph& paragraph) {
+  constexpr double kTwipsPerPixel = 15.0;
   QTextBlockFormat out;
-  switch (align) {
+  out.setLeftMargin(paragraph.left_indent / kTwipsPerPixel);
+  out.setRightMargin(paragraph.right_indent / kTwipsPerPixel);
+  out.setTextIndent(paragraph.first_indent / kTwipsPerPixel);
+  switch (paragraph.align) {
     case RtfAlign::kLeft: out.setAlignment(Qt::AlignLeft); break;
     case RtfAlign::kCenter: out.setAlignment(Qt::AlignHCenter); break;
     case RtfAlign::kRight: out.setAlignment(Qt::AlignRight); break;
@@ -84,11 +88,11 @@ void FillDocument(const RtfDocument& rtf, QTextDocument* document) {
         CharFormat(paragraph.runs.empty() ? RtfCharFormat{} : paragraph.runs.front().format, rtf,
                    code_page);
     if (first) {
-      cursor.setBlockFormat(BlockFormat(paragraph.align));
+      cursor.setBlockFormat(BlockFormat(paragraph));
       cursor.setBlockCharFormat(mark);
       first = false;
     } else {
-      cursor.insertBlock(BlockFormat(paragraph.align), mark);
+      cursor.insertBlock(BlockFormat(paragraph), mark);
     }
     for (const RtfRun& run : paragraph.runs) {
       QString text = run.utf8 ? QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()))

@@ -157,6 +157,18 @@ TEST(RtfParserTest, ParagraphAlignment) {
   EXPECT_EQ(doc.paragraphs[3].align, RtfAlign::kJustify);
 }
 
+TEST(RtfParserTest, ParagraphIndents) {
+  const RtfDocument doc =
+      Parse("{\\rtf1\\li720\\fi-360\\ri100 hanging\\par{\\li99999999 wide\\par}\\pard flush}");
+  ASSERT_EQ(doc.paragraphs.size(), 3u);
+  EXPECT_EQ(doc.paragraphs[0].left_indent, 720);
+  EXPECT_EQ(doc.paragraphs[0].first_indent, -360);
+  EXPECT_EQ(doc.paragraphs[0].right_indent, 100);
+  EXPECT_EQ(doc.paragraphs[1].left_indent, 22 * 1440);  // kept within a wide page
+  EXPECT_EQ(doc.paragraphs[2].left_indent, 0);
+  EXPECT_EQ(doc.paragraphs[2].first_indent, 0);
+}
+
 TEST(RtfParserTest, RefusesWhatIsNotRtf) {
   for (const std::string bytes : {"", "{", "{\\rt", "Hello", " {\\rtf1 x}", "{\\RTF1 x}",
                                   "\xEF\xBB\xBF{\\rtf1 x}"}) {
@@ -213,6 +225,28 @@ TEST(RtfParserTest, ReadsFiles) {
     ASSERT_FALSE(bad.ok()) << name;
     EXPECT_NE(bad.message().find(name), std::string::npos) << bad.message();
   }
+}
+
+// The commands list the program ships: read whole, every table skipped, the reference there.
+TEST(RtfParserTest, TheShippedCommandsDocumentReads) {
+  auto doc = ReadRtfFile(RealFileSystem(), std::string(VARNELLE_DATA_DIR) + "/commands.rtf");
+  ASSERT_TRUE(doc.ok()) << doc.message();
+  const std::string text = Flatten(*doc);
+  for (const char* word : {"CreateItem", "GiveItemCreate", "TakePartyItemNum", "PartyHasItem",
+                           "HasItemEquiped", "NumItemsParty", "CTRL+SPACE"}) {
+    EXPECT_NE(text.find(word), std::string::npos) << word;
+  }
+  for (const char* leak : {"Arial", "Courier", "The Varnelle developers", "\\par", "rtf1", "red0"}) {
+    EXPECT_EQ(text.find(leak), std::string::npos) << leak;
+  }
+  // The document's group closes at its very end, after the last line.
+  ASSERT_FALSE(doc->paragraphs.empty());
+  EXPECT_NE(Flatten(RtfDocument{1252, {}, {doc->paragraphs.back()}}).find("commands list"),
+            std::string::npos);
+  // Headings are bold; the commands are in the monospaced font.
+  ASSERT_GE(doc->fonts.size(), 2u);
+  EXPECT_EQ(doc->fonts[1].family, RtfFontFamily::kModern);
+  EXPECT_TRUE(doc->paragraphs[0].runs.at(0).format.bold);
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ TEST(RtfReaderTest, ParagraphsLinesAndFormats) {
             QStringLiteral("Title\u2029Plain slanted under\u2028code red\u2029right"));
   EXPECT_EQ(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  QTextDocument indented;
+  Fill("{\\rtf1\\li720\\fi-360 a}", indented);
+  EXPECT_DOUBLE_EQ(indented.begin().blockFormat().leftMargin(), 48.0);  // 15 twips a pixel
+  EXPECT_DOUBLE_EQ(indented.begin().blockFormat().textIndent(), -24.0);
 
   const QTextCharFormat title = FormatOf(doc, QStringLiteral("Title"));
   EXPECT_EQ(title.fontWeight(), QFont::Bold);
