@@ -17,8 +17,10 @@ Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
   auto join = [&](const std::string& n) {
     return folder.empty() || folder.back() == '/' ? folder + n : folder + "/" + n;
   };
-  if (fs.Exists(join(name)) || !fs.IsFolder(folder)) return join(name);
-  auto entries = fs.ListFolder(folder);
+  // An empty game folder is the working directory.
+  const std::string listed = folder.empty() ? std::string(".") : folder;
+  if (fs.Exists(join(name)) || !fs.IsFolder(listed)) return join(name);
+  auto entries = fs.ListFolder(listed);
   if (!entries) return entries.status();
   for (const FolderEntry& e : *entries) {
     if (SameNameIgnoringCase(e.name, name)) return join(e.name);
@@ -42,10 +44,6 @@ Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& BGpath,
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
                                    const std::string& BGpath) {
   const std::string package_name = DisplayName(package_path);
-  if (BGpath.empty()) {
-    return Status::Error("The game folder is not known, so " + package_name +
-                         " cannot be installed");
-  }
   if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
 
   // Everything is read and checked before the game folder changes.

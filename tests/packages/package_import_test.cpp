@@ -133,15 +133,24 @@ TEST_F(PackageImportTest, DamagedPackagesChangeNothingInTheGameFolder) {
   }
 }
 
+// With no game folder registered, the game is in the working directory.
+TEST_F(PackageImportTest, NoGameFolderMeansTheWorkingDirectory) {
+  const std::string package = Package("ITEM1.KPX", MakeItem({1, 2, 3, 4}));
+  std::filesystem::create_directory(game_ / "OVERRIDE");
+  const auto old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(game_.path());
+  auto imported = ImportPackage(RealFileSystem(), package, "");
+  std::filesystem::current_path(old_dir);
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(imported->TargetFile, "OVERRIDE/ITEM1.itm");
+  EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE" / "ITEM1.itm"));
+}
+
 TEST_F(PackageImportTest, RefusesWhatCannotBeInstalled) {
   const std::string item = MakeItem({1, 2, 3, 4});
   auto no_name = ImportPackage(RealFileSystem(), Package("KPX", item), game_.prefix());
   ASSERT_FALSE(no_name.ok());
   EXPECT_EQ(no_name.message(), "Source file extension error, must be .KPX");
-
-  auto no_game = ImportPackage(RealFileSystem(), Package("ITEM1.KPX", item), "");
-  ASSERT_FALSE(no_game.ok());
-  EXPECT_THAT(no_game.message(), HasSubstr("game folder is not known"));
 
   WriteFile(game_ / "override", "a file where the folder should be");
   auto blocked = Import(Package("ITEM1.KPX", item));
