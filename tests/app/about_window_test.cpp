@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -25,12 +26,7 @@ class AboutWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile(game_ / "Dialog.tlk", MakeDialogue({"x"}));
-    AppContext context;
-    const std::string folder = game_.prefix();
-    context.find_game_folder = [folder](FileSystem&) { return folder; };
-    context.code_page = CodePage("windows-1252");
-    main_ = std::make_unique<Frmmain>(context);
-    main_->Form_Load();
+    main_ = testing::StartMain(game_.prefix());
   }
   TempFolder game_;
   FakeMessageBoxes boxes_;

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -44,12 +45,7 @@ class CommandsWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<Frmmain> Start() {
-    AppContext context;
-    const std::string folder = game_.prefix();
-    context.find_game_folder = [folder](FileSystem&) { return folder; };
-    context.code_page = CodePage("windows-1252");
-    auto window = std::make_unique<Frmmain>(context);
-    window->Form_Load();
+    auto window = testing::StartMain(game_.prefix());
     boxes_.shown.clear();
     return window;
   }

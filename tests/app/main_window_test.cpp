@@ -9,6 +9,7 @@
 
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -22,15 +23,7 @@ using testing::WriteFile;
 // A main window started on a game folder made in the test.
 class MainWindowTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Frmmain> Start() {
-    AppContext context;
-    const std::string folder = game_.prefix();
-    context.find_game_folder = [folder](FileSystem&) { return folder; };
-    context.code_page = CodePage("windows-1252");
-    auto window = std::make_unique<Frmmain>(context);
-    window->Form_Load();
-    return window;
-  }
+  std::unique_ptr<Frmmain> Start() { return testing::StartMain(game_.prefix()); }
   TempFolder game_;
   FakeMessageBoxes boxes_;
 };

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "pickers/picker_widgets.h"
-#include "pickers/window_fixture.h"
+#include "support/window_fixture.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
 

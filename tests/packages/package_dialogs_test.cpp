@@ -13,7 +13,7 @@
 #include "packages/import_dialog.h"
 #include "packages/package_file.h"
 #include "pickers/picker_widgets.h"
-#include "pickers/window_fixture.h"
+#include "support/window_fixture.h"
 #include "strings/string_index.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"

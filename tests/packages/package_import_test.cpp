@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "packages/folder_snapshot.h"
+#include "support/folder_snapshot.h"
 #include "platform/bytes.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"

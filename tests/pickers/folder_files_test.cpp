@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "pickers/forwarding_fs.h"
+#include "support/forwarding_fs.h"
 #include "support/fixtures.h"
 
 namespace varnelle {

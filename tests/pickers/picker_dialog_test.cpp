@@ -13,9 +13,9 @@
 #include "packages/export_dialog.h"
 #include "packages/import_dialog.h"
 #include "pickers/drives.h"
-#include "pickers/forwarding_fs.h"
+#include "support/forwarding_fs.h"
 #include "pickers/picker_widgets.h"
-#include "pickers/window_fixture.h"
+#include "support/window_fixture.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
 

@@ -10,6 +10,7 @@
 #include "items/item_refs.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -27,12 +28,7 @@ class SaveCommandTest : public ::testing::Test {
   void Start(const std::vector<std::string>& strings) {
     WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
     WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
-    AppContext context;
-    const std::string folder = game_.prefix();
-    context.find_game_folder = [folder](FileSystem&) { return folder; };
-    context.code_page = CodePage("windows-1252");
-    w_ = std::make_unique<Frmmain>(context);
-    w_->Form_Load();
+    w_ = testing::StartMain(game_.prefix());
     w_->state.TargetFile = (game_ / "RUBY.ITM").string();
     w_->state.targetitem = "RUBY.ITM";
     ASSERT_TRUE(w_->LoadItemTexts());

@@ -2,18 +2,13 @@
 // whole every time: the dialogue file and its backup are valid dialogue files, and the item
 // points either at its old strings or at four complete new ones.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
-#include <thread>
 
 #include "items/item_refs.h"
 #include "strings/save.h"
 #include "support/fixtures.h"
+#include "support/kill_rounds.h"
 
 namespace varnelle {
 namespace {
@@ -34,24 +29,7 @@ TEST(SaveKillTest, KilledSavesNeverBreakTheGame) {
   const std::string dialogue = (game / "Dialog.tlk").string();
   FileSystem& fs = RealFileSystem();
 
-  const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay_us(0, 40000);
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  for (int round = 0; round < 15; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      execl(SAVE_LOOP_PATH, SAVE_LOOP_PATH, game.prefix().c_str(), item.c_str(), nullptr);
-      _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(5000 + delay_us(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop stopped by itself: " << status;
-
+  testing::KillAtRandomMoments({SAVE_LOOP_PATH, game.prefix(), item}, 15, [&] {
     auto index = BuildStringIndex(fs, dialogue);
     ASSERT_TRUE(index.ok()) << index.message();
     ASSERT_EQ((index->count() - 2000) % 4, 0);
@@ -73,7 +51,7 @@ TEST(SaveKillTest, KilledSavesNeverBreakTheGame) {
       EXPECT_EQ(*ExtractText(fs, dialogue, *index, first + 1), "True name " + tag);
       EXPECT_EQ(*ExtractText(fs, dialogue, *index, first + 3), std::string(9000, 'i') + tag);
     }
-  }
+  });
   // Whatever the last kill left behind, the next save works.
   auto index = BuildStringIndex(fs, dialogue);
   ASSERT_TRUE(index.ok());

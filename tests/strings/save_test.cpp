@@ -8,6 +8,8 @@
 #include "items/item_refs.h"
 #include "platform/bytes.h"
 #include "support/fault_fs.h"
+#include "support/folder_snapshot.h"
+#include "support/forwarding_fs.h"
 #include "support/fixtures.h"
 
 namespace varnelle {
@@ -15,6 +17,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using testing::FaultFileSystem;
+using testing::FolderContents;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -22,15 +25,6 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 using Texts = std::array<std::string, 4>;
-
-// Every file of a folder with its bytes, to compare a folder before and after.
-std::map<std::string, std::string> Snapshot(const stdfs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
-    if (e.is_regular_file()) files[stdfs::relative(e.path(), folder).string()] = ReadFile(e.path());
-  }
-  return files;
-}
 
 class SaveTest : public ::testing::Test {
  protected:
@@ -155,14 +149,14 @@ TEST_F(SaveTest, LongestTextIsSavedOneMoreIsRefused) {
   ASSERT_TRUE(Save({longest, "", "", ""}).status.ok());
   EXPECT_EQ(Lookup(1), longest);
 
-  const auto before = Snapshot(game_.path());
+  const auto before = FolderContents(game_.path());
   const StringIndex index_before = index_;
   SaveOutcome out = Save({"", "", std::string(32768, 'L'), ""});
   EXPECT_FALSE(out.status.ok());
   EXPECT_EQ(out.status.message(),
             "The unidentified description is 32768 bytes long; the game shows no text longer "
             "than 32767 bytes. Nothing was saved.");
-  EXPECT_EQ(Snapshot(game_.path()), before);
+  EXPECT_EQ(FolderContents(game_.path()), before);
   EXPECT_EQ(index_.lengths, index_before.lengths);
 }
 
@@ -172,7 +166,7 @@ TEST_F(SaveTest, FindsTheGameFilesWhateverTheirLetterCase) {
   WriteFile(game_ / "DIALNEW.TLK", "left over from a save that died");
   WriteFile(game_ / "Dialog.BAK", "an old backup");
   ASSERT_TRUE(Save({"w", "x", "y", "z"}).status.ok());
-  EXPECT_EQ(Snapshot(game_.path()).size(), 3u);  // DIALOG.TLK, Dialog.BAK, RUBY.ITM
+  EXPECT_EQ(FolderContents(game_.path()).size(), 3u);  // DIALOG.TLK, Dialog.BAK, RUBY.ITM
   EXPECT_EQ(ReadFile(game_ / "Dialog.BAK"), old_dialogue_);
   EXPECT_EQ(ReadU32(ReadFile(game_ / "DIALOG.TLK"), 10), 5u);
 }
@@ -194,12 +188,12 @@ TEST_P(SaveRefusalTest, ChangesNothing) {
   GetParam().damage(game_);
   if (GetParam().reindex) Reindex();
   const int64_t count = index_.count();
-  const auto before = Snapshot(game_.path());
+  const auto before = FolderContents(game_.path());
   SaveOutcome out = Save({"w", "x", "y", "z"});
   EXPECT_FALSE(out.status.ok());
   EXPECT_FALSE(out.dialogue_replaced);
   EXPECT_EQ(out.status.message(), GetParam().message);
-  EXPECT_EQ(Snapshot(game_.path()), before);
+  EXPECT_EQ(FolderContents(game_.path()), before);
   EXPECT_EQ(index_.count(), count);
   chmod(game_.path().c_str(), 0755);
 }
@@ -238,23 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file system without hard links, as on a FAT or network drive.
-class NoLinkFileSystem final : public FileSystem {
+class NoLinkFileSystem final : public testing::ForwardingFs {
  public:
-  FileSystem& b = RealFileSystem();
-  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override { return b.OpenForReading(p); }
-  Result<std::unique_ptr<WritableFile>> Create(const std::string& p) override { return b.Create(p); }
-  Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& p) override { return b.OpenForUpdate(p); }
-  Status Rename(const std::string& f, const std::string& t) override { return b.Rename(f, t); }
   Status Link(const std::string&, const std::string&) override { return Status::Error("no links"); }
-  Status Remove(const std::string& p) override { return b.Remove(p); }
-  Status CreateFolder(const std::string& p) override { return b.CreateFolder(p); }
-  Status SyncFolder(const std::string& p) override { return b.SyncFolder(p); }
-  bool Exists(const std::string& p) override { return b.Exists(p); }
-  bool IsFolder(const std::string& p) override { return b.IsFolder(p); }
-  bool IsWritable(const std::string& p) override { return b.IsWritable(p); }
-  Result<uint64_t> FileSize(const std::string& p) override { return b.FileSize(p); }
-  Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override { return b.ListFolder(p); }
-  Status CopyPermissions(const std::string& f, const std::string& t) override { return b.CopyPermissions(f, t); }
 };
 
 // A failure at every single file operation of a save, with and without hard links: the
@@ -267,11 +247,11 @@ TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
     const Texts texts = {"Ruby", "Ruby of Ages", "A red stone.", "It glows.\r\nStill."};
     // The files after a save that completes.
     TempFolder reference_game;
-    std::map<std::string, std::string> after;
+    testing::FolderSnapshot after;
     {
       MakeGame({"a", "bb", "", "ccc"}, {0, -1, 2, 3});
       ASSERT_TRUE(Save(texts).status.ok());
-      after = Snapshot(game_.path());
+      after = FolderContents(game_.path());
     }
     bool completed = false;
     int steps = 0;
@@ -280,12 +260,12 @@ TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
       stdfs::remove_all(game_.path());
       stdfs::create_directory(game_.path());
       MakeGame({"a", "bb", "", "ccc"}, {0, -1, 2, 3});
-      const auto before = Snapshot(game_.path());
+      const auto before = FolderContents(game_.path());
       FaultFileSystem fs(links ? RealFileSystem() : static_cast<FileSystem&>(no_links));
       fs.FailAt(k);
       SaveOutcome out = Save(texts, fs);
       completed = !fs.failed();
-      const auto now = Snapshot(game_.path());
+      const auto now = FolderContents(game_.path());
       if (completed) {
         EXPECT_TRUE(out.status.ok()) << out.status.message();
       }
