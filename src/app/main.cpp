@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/main_window.h"
 
@@ -20,5 +21,10 @@ int main(int argc, char** argv) {
     window.move(frame.topLeft());
   }
   window.show();
+  // For the start-up benchmark: leave as soon as the window has been shown, without the quit
+  // question.
+  if (qEnvironmentVariableIsSet("VARNELLE_EXIT_AFTER_SHOW")) {
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+  }
   return QApplication::exec();
 }
