@@ -285,6 +285,42 @@ int MeasureSaveMemory(const std::string& folder) {
 
 std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
+// Runs `args` in `folder` with the environment `env`, its output into the file `out`, and waits
+// for it to end. True when it ended well.
+bool Run(std::vector<std::string> args, std::vector<std::string> env, const std::string& folder,
+         const std::string& out) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// This process's environment without the variables named in `drop`.
+std::vector<std::string> Environment(const std::vector<std::string>& drop) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string s = *e;
+    bool keep = true;
+    for (const auto& name : drop) keep = keep && s.rfind(name + "=", 0) != 0;
+    if (keep) env.push_back(s);
+  }
+  return env;
+}
+
 void BM_SaveMemory(benchmark::State& state, uint32_t count) {
   int64_t before = 0;
   int64_t peak = 0;
@@ -292,10 +328,10 @@ void BM_SaveMemory(benchmark::State& state, uint32_t count) {
     state.PauseTiming();
     const std::string folder = MakeGameFolder(count, "memory");
     const std::string out = folder + "memory.txt";
-    const std::string command =
-        "'" + SelfPath() + "' --save-memory '" + folder + "' > '" + out + "'";
     state.ResumeTiming();
-    if (std::system(command.c_str()) != 0) return state.SkipWithError("the save failed");
+    if (!Run({SelfPath(), "--save-memory", folder}, Environment({}), folder, out)) {
+      return state.SkipWithError("the save failed");
+    }
     std::ifstream in(out);
     in >> before >> peak;
   }
@@ -309,34 +345,12 @@ void BM_SaveMemory(benchmark::State& state, uint32_t count) {
 // Starts `program` in `folder` with no screen, asks it to quit once its main window is shown,
 // and waits for it to end.
 bool RunUntilShown(const std::string& program, const std::string& folder) {
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) {
-    std::string s = *e;
-    if (s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("WINEPREFIX=", 0) == 0) continue;
-    env_strings.push_back(s);
-  }
-  env_strings.push_back("QT_QPA_PLATFORM=offscreen");
-  env_strings.push_back("VARNELLE_EXIT_AFTER_SHOW=1");
+  auto env = Environment({"QT_QPA_PLATFORM", "WINEPREFIX", "VARNELLE_EXIT_AFTER_SHOW"});
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back("VARNELLE_EXIT_AFTER_SHOW=1");
   // No real game is ever looked at: the program uses the working folder as its game folder.
-  env_strings.push_back("WINEPREFIX=" + folder + ".no-wine-prefix");
-  std::vector<char*> env;
-  for (auto& s : env_strings) env.push_back(s.data());
-  env.push_back(nullptr);
-  std::string arg0 = program;
-  char* argv[] = {arg0.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  env.push_back("WINEPREFIX=" + folder + ".no-wine-prefix");
+  return Run({program}, std::move(env), folder, "/dev/null");
 }
 
 // The program itself on a game folder whose dialogue file holds `count` strings (none: no

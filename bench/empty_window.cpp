@@ -4,12 +4,24 @@
 #include <QMainWindow>
 #include <QTimer>
 
+namespace {
+
+struct ExitAfterFirstPaint : QObject {
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    return false;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QMainWindow window;
-  window.show();
+  ExitAfterFirstPaint exit_after_paint;
   if (qEnvironmentVariableIsSet("VARNELLE_EXIT_AFTER_SHOW")) {
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    window.installEventFilter(&exit_after_paint);
   }
+  window.show();
   return QApplication::exec();
 }

@@ -6,7 +6,7 @@
 #   REPS=9 bench/run.sh               more repetitions
 #   bench/run.sh --benchmark_filter=save     only some (any Google Benchmark flag is passed on)
 #
-# The build folder is build-release (or BUILD_DIR); the raw results stay in it as bench.csv.
+# The build folder is build-release (or BUILD_DIR); the raw results stay in it as bench.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-release}
@@ -23,19 +23,19 @@ if ! grep -q varnelle_bench "$build_dir/build.ninja"; then
 fi
 cmake --build "$build_dir" --target varnelle_bench
 
-csv=$build_dir/bench.csv
+json=$build_dir/bench.json
 echo "Load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) on $(nproc) cores"
 "$build_dir/bench/varnelle_bench" \
   --benchmark_repetitions="$reps" \
   --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
-  --benchmark_out="$csv" --benchmark_out_format=csv \
+  --benchmark_out="$json" --benchmark_out_format=json \
   "$@" >&2
 echo "Load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
-# Medians of the CSV, then one line per benchmark beside its limit.
-awk -F, '
+# The medians from the results (one field a line), then one line per benchmark beside its limit.
+awk '
   function strip(s) { gsub(/"/, "", s); return s }
   function thousands(n,   s, out) {
     s = sprintf("%d", n); out = ""
@@ -52,18 +52,13 @@ awk -F, '
     printf "%s%s: %s, limit %s (%s), ratio %.2f, %s\n", what, strings, show(t[name], u[name]),
       show(t[limit], u[limit]), limit_what, r, verdict
   }
-  /^name,/ {
-    for (i = 1; i <= NF; i++) col[strip($i)] = i
-    header = 1; next
-  }
-  !header { next }
-  {
-    name = strip($col["name"])
-    if (name !~ /_median$/) next
-    sub(/_median$/, "", name)
-    t[name] = $col["real_time"]; u[name] = $col["time_unit"]
-    if ("added_kB" in col) { added[name] = $col["added_kB"]; before[name] = $col["before_kB"] }
-  }
+  function value(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); return strip(s) }
+  /"name":/ { name = value($0); keep = name ~ /_median$/
+                sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/real_time$/, "", name) }
+  keep && /"real_time":/ { t[name] = value($0) + 0 }
+  keep && /"time_unit":/ { u[name] = value($0) }
+  keep && /"added_kB":/ { added[name] = value($0) + 0 }
+  keep && /"before_kB":/ { before[name] = value($0) + 0 }
   END {
     split("24197 117015 319127", sizes, " ")
     for (i = 1; i <= 3; i++) for (c = 1; c <= 2; c++) {
@@ -91,4 +86,4 @@ awk -F, '
              added[name] <= 2048 ? "met" : "MISSED"
     }
   }
-' "$csv"
+' "$json"

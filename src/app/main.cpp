@@ -6,6 +6,19 @@
 
 #include "app/main_window.h"
 
+namespace {
+
+// For the start-up benchmark (VARNELLE_EXIT_AFTER_SHOW set): leaves once the main window has
+// been painted for the first time, without the quit question.
+struct ExitAfterFirstPaint : QObject {
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    return false;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Varnelle"));
@@ -20,11 +33,10 @@ int main(int argc, char** argv) {
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
   }
-  window.show();
-  // For the start-up benchmark: leave as soon as the window has been shown, without the quit
-  // question.
+  ExitAfterFirstPaint exit_after_paint;
   if (qEnvironmentVariableIsSet("VARNELLE_EXIT_AFTER_SHOW")) {
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    window.installEventFilter(&exit_after_paint);
   }
+  window.show();
   return QApplication::exec();
 }
