@@ -12,6 +12,9 @@ namespace {
 
 // Entries read at a time while indexing (104 KiB, well inside the processor's cache).
 constexpr uint32_t kEntriesPerBlock = 4096;
+// Room kept in the index for the strings of later saves (four each), so that a save does not
+// copy the whole index into a larger one, which would cost memory in proportion to the file.
+constexpr uint32_t kRoomForSaves = 4 * 256;
 
 }  // namespace
 
@@ -39,6 +42,8 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
 
   index.depaddress = header->depaddress;
   index.string_data_size = static_cast<int64_t>(header->file_size - header->depaddress);
+  index.lengths.reserve(size_t{entries} + kRoomForSaves);
+  index.offsets.reserve(size_t{entries} + kRoomForSaves);
   index.lengths.resize(entries);
   index.offsets.resize(entries);
   uint32_t* lengths = index.lengths.data();
