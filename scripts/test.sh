@@ -1,7 +1,27 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; exits non-zero on any failure.
+#   scripts/test.sh          the test suite
+#   scripts/test.sh --full   also the whole suite again under AddressSanitizer and
+#                            UndefinedBehaviorSanitizer, and every fuzz target for 30 seconds
+#                            (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+full=false
+[ "${1:-}" = "--full" ] && full=true
+
 scripts/setup.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+
+if $full; then
+  echo "== The tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  BUILD_DIR=build-asan scripts/build.sh -DVARNELLE_SANITIZE=ON -DVARNELLE_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600
+
+  echo "== Fuzzing, 30 seconds a target"
+  scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+fi

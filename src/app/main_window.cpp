@@ -281,7 +281,10 @@ void Frmmain::MNUclose_Click() {
 }
 
 void Frmmain::MNUCommands_Click() {
+  // One commands list at a time; choosing the command again brings the open one back, even
+  // from the task bar.
   if (!commands_window_) commands_window_ = new FrmTextView(this);
+  commands_window_->setWindowState(commands_window_->windowState() & ~Qt::WindowMinimized);
   commands_window_->show();
   commands_window_->raise();
   commands_window_->activateWindow();

@@ -1,19 +1,20 @@
-// FrmImport: the dialog of the "Import Item" command.
+// FrmImport: the dialog of the "Import Item" command, where the user picks a package file.
 #pragma once
 
-#include <QDialog>
+#include "pickers/picker_dialog.h"
 
 namespace varnelle {
 
-class Frmmain;
-
-class FrmImport : public QDialog {
+class FrmImport : public PickerDialog {
   Q_OBJECT
  public:
   explicit FrmImport(Frmmain& main);
 
- private:
-  Frmmain& main_;
+  QPushButton* CmdImport = nullptr;
+
+ public slots:
+  // Installs the selected package (the folder: ChosenFolder(), the name: ChosenName()).
+  void CmdImport_Click();
 };
 
 }  // namespace varnelle

@@ -51,72 +51,74 @@ Result<uint64_t> SizeOf(int fd, const std::string& path) {
   return static_cast<uint64_t>(st.st_size);
 }
 
-class PosixReadable final : public ReadableFile {
+// An open descriptor and the name to report it by; closes itself if nobody did.
+class Descriptor {
  public:
-  PosixReadable(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixReadable() override { ::close(fd_); }
-  Status ReadAt(uint64_t offset, std::span<char> out) override {
-    return ReadFully(fd_, offset, out, path_);
+  Descriptor(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  Result<uint64_t> Size() override { return SizeOf(fd_, path_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  Status Sync() {
+    if (::fsync(fd_) != 0) return ErrnoError("Could not write", path_, errno);
+    return Status::Ok();
+  }
+  Status Close() {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return ErrnoError("Could not write", path_, errno);
+    return Status::Ok();
+  }
 
  private:
   int fd_;
   std::string path_;
+};
+
+class PosixReadable final : public ReadableFile {
+ public:
+  PosixReadable(int fd, std::string path) : d_(fd, std::move(path)) {}
+  Status ReadAt(uint64_t offset, std::span<char> out) override {
+    return ReadFully(d_.fd(), offset, out, d_.path());
+  }
+  Result<uint64_t> Size() override { return SizeOf(d_.fd(), d_.path()); }
+
+ private:
+  Descriptor d_;
 };
 
 class PosixWritable final : public WritableFile {
  public:
-  PosixWritable(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixWritable() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  PosixWritable(int fd, std::string path) : d_(fd, std::move(path)) {}
   Status Append(std::string_view data) override {
-    return WriteFully(fd_, data.data(), data.size(), path_, nullptr);
+    return WriteFully(d_.fd(), data.data(), data.size(), d_.path(), nullptr);
   }
-  Status Sync() override {
-    if (::fsync(fd_) != 0) return ErrnoError("Could not write", path_, errno);
-    return Status::Ok();
-  }
-  Status Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return ErrnoError("Could not write", path_, errno);
-    return Status::Ok();
-  }
+  Status Sync() override { return d_.Sync(); }
+  Status Close() override { return d_.Close(); }
 
  private:
-  int fd_;
-  std::string path_;
+  Descriptor d_;
 };
 
 class PosixUpdatable final : public UpdatableFile {
  public:
-  PosixUpdatable(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixUpdatable() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  PosixUpdatable(int fd, std::string path) : d_(fd, std::move(path)) {}
   Status ReadAt(uint64_t offset, std::span<char> out) override {
-    return ReadFully(fd_, offset, out, path_);
+    return ReadFully(d_.fd(), offset, out, d_.path());
   }
   Status WriteAt(uint64_t offset, std::string_view data) override {
-    return WriteFully(fd_, data.data(), data.size(), path_, &offset);
+    return WriteFully(d_.fd(), data.data(), data.size(), d_.path(), &offset);
   }
-  Result<uint64_t> Size() override { return SizeOf(fd_, path_); }
-  Status Sync() override {
-    if (::fsync(fd_) != 0) return ErrnoError("Could not write", path_, errno);
-    return Status::Ok();
-  }
-  Status Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return ErrnoError("Could not write", path_, errno);
-    return Status::Ok();
-  }
+  Result<uint64_t> Size() override { return SizeOf(d_.fd(), d_.path()); }
+  Status Sync() override { return d_.Sync(); }
+  Status Close() override { return d_.Close(); }
 
  private:
-  int fd_;
-  std::string path_;
+  Descriptor d_;
 };
 
 class PosixFileSystem final : public FileSystem {

@@ -74,6 +74,13 @@ Status CheckDialogue(FileSystem& fs, const std::string& BGpath, const StringInde
                          " has been changed by another program since Varnelle read it. "
                          "Restart Varnelle before saving. Nothing was saved.");
   }
+  if (static_cast<int64_t>(plan.string_data) != index.maxsize) {
+    // The program finds strings by adding up the lengths before them; a new string placed
+    // after stray bytes could not be found again once the file is read anew.
+    return Status::Error(name +
+                         " has bytes after its last string, so new strings could not be found "
+                         "in it again. Nothing was saved.");
+  }
   uint64_t added = 0;
   for (const auto& t : texts) added += t.size();
   constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
@@ -109,8 +116,7 @@ Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string
   VARNELLE_RETURN_IF_ERROR((*out)->Append(head));
   // The old entry table, unchanged.
   VARNELLE_RETURN_IF_ERROR(CopyRange(in, kDialogueHeaderSize, D - kDialogueHeaderSize, **out));
-  // Four new entries. Their strings go after the old string data, whose length is where the
-  // first one begins (equal to the sum of all lengths in a file laid end to end).
+  // Four new entries, whose strings follow the old string data end to end.
   std::string entries(4 * kEntrySize, '\0');
   uint64_t offset = plan.string_data;
   for (size_t k = 0; k < 4; ++k) {
@@ -215,15 +221,13 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::
   // The new strings are in the dialogue file: the index follows it from here on, whatever
   // happens to the item.
   outcome.dialogue_replaced = true;
-  const int64_t base = static_cast<int64_t>(index.string_data_size);
-  index.lastaddress = base;
   for (size_t k = 0; k < 4; ++k) {
     outcome.strrefs[k] = static_cast<int32_t>(index.count());
     index.Append(static_cast<uint32_t>(texts[k].size()));
   }
   index.depaddress += 4 * kEntrySize;
   index.maxsize = index.lastaddress;
-  index.string_data_size = index.lastaddress;
+  index.string_data_size = index.lastaddress;  // still laid end to end
 
   const std::string kept = dialogue_name + " now holds the four new texts, but " + plan.item_name;
   if (Status st = fs.SyncFolder(plan.folder); !st.ok()) {

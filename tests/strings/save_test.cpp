@@ -166,22 +166,6 @@ TEST_F(SaveTest, LongestTextIsSavedOneMoreIsRefused) {
   EXPECT_EQ(index_.lengths, index_before.lengths);
 }
 
-// A file with bytes after its last string: the new strings' offsets say where they really are.
-TEST_F(SaveTest, BytesAfterTheLastStringStayAndNewOffsetsPointPastThem) {
-  old_dialogue_ = MakeDialogue({"abc"}) + "??";
-  WriteFile(game_ / "Dialog.tlk", old_dialogue_);
-  WriteFile(game_ / "RUBY.ITM", MakeItem({0, 0, 0, 0}));
-  Reindex();
-  ASSERT_TRUE(Save({"one", "two", "", "four"}).status.ok());
-  const std::string now = ReadFile(game_ / "Dialog.tlk");
-  EXPECT_EQ(ReadU32(now, 44 + 18), 5u);  // first new entry: after "abc??"
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(Lookup(1 + k), (Texts{"one", "two", "", "four"}[k]));
-  }
-  auto rebuilt = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
-  ASSERT_TRUE(rebuilt.ok());
-}
-
 TEST_F(SaveTest, FindsTheGameFilesWhateverTheirLetterCase) {
   MakeGame({"a"});
   stdfs::rename(game_ / "Dialog.tlk", game_ / "DIALOG.TLK");
@@ -197,6 +181,7 @@ struct Refusal {
   const char* name;
   std::function<void(const TempFolder&)> damage;
   const char* message;
+  bool reindex = false;  // the program read the damaged file at start-up
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
@@ -207,13 +192,15 @@ class SaveRefusalTest : public SaveTest, public ::testing::WithParamInterface<Re
 TEST_P(SaveRefusalTest, ChangesNothing) {
   MakeGame({"a", "b"}, {0, 1, 0, 1});
   GetParam().damage(game_);
+  if (GetParam().reindex) Reindex();
+  const int64_t count = index_.count();
   const auto before = Snapshot(game_.path());
   SaveOutcome out = Save({"w", "x", "y", "z"});
   EXPECT_FALSE(out.status.ok());
   EXPECT_FALSE(out.dialogue_replaced);
   EXPECT_EQ(out.status.message(), GetParam().message);
   EXPECT_EQ(Snapshot(game_.path()), before);
-  EXPECT_EQ(index_.count(), 2);
+  EXPECT_EQ(index_.count(), count);
   chmod(game_.path().c_str(), 0755);
 }
 
@@ -230,6 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempFolder& g) { WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b", "c"})); },
                 "Dialog.tlk has been changed by another program since Varnelle read it. Restart "
                 "Varnelle before saving. Nothing was saved."},
+        Refusal{"BytesAfterTheLastString",
+                [](const TempFolder& g) {
+                  WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b"}) + "??");
+                },
+                "Dialog.tlk has bytes after its last string, so new strings could not be found "
+                "in it again. Nothing was saved.",
+                true},
         Refusal{"NoItemFile", [](const TempFolder& g) { stdfs::remove(g / "RUBY.ITM"); },
                 "Could not open RUBY.ITM: No such file or directory. Nothing was saved."},
         Refusal{"ShortItemFile", [](const TempFolder& g) { WriteFile(g / "RUBY.ITM", "ITM V1  "); },

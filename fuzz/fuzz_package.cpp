@@ -1,0 +1,42 @@
+// Any bytes as a package file: the reader and a whole import into a game folder must either
+// install the item whole or refuse with a message; never crash, read out of bounds, allocate
+// what a header claims beyond the file, or leave a temporary file in the game folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "packages/package_file.h"
+#include "packages/package_import.h"
+#include "support/memory_fs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnelle;
+  testing::MemoryFileSystem fs;
+  fs.folders.insert("packages");
+  fs.folders.insert("game");
+  fs.files["packages/FUZZ.KPX"].assign(reinterpret_cast<const char*>(data), size);
+
+  auto read = ReadPackage(fs, "packages/FUZZ.KPX");
+  if (read) {
+    // Every range the reader accepted lies inside the file.
+    if (read->item.size() > size) __builtin_trap();
+    for (const std::string& text : read->texts) {
+      if (text.size() > size) __builtin_trap();
+    }
+  } else if (read.message().empty()) {
+    __builtin_trap();
+  }
+
+  auto imported = ImportPackage(fs, "packages/FUZZ.KPX", "game/");
+  if (imported.ok() != read.ok()) __builtin_trap();
+  if (imported) {
+    if (imported->TargetFile != "game/Override/FUZZ.itm") __builtin_trap();
+    if (imported->texts != read->texts) __builtin_trap();
+    if (fs.files[imported->TargetFile] != read->item) __builtin_trap();
+  } else {
+    if (imported.message().empty()) __builtin_trap();
+    if (fs.folders.count("game/Override")) __builtin_trap();  // nothing changed for a bad package
+  }
+  if (fs.files.count(TemporaryNameFor("game/Override/FUZZ.itm"))) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for the given number of seconds (30 by
+# default), starting from the seed corpora in fuzz/corpus/. Prints, per target, the executions,
+# the coverage and the findings; exits non-zero when any target found a crash, a hang, a leak or
+# an allocation far beyond its input.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shift || true
+build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
+
+if [ ! -f "$build_dir/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVARNELLE_FUZZ=ON -DVARNELLE_UI=OFF -DVARNELLE_TESTS=OFF -DVARNELLE_BENCH=OFF > /dev/null
+fi
+cmake --build "$build_dir" --parallel "$(nproc)"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+
+failed=0
+printf '%-22s %12s %8s %8s  %s\n' target executions cov features findings
+for t in "${targets[@]}"; do
+  work="$build_dir/corpus/$t"
+  mkdir -p "$work" "$build_dir/findings/$t"
+  seeds=()
+  [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
+  log="$build_dir/$t.log"
+  status=0
+  "$build_dir/fuzz/$t" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=2 \
+    -rss_limit_mb=1024 -malloc_limit_mb=128 -max_len=16384 -print_final_stats=1 \
+    -artifact_prefix="$build_dir/findings/$t/" > "$log" 2>&1 || status=$?
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+  cov=$(echo "$last" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*' || echo "?")
+  ft=$(echo "$last" | grep -o 'ft: [0-9]*' | grep -o '[0-9]*' || echo "?")
+  if [ $status -ne 0 ]; then
+    findings="FOUND: $(grep -m1 -E 'ERROR:|runtime error|Timeout|out-of-memory|malloc' "$log" || echo "exit $status")"
+    failed=1
+  else
+    findings="none"
+  fi
+  printf '%-22s %12s %8s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
+  if [ $status -ne 0 ]; then
+    tail -n 40 "$log"
+  fi
+done
+exit $failed

@@ -1,0 +1,45 @@
+// Takes the README's pictures of the editor: the main window with a demo item open and the open
+// dialog, rendered off screen.
+//   screenshots DEMO_GAME_FOLDER OUTPUT_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "items/open_dialog.h"
+#include "pickers/picker_widgets.h"
+
+using namespace varnelle;
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc != 3) {
+    qWarning("usage: screenshots DEMO_GAME_FOLDER OUTPUT_FOLDER");
+    return 2;
+  }
+  const std::string game = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString() + "/";
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(out);
+
+  AppContext context;
+  context.find_game_folder = [game](FileSystem&) { return game; };
+  Frmmain main(context);
+  main.Form_Load();
+  main.state.TargetFile = game + "Override/VNSWORD.ITM";
+  main.state.targetitem = "VNSWORD.ITM";
+  main.LoadItemTexts();
+  for (QAction* a : {main.MNUsave, main.MNUclose, main.MNUexport}) a->setEnabled(true);
+  main.SetStatusText(QStringLiteral("VNSWORD.ITM"));
+  main.show();
+  main.grab().save(out + "/main-window.png");
+
+  FrmOpen open(main);
+  open.Dir1->SetPath(QString::fromStdString(game + "Override"));
+  if (open.List1->count() > 0) open.List1->setCurrentRow(0);
+  open.show();
+  open.grab().save(out + "/open-dialog.png");
+  return 0;
+}

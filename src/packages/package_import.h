@@ -1,0 +1,36 @@
+// Import: a package's item installed into the game's Override folder, with its texts handed back
+// for the main window's boxes.
+#pragma once
+
+#include <string>
+
+#include "packages/package_file.h"
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace varnelle {
+
+// The message when the chosen entry cannot name a package.
+inline constexpr const char* kNoPackageNameMessage = "Source file extension error, must be .KPX";
+
+struct ImportedItem {
+  std::string TargetFile;  // the installed item's path, spelled as it is on disk
+  std::string targetitem;  // its file name
+  PackageTexts texts;      // the package's four texts, as bytes
+};
+
+// The installed item's path for the package `package_name` in the game folder `BGpath`:
+// BGpath + "Override/" + the package name less its last four characters + ".itm", with the
+// Override folder and the item spelled as on disk when they exist in another letter case.
+// Fails for a package name of fewer than four characters.
+Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& BGpath,
+                                      const std::string& package_name);
+
+// Reads and checks the whole package at `package_path`, then installs its item into the game's
+// Override folder (created when missing), replacing an item of that name whole. The item is
+// written under a temporary name and renamed into place only when complete, so a failure never
+// destroys the item that was there. Nothing in the game folder changes for a damaged package.
+Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
+                                   const std::string& BGpath);
+
+}  // namespace varnelle

@@ -1,0 +1,226 @@
+#include "packages/package_import.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "packages/folder_snapshot.h"
+#include "platform/bytes.h"
+#include "support/fault_fs.h"
+#include "support/fixtures.h"
+
+namespace varnelle {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::FaultFileSystem;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::FolderContents;
+using testing::TempFolder;
+using testing::WriteFile;
+
+const PackageTexts kTexts = {"Sword", "Sunblade", "", "Forged anew.."};
+
+class PackageImportTest : public ::testing::Test {
+ protected:
+  PackageImportTest() {
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue({"one", "two"}));
+    WriteFile(game_ / "Text.rtf", "a user's own notes");  // must be left alone
+  }
+  // Writes a package into the packages folder and returns its path.
+  std::string Package(const std::string& name, const std::string& item,
+                      const PackageTexts& texts = kTexts) {
+    WriteFile(packages_ / name, *BuildPackage(item, texts, name));
+    return (packages_ / name).string();
+  }
+  Result<ImportedItem> Import(const std::string& package_path, FileSystem& fs = RealFileSystem()) {
+    return ImportPackage(fs, package_path, game_.prefix());
+  }
+
+  TempFolder game_;
+  TempFolder packages_;
+};
+
+TEST_F(PackageImportTest, InstallsIntoANewOverrideFolder) {
+  const std::string item = MakeItem({5, 6, 7, 8});
+  auto imported = Import(Package("ITEM1.KPX", item));
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(imported->TargetFile, game_.prefix() + "Override/ITEM1.itm");
+  EXPECT_EQ(imported->targetitem, "ITEM1.itm");
+  EXPECT_EQ(imported->texts, kTexts);
+  EXPECT_EQ(ReadFile(game_ / "Override/ITEM1.itm"), item);
+  // Only the item was added: no temporary file and no Text.rtf of the import.
+  auto now = FolderContents(game_.path());
+  EXPECT_EQ(now.size(), 4u);
+  EXPECT_EQ(now.at("Text.rtf"), "a user's own notes");
+}
+
+TEST_F(PackageImportTest, ReplacesTheInstalledItemWhateverItsLetterCase) {
+  std::filesystem::create_directories(game_ / "override");
+  WriteFile(game_ / "override/RUBY.ITM", std::string(5000, 'o'));  // longer than the new one
+  const std::string item = MakeItem({1, 2, 3, 4}, 120);
+  auto imported = Import(Package("RUBY.KPX", item));
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(imported->TargetFile, game_.prefix() + "override/RUBY.ITM");
+  EXPECT_EQ(imported->targetitem, "RUBY.ITM");
+  EXPECT_EQ(ReadFile(game_ / "override/RUBY.ITM"), item);
+  EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game_ / "override"), {}), 1);
+}
+
+TEST_F(PackageImportTest, UsesAnOverrideFolderSpelledInAnyCase) {
+  std::filesystem::create_directories(game_ / "OVERRIDE");
+  auto imported = Import(Package("Ring.kpx", MakeItem({1, 2, 3, 4})));
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(imported->TargetFile, game_.prefix() + "OVERRIDE/Ring.itm");
+  EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE/Ring.itm"));
+  EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
+}
+
+TEST_F(PackageImportTest, InstallsItemsOfAnyLengthWhole) {
+  for (size_t length : {size_t{0}, size_t{65535}, size_t{65536}}) {
+    SCOPED_TRACE(length);
+    const std::string item(length, 'q');
+    const PackageTexts texts = {"", "only one", "", ""};
+    FaultFileSystem fs;
+    fs.FailAt(0);
+    auto imported = Import(Package("ITEM1.KPX", item, texts), fs);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(ReadFile(game_ / "Override/ITEM1.itm"), item);
+    EXPECT_EQ(imported->texts, texts);
+    const auto& log = fs.log();
+    const auto appends = std::count_if(log.begin(), log.end(), [](const std::string& op) {
+      return op.starts_with("append ");
+    });
+    EXPECT_EQ(appends, length == 0 ? 0 : length == 65535 ? 1 : 2);
+  }
+}
+
+TEST_F(PackageImportTest, DamagedPackagesChangeNothingInTheGameFolder) {
+  std::string negative = *BuildPackage(MakeItem({1, 2, 3, 4}), kTexts, "X.KPX");
+  PutU32(negative, 4 * 5, static_cast<uint32_t>(-8));
+  std::string past_end = *BuildPackage(MakeItem({1, 2, 3, 4}), kTexts, "X.KPX");
+  past_end.resize(past_end.size() - 1);
+  std::string two_gb = *BuildPackage(MakeItem({1, 2, 3, 4}), kTexts, "X.KPX");
+  PutU32(two_gb, 4, 0x7FFFFFFF);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"short", std::string(20, 'k')},
+      {"negative", negative},
+      {"past the end", past_end},
+      {"2 GB", two_gb},
+  };
+  for (bool with_override : {false, true}) {
+    if (with_override) {
+      std::filesystem::create_directories(game_ / "Override");
+      WriteFile(game_ / "Override/BAD.itm", "installed before");
+    }
+    const auto before = FolderContents(game_.path());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      WriteFile(packages_ / "BAD.KPX", c.bytes);
+      auto imported = Import((packages_ / "BAD.KPX").string());
+      ASSERT_FALSE(imported.ok());
+      EXPECT_THAT(imported.message(), HasSubstr("BAD.KPX is not a"));
+      EXPECT_EQ(FolderContents(game_.path()), before);
+    }
+  }
+}
+
+// With no game folder registered, the game is in the working directory.
+TEST_F(PackageImportTest, NoGameFolderMeansTheWorkingDirectory) {
+  const std::string package = Package("ITEM1.KPX", MakeItem({1, 2, 3, 4}));
+  std::filesystem::create_directory(game_ / "OVERRIDE");
+  const auto old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(game_.path());
+  auto imported = ImportPackage(RealFileSystem(), package, "");
+  std::filesystem::current_path(old_dir);
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(imported->TargetFile, "OVERRIDE/ITEM1.itm");
+  EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE" / "ITEM1.itm"));
+}
+
+TEST_F(PackageImportTest, RefusesWhatCannotBeInstalled) {
+  const std::string item = MakeItem({1, 2, 3, 4});
+  auto no_name = ImportPackage(RealFileSystem(), Package("KPX", item), game_.prefix());
+  ASSERT_FALSE(no_name.ok());
+  EXPECT_EQ(no_name.message(), "Source file extension error, must be .KPX");
+
+  WriteFile(game_ / "override", "a file where the folder should be");
+  auto blocked = Import(Package("ITEM1.KPX", item));
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_THAT(blocked.message(), HasSubstr("ITEM1.itm was not installed: override"));
+
+  auto missing = Import((packages_ / "NONE.KPX").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_THAT(missing.message(), HasSubstr("NONE.KPX"));
+}
+
+TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
+  std::filesystem::create_directories(game_ / "Override");
+  const std::string old_item = std::string(70000, 'o');
+  WriteFile(game_ / "Override/ITEM1.itm", old_item);
+  const std::string item = MakeItem({1, 2, 3, 4}, 65536 + 3);
+  const std::string package = Package("ITEM1.KPX", item);
+  const auto before = FolderContents(game_.path());
+  auto after = before;
+  after["Override/ITEM1.itm"] = item;
+
+  FaultFileSystem fs;
+  bool succeeded = false;
+  for (int k = 1; k < 100 && !succeeded; ++k) {
+    SCOPED_TRACE(k);
+    fs.FailAt(k);
+    auto imported = Import(package, fs);
+    const auto now = FolderContents(game_.path());
+    if (fs.failed()) {
+      ASSERT_FALSE(imported.ok()) << "a failed step went unreported: " << fs.log().back();
+      EXPECT_TRUE(now == before || now == after) << fs.log().back();
+      if (now == after) WriteFile(game_ / "Override/ITEM1.itm", old_item);
+    } else {
+      ASSERT_TRUE(imported.ok()) << imported.message();
+      EXPECT_EQ(now, after);
+      succeeded = true;
+    }
+  }
+  EXPECT_TRUE(succeeded);
+}
+
+TEST_F(PackageImportTest, FailureAtAnyStepWithoutAnOverrideFolder) {
+  const std::string item = MakeItem({1, 2, 3, 4});
+  const std::string package = Package("ITEM1.KPX", item);
+  const auto before = FolderContents(game_.path());
+  auto with_folder = before;
+  with_folder["Override"] = "<folder>";
+  auto after = with_folder;
+  after["Override/ITEM1.itm"] = item;
+
+  FaultFileSystem fs;
+  bool succeeded = false;
+  for (int k = 1; k < 100 && !succeeded; ++k) {
+    SCOPED_TRACE(k);
+    std::filesystem::remove_all(game_ / "Override");
+    fs.FailAt(k);
+    auto imported = Import(package, fs);
+    const auto now = FolderContents(game_.path());
+    if (fs.failed()) {
+      ASSERT_FALSE(imported.ok()) << "a failed step went unreported: " << fs.log().back();
+      // A new Override folder may stay empty: the game and mod installers expect one anyway.
+      EXPECT_TRUE(now == before || now == with_folder || now == after) << fs.log().back();
+    } else {
+      ASSERT_TRUE(imported.ok()) << imported.message();
+      EXPECT_EQ(now, after);
+      succeeded = true;
+    }
+  }
+  EXPECT_TRUE(succeeded);
+}
+
+}  // namespace
+}  // namespace varnelle

@@ -1,0 +1,33 @@
+// A file system held in memory, for fuzzing: files are byte strings by path, folders are names.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace varnelle::testing {
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> folders;
+
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override;
+  Result<std::unique_ptr<WritableFile>> Create(const std::string& path) override;
+  Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override;
+  Status Rename(const std::string& from, const std::string& to) override;
+  Status Link(const std::string& from, const std::string& to) override;
+  Status Remove(const std::string& path) override;
+  Status CreateFolder(const std::string& path) override;
+  Status SyncFolder(const std::string&) override { return Status::Ok(); }
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  bool IsWritable(const std::string& path) override { return Exists(path); }
+  Result<uint64_t> FileSize(const std::string& path) override;
+  Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
+  Status CopyPermissions(const std::string&, const std::string&) override { return Status::Ok(); }
+};
+
+}  // namespace varnelle::testing
