@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "dialogue_generator.h"
+#include "packages/package_export.h"
+#include "packages/package_import.h"
 #include "platform/file_system.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
@@ -220,12 +222,9 @@ void BM_Save(benchmark::State& state, uint32_t count) {
                           static_cast<int64_t>(std::filesystem::file_size(folder + "Dialog.tlk")));
 }
 
-// The limit: a plain copy of the same file, as the system's copy command makes it (in the
-// kernel where it can), over the copy of the round before, then flushed to disk.
-void BM_CopyFlush(benchmark::State& state, uint32_t count) {
-  const std::string folder = MakeGameFolder(count, "copy");
-  const std::string from = folder + "Dialog.tlk";
-  const std::string to = folder + "Dialog.copy";
+// A plain copy of `from` over `to`, as the system's copy command makes it (in the kernel where it
+// can), then flushed to disk. The limit of every operation that writes a file whole.
+void CopyFlushLoop(benchmark::State& state, const std::string& from, const std::string& to) {
   const auto size = static_cast<size_t>(std::filesystem::file_size(from));
   std::vector<char> buffer(128 * 1024);
   for (auto _ : state) {
@@ -248,6 +247,55 @@ void BM_CopyFlush(benchmark::State& state, uint32_t count) {
     ::close(in);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
+// The save's limit: a copy of the same dialogue file, over the copy of the round before.
+void BM_CopyFlush(benchmark::State& state, uint32_t count) {
+  const std::string folder = MakeGameFolder(count, "copy");
+  CopyFlushLoop(state, folder + "Dialog.tlk", folder + "Dialog.copy");
+}
+
+// ---- Packages ----------------------------------------------------------------------------------
+
+constexpr size_t kBigItemSize = 1 << 20;
+constexpr char kBigItemName[] = "BIGITEM.ITM";
+
+// A game folder with a 1 MB item, and a folder for its package.
+std::string MakePackageFolder(const std::string& use) {
+  const std::string folder = MakeGameFolder(0, use);
+  WriteFile(folder + kBigItemName, MakeItem({1, 2, 3, 4}, kBigItemSize));
+  SyncFile(folder + kBigItemName);
+  std::filesystem::create_directories(folder + "packages");
+  return folder;
+}
+
+// Export: the item and its four texts packed into a package, written whole and flushed.
+void BM_Export(benchmark::State& state) {
+  const std::string folder = MakePackageFolder("export");
+  const auto texts = ItemTexts();
+  for (auto _ : state) {
+    auto package = ExportPackage(RealFileSystem(), folder + kBigItemName, kBigItemName,
+                                 folder + "packages", texts);
+    if (!package) state.SkipWithError(package.message().c_str());
+  }
+}
+
+// Import: the package read and checked, its item installed into Override and flushed.
+void BM_Import(benchmark::State& state) {
+  const std::string folder = MakePackageFolder("import");
+  auto package = ExportPackage(RealFileSystem(), folder + kBigItemName, kBigItemName,
+                               folder + "packages", ItemTexts());
+  if (!package) return state.SkipWithError(package.message().c_str());
+  for (auto _ : state) {
+    auto item = ImportPackage(RealFileSystem(), *package, folder);
+    if (!item) state.SkipWithError(item.message().c_str());
+  }
+}
+
+// The limit of both: a copy of the same 1 MB item, plus a flush.
+void BM_ItemCopyFlush(benchmark::State& state) {
+  const std::string folder = MakePackageFolder("item-copy");
+  CopyFlushLoop(state, folder + kBigItemName, folder + "BIGITEM.copy");
 }
 
 // ---- Memory of a save --------------------------------------------------------------------------
@@ -344,13 +392,16 @@ void BM_SaveMemory(benchmark::State& state, uint32_t count) {
 
 // Starts `program` in `folder` with no screen, asks it to quit once its main window is shown,
 // and waits for it to end.
-bool RunUntilShown(const std::string& program, const std::string& folder) {
+bool RunUntilShown(const std::string& program, const std::string& folder,
+                   const std::string& argument = {}) {
   auto env = Environment({"QT_QPA_PLATFORM", "WINEPREFIX", "VARNELLE_EXIT_AFTER_SHOW"});
   env.push_back("QT_QPA_PLATFORM=offscreen");
   env.push_back("VARNELLE_EXIT_AFTER_SHOW=1");
   // No real game is ever looked at: the program uses the working folder as its game folder.
   env.push_back("WINEPREFIX=" + folder + ".no-wine-prefix");
-  return Run({program}, std::move(env), folder, "/dev/null");
+  std::vector<std::string> args = {program};
+  if (!argument.empty()) args.push_back(argument);
+  return Run(std::move(args), std::move(env), folder, "/dev/null");
 }
 
 // The program itself on a game folder whose dialogue file holds `count` strings (none: no
@@ -362,11 +413,12 @@ void BM_StartUp(benchmark::State& state, uint32_t count) {
   }
 }
 
-// The limit: an empty Qt main window, shown and closed the same way.
-void BM_EmptyWindowStartUp(benchmark::State& state) {
+// The limit: an empty Qt main window, shown and closed the same way. With `with_text`, the
+// window shows one line of text, which costs the loading of the system's fonts.
+void BM_EmptyWindowStartUp(benchmark::State& state, bool with_text) {
   const std::string folder = MakeGameFolder(0, "empty");
   for (auto _ : state) {
-    if (!RunUntilShown(VARNELLE_EMPTY_WINDOW_PATH, folder)) {
+    if (!RunUntilShown(VARNELLE_EMPTY_WINDOW_PATH, folder, with_text ? "--with-text" : "")) {
       return state.SkipWithError("the empty window failed");
     }
   }
@@ -410,7 +462,15 @@ void RegisterAll() {
   RegisterBenchmark("startup/varnelle/0", BM_StartUp, 0u)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  RegisterBenchmark("startup/empty_window", BM_EmptyWindowStartUp)
+  RegisterBenchmark("startup/empty_window", BM_EmptyWindowStartUp, false)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  RegisterBenchmark("startup/empty_window_with_text", BM_EmptyWindowStartUp, true)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  RegisterBenchmark("export_1mb", BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime();
+  RegisterBenchmark("import_1mb", BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime();
+  RegisterBenchmark("item_copy_flush_1mb", BM_ItemCopyFlush)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
 }

@@ -77,8 +77,14 @@ awk '
     }
     line("start-up to the shown window", "319127", "startup/varnelle/319127",
          "startup/empty_window", "empty Qt main window", "1.2")
+    line("start-up to the shown window", "319127", "startup/varnelle/319127",
+         "startup/empty_window_with_text", "Qt main window with one line of text", "")
     line("start-up without a dialogue file", "", "startup/varnelle/0",
-         "startup/empty_window", "empty Qt main window", "")
+         "startup/empty_window_with_text", "Qt main window with one line of text", "")
+    line("export of a 1 MB item", "", "export_1mb", "item_copy_flush_1mb",
+         "plain copy of the item plus flush", "1.3")
+    line("import of a 1 MB item", "", "import_1mb", "item_copy_flush_1mb",
+         "plain copy of the item plus flush", "1.3")
     for (name in added) {
       n = name; sub(/.*\//, "", n)
       printf "save memory (%s strings): adds %.2f MB to the %.1f MB in use before it, " \
