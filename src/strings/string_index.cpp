@@ -1,9 +1,22 @@
 #include "strings/string_index.h"
 
+#include <algorithm>
+#include <memory>
+#include <span>
+
 #include "platform/bytes.h"
 #include "strings/dialogue_file.h"
 
 namespace varnelle {
+namespace {
+
+// Entries read at a time while indexing (104 KiB, well inside the processor's cache).
+constexpr uint32_t kEntriesPerBlock = 4096;
+// Room kept in the index for the strings of later saves (four each), so that a save does not
+// copy the whole index into a larger one, which would cost memory in proportion to the file.
+constexpr uint32_t kRoomForSaves = 4 * 256;
+
+}  // namespace
 
 void StringIndex::Append(uint32_t length) {
   offsets.push_back(static_cast<uint32_t>(lastaddress));
@@ -20,21 +33,38 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   auto header = ReadDialogueHeader(**file, name);
   if (!header) return header.status();
 
-  // The whole entry table in one read; its size was checked against the file.
-  std::string table(header->depaddress - kDialogueHeaderSize, '\0');
-  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(kDialogueHeaderSize, table));
+  // The entry table goes through one small buffer, block by block: a large install's table is
+  // several megabytes of which only the lengths are kept, and reading it whole into fresh memory
+  // costs more than the reads themselves.
+  const uint32_t entries = header->entries;
+  const auto block_bytes = size_t{std::min(entries, kEntriesPerBlock)} * kEntrySize;
+  const auto block = std::make_unique_for_overwrite<char[]>(block_bytes);
 
   index.depaddress = header->depaddress;
   index.string_data_size = static_cast<int64_t>(header->file_size - header->depaddress);
-  index.lengths.resize(header->entries);
-  index.offsets.resize(header->entries);
+  index.lengths.reserve(size_t{entries} + kRoomForSaves);
+  index.offsets.reserve(size_t{entries} + kRoomForSaves);
+  index.lengths.resize(entries);
+  index.offsets.resize(entries);
+  uint32_t* lengths = index.lengths.data();
+  uint32_t* offsets = index.offsets.data();
+  const uint64_t data_size = static_cast<uint64_t>(index.string_data_size);
   uint64_t running = 0;
-  for (uint32_t k = 0; k < header->entries; ++k) {
-    uint32_t length = ReadU32(table, size_t{k} * kEntrySize + kEntryLength);
-    index.lengths[k] = length;
-    index.offsets[k] = static_cast<uint32_t>(running);
-    running += length;
-    if (running > static_cast<uint64_t>(index.string_data_size)) {
+  for (uint32_t first = 0; first < entries; first += kEntriesPerBlock) {
+    const uint32_t n = std::min(kEntriesPerBlock, entries - first);
+    VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize,
+                                             std::span<char>(block.get(), size_t{n} * kEntrySize)));
+    for (uint32_t k = first; k < first + n; ++k) {
+      const uint32_t length = ReadU32({block.get(), block_bytes}, size_t{k - first} * kEntrySize + kEntryLength);
+      lengths[k] = length;
+      offsets[k] = static_cast<uint32_t>(running);
+      running += length;
+    }
+    // The sum cannot wrap (at most 2^32 entries of less than 2^32 bytes), so one check per block
+    // finds a string that runs past the end; the search for which one is only for the message.
+    if (running > data_size) {
+      uint32_t k = first;
+      while (uint64_t{offsets[k]} + lengths[k] <= data_size && k + 1 < first + n) ++k;
       return Status::Error(name + " is not a dialogue file (string " + std::to_string(k) +
                            " runs past the end of the file)");
     }

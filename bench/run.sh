@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, runs them and prints each result beside its limit, one line
+# each, with the median of several repetitions (the machines are shared and noisy).
+#
+#   bench/run.sh                      all benchmarks, 5 repetitions
+#   REPS=9 bench/run.sh               more repetitions
+#   bench/run.sh --benchmark_filter=save     only some (any Google Benchmark flag is passed on)
+#
+# The build folder is build-release (or BUILD_DIR); the raw results stay in it as bench.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build-release}
+reps=${REPS:-5}
+
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNELLE_TESTS=OFF \
+    -DVARNELLE_BENCH=ON > /dev/null
+fi
+if ! grep -q varnelle_bench "$build_dir/build.ninja"; then
+  echo "The benchmarks were not configured: Google Benchmark is missing." >&2
+  echo "Install it with scripts/setup.sh (Debian package libbenchmark-dev), then run again." >&2
+  exit 1
+fi
+cmake --build "$build_dir" --target varnelle_bench
+
+json=$build_dir/bench.json
+echo "Load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) on $(nproc) cores"
+"$build_dir/bench/varnelle_bench" \
+  --benchmark_repetitions="$reps" \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$json" --benchmark_out_format=json \
+  "$@" >&2
+echo "Load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+# The medians from the results (one field a line), then one line per benchmark beside its limit.
+awk '
+  function strip(s) { gsub(/"/, "", s); return s }
+  function thousands(n,   s, out) {
+    s = sprintf("%d", n); out = ""
+    while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
+    return s out
+  }
+  function show(v, unit) { return sprintf(v < 10 ? "%.2f %s" : "%.1f %s", v, unit) }
+  function line(what, n, name, limit, limit_what, target,   r, verdict, strings) {
+    if (!(name in t) || !(limit in t)) return
+    r = t[name] / t[limit]
+    strings = n == "" ? "" : " (" thousands(n) " strings)"
+    verdict = target == "" ? "no target" : \
+      sprintf("target %s — %s", target, r <= target + 0 ? "met" : "MISSED")
+    printf "%s%s: %s, limit %s (%s), ratio %.2f, %s\n", what, strings, show(t[name], u[name]),
+      show(t[limit], u[limit]), limit_what, r, verdict
+  }
+  function value(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); return strip(s) }
+  /"name":/ { name = value($0); keep = name ~ /_median$/
+                sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/real_time$/, "", name) }
+  keep && /"real_time":/ { t[name] = value($0) + 0 }
+  keep && /"time_unit":/ { u[name] = value($0) }
+  keep && /"added_kB":/ { added[name] = value($0) + 0 }
+  keep && /"before_kB":/ { before[name] = value($0) + 0 }
+  END {
+    split("24197 117015 319127", sizes, " ")
+    for (i = 1; i <= 3; i++) for (c = 1; c <= 2; c++) {
+      cache = c == 1 ? "warm" : "cold"; n = sizes[i]
+      line("index build, " cache, n, "index_build/" cache "/" n, "table_read/" cache "/" n,
+           "plain read of the entry table, " cache, "1.5")
+    }
+    for (i = 1; i <= 3; i++) {
+      n = sizes[i]
+      line("ExtractText of 4 strings", n, "extract_text_4/" n, "four_reads/" n,
+           "one open and 4 plain reads", "")
+    }
+    for (i = 1; i <= 3; i++) {
+      n = sizes[i]
+      line("save", n, "save/" n, "copy_flush/" n, "plain copy plus flush", "1.3")
+    }
+    line("start-up to the shown window", "319127", "startup/varnelle/319127",
+         "startup/empty_window", "empty Qt main window", "1.2")
+    line("start-up to the shown window", "319127", "startup/varnelle/319127",
+         "startup/empty_window_with_text", "Qt main window with one line of text", "")
+    line("start-up without a dialogue file", "", "startup/varnelle/0",
+         "startup/empty_window_with_text", "Qt main window with one line of text", "")
+    line("export of a 1 MB item", "", "export_1mb", "item_copy_flush_1mb",
+         "plain copy of the item plus flush", "1.3")
+    line("import of a 1 MB item", "", "import_1mb", "item_copy_flush_1mb",
+         "plain copy of the item plus flush", "1.3")
+    for (name in added) {
+      n = name; sub(/.*\//, "", n)
+      printf "save memory (%s strings): adds %.2f MB to the %.1f MB in use before it, " \
+             "target 2 MB — %s\n", thousands(n), added[name] / 1024, before[name] / 1024,
+             added[name] <= 2048 ? "met" : "MISSED"
+    }
+  }
+' "$json"
