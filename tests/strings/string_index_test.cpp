@@ -130,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "string 0 runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The table is read in blocks: a string that runs past the end is found in any block.
+TEST_F(StringIndexTest, FindsAnOverrunFarIntoALargeTable) {
+  std::vector<std::string> strings(5000, "ab");
+  std::string bytes = MakeDialogue(strings);
+  PutU32(bytes, 18 + 26 * 4500 + 22, 10001);  // string 4500 claims more than the file holds
+  auto index = BuildStringIndex(fs_, Write(bytes));
+  ASSERT_FALSE(index.ok());
+  EXPECT_EQ(index.message(),
+            "Dialog.tlk is not a dialogue file (string 4500 runs past the end of the file)");
+}
+
 TEST_F(StringIndexTest, ExtractTextRefusesStrrefOutsideIndex) {
   const std::string path = Write(MakeDialogue({"a"}));
   auto index = BuildStringIndex(fs_, path);
