@@ -57,11 +57,22 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   const std::string item_name = DisplayName(*installed);
   const std::string not_installed = item_name + " was not installed: ";
 
+  // A folder or item the user marked read-only is left alone.
   const std::string override_folder = FolderOf(*installed);
+  if (fs.IsFolder(override_folder) && !fs.IsWritable(override_folder)) {
+    return Status::Error(not_installed + "the " + DisplayName(override_folder) +
+                         " folder is read-only");
+  }
+  if (fs.Exists(*installed) && !fs.IsWritable(*installed)) {
+    return Status::Error(not_installed + "the installed " + item_name + " is read-only");
+  }
   if (!fs.IsFolder(override_folder)) {
     if (fs.Exists(override_folder)) {
       return Status::Error(not_installed + DisplayName(override_folder) +
                            " in the game folder is a file, not a folder");
+    }
+    if (!fs.IsWritable(FolderForSync(override_folder))) {
+      return Status::Error(not_installed + "the game folder is read-only");
     }
     Status st = fs.CreateFolder(override_folder);
     if (st) st = fs.SyncFolder(FolderForSync(override_folder));

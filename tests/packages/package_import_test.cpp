@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -160,6 +161,44 @@ TEST_F(PackageImportTest, RefusesWhatCannotBeInstalled) {
   auto missing = Import((packages_ / "NONE.KPX").string());
   ASSERT_FALSE(missing.ok());
   EXPECT_THAT(missing.message(), HasSubstr("NONE.KPX"));
+}
+
+// What the user marked read-only stays as it is, even for an administrator.
+TEST_F(PackageImportTest, LeavesReadOnlyPlacesAlone) {
+  const std::string package = Package("ITEM1.KPX", MakeItem({1, 2, 3, 4}));
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* message;
+  } cases[] = {
+      {"read-only game folder", [&] { chmod(game_.path().c_str(), 0555); },
+       "ITEM1.itm was not installed: the game folder is read-only"},
+      {"read-only Override",
+       [&] {
+         std::filesystem::create_directory(game_ / "Override");
+         chmod((game_ / "Override").c_str(), 0555);
+       },
+       "ITEM1.itm was not installed: the Override folder is read-only"},
+      {"read-only installed item",
+       [&] {
+         std::filesystem::create_directory(game_ / "Override");
+         WriteFile(game_ / "Override/ITEM1.itm", "the modder's own version");
+         chmod((game_ / "Override/ITEM1.itm").c_str(), 0444);
+       },
+       "ITEM1.itm was not installed: the installed ITEM1.itm is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    const auto before = FolderContents(game_.path());
+    auto imported = Import(package);
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.message(), c.message);
+    EXPECT_EQ(FolderContents(game_.path()), before);
+    chmod(game_.path().c_str(), 0755);
+    chmod((game_ / "Override").c_str(), 0755);
+    std::filesystem::remove_all(game_ / "Override");
+  }
 }
 
 TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
