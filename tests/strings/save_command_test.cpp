@@ -110,6 +110,29 @@ TEST_F(SaveCommandTest, ACharacterTheCodePageLacksIsRefusedBeforeAnythingIsWritt
   EXPECT_FALSE(std::filesystem::exists(game_ / "dialog.bak"));
 }
 
+// With no game folder registered the game is the working directory, as in the demo.
+TEST_F(SaveCommandTest, SavesInTheWorkingDirectoryWhenNoGameFolderIsRegistered) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby", "Ruby of Ages", "A stone.", "Old."}));
+  std::filesystem::create_directory(game_ / "Override");
+  WriteFile(game_ / "Override" / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
+  const auto old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(game_.path());
+  {
+    auto w = testing::StartMain("");
+    w->state.TargetFile = "Override/RUBY.ITM";
+    ASSERT_TRUE(w->LoadItemTexts());
+    w->box(kNameIdentified)->SetText("Ruby of the Deep");
+    w->MNUsave_Click();
+    // Opened again, the item shows its new text.
+    w->box(kNameIdentified)->SetText(QString());
+    ASSERT_TRUE(w->LoadItemTexts());
+    EXPECT_EQ(w->box(kNameIdentified)->Text(), "Ruby of the Deep");
+  }
+  std::filesystem::current_path(old_dir);
+  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  EXPECT_TRUE(std::filesystem::exists(game_ / "dialog.bak"));
+}
+
 TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {
   Start({"a", "b", "c", "d"});
   std::filesystem::remove(game_ / "RUBY.ITM");
