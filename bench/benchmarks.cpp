@@ -215,7 +215,8 @@ void BM_Save(benchmark::State& state, uint32_t count) {
   if (!index) return state.SkipWithError(index.message().c_str());
   const auto texts = ItemTexts();
   for (auto _ : state) {
-    SaveOutcome outcome = SaveItemTexts(RealFileSystem(), folder, folder + kItemName, texts, *index);
+    SaveOutcome outcome =
+        SaveItemTexts(RealFileSystem(), folder, folder + kItemName, texts, *index);
     if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -8,19 +8,19 @@ namespace varnelle::bench {
 namespace {
 
 constexpr std::array<std::string_view, 64> kWords = {
-    "the",     "sword",   "of",      "a",       "and",     "shield",  "ancient", "magic",
-    "you",     "must",    "find",    "gold",    "temple",  "guard",   "city",    "north",
-    "river",   "dark",    "elf",     "dwarf",   "ring",    "power",   "in",      "was",
-    "forged",  "by",      "mage",    "war",     "long",    "ago",     "is",      "it",
-    "to",      "with",    "this",    "blade",   "armor",   "cloak",   "wizard",  "priest",
-    "thief",   "bandit",  "road",    "coast",   "keep",    "gate",    "silver",  "iron",
-    "blessed", "cursed",  "fire",    "frost",   "shadow",  "light",   "old",     "king",
-    "lost",    "hero",    "journey", "legend",  "many",    "once",    "hand",    "who"};
+    "the",     "sword",  "of",      "a",      "and",    "shield", "ancient", "magic",
+    "you",     "must",   "find",    "gold",   "temple", "guard",  "city",    "north",
+    "river",   "dark",   "elf",     "dwarf",  "ring",   "power",  "in",      "was",
+    "forged",  "by",     "mage",    "war",    "long",   "ago",    "is",      "it",
+    "to",      "with",   "this",    "blade",  "armor",  "cloak",  "wizard",  "priest",
+    "thief",   "bandit", "road",    "coast",  "keep",   "gate",   "silver",  "iron",
+    "blessed", "cursed", "fire",    "frost",  "shadow", "light",  "old",     "king",
+    "lost",    "hero",   "journey", "legend", "many",   "once",   "hand",    "who"};
 
 constexpr std::array<std::string_view, 8> kStatLines = {
-    "Damage:  1D8",          "THAC0:  +1 bonus",      "Damage type:  slashing",
-    "Weight:  4",            "Speed Factor:  5",      "Proficiency Type:  Long Sword",
-    "Type:  one-handed",     "Requires:  10 Strength"};
+    "Damage:  1D8",      "THAC0:  +1 bonus",      "Damage type:  slashing",
+    "Weight:  4",        "Speed Factor:  5",      "Proficiency Type:  Long Sword",
+    "Type:  one-handed", "Requires:  10 Strength"};
 
 class Writer {
  public:
@@ -75,11 +75,11 @@ std::vector<std::string> MakeGameStrings(uint32_t count) {
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t kind = w.Pick(100);
     if (kind < 6) {
-      strings.emplace_back();          // unused slot
+      strings.emplace_back();  // unused slot
     } else if (kind < 46) {
-      strings.push_back(w.Name());     // names of items, creatures, places
+      strings.push_back(w.Name());  // names of items, creatures, places
     } else if (kind < 88) {
-      strings.push_back(w.Line());     // spoken lines and journal entries
+      strings.push_back(w.Line());  // spoken lines and journal entries
     } else {
       strings.push_back(w.Description());
     }

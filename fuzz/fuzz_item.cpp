@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::MemoryFileSystem fs;
   fs.files["FUZZ.ITM"].assign(reinterpret_cast<const char*>(data), size);
   auto refs = ReadItemRefs(fs, "FUZZ.ITM");
-  if (refs.ok() != (size >= kItemMinSize && std::string_view(reinterpret_cast<const char*>(data), 4) == "ITM ")) {
+  if (refs.ok() != (size >= kItemMinSize &&
+                    std::string_view(reinterpret_cast<const char*>(data), 4) == "ITM ")) {
     __builtin_trap();
   }
   return 0;

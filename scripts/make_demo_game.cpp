@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
       "fords and quenched in the river there. Its steel still carries a "
       "faint grey sheen, and it never rusts.\r\n\r\nSTATISTICS:\r\n\r\n"
       "THAC0: +1\r\nDamage: 1D8 +1 (slashing)\r\nWeight: 4",
-      "Ring",                                                               // 5
-      "Ring of the Patient Watcher",                                        // 6
-      "A plain silver band with a small grey stone.",                       // 7
+      "Ring",                                                                 // 5
+      "Ring of the Patient Watcher",                                          // 6
+      "A plain silver band with a small grey stone.",                         // 7
       "RING OF THE PATIENT WATCHER\n\nThe wearer of this ring never sleeps "  // 8
       "through an ambush: the stone grows cold a moment before danger "
       "comes.\n\nSTATISTICS:\n\nCannot be surprised\nWeight: 0",
@@ -51,25 +51,25 @@ int main(int argc, char** argv) {
       "POTION OF CLEAR THOUGHT\n\nDrinking this potion sharpens the mind "  // 16
       "for a short while.\n\nSTATISTICS:\n\nIntelligence: +2 for 1 hour\n"
       "Weight: 1",
-      "Shield",                                                             // 17
-      "Buckler of the Lantern Ward",                                        // 18
-      "A small round shield with a brass rim.",                             // 19
-      "BUCKLER OF THE LANTERN WARD\n\nThe watchmen of a river town once "   // 20
+      "Shield",                                                            // 17
+      "Buckler of the Lantern Ward",                                       // 18
+      "A small round shield with a brass rim.",                            // 19
+      "BUCKLER OF THE LANTERN WARD\n\nThe watchmen of a river town once "  // 20
       "carried these bucklers on night patrols; a lantern hook is riveted "
       "to the rim.\n\nSTATISTICS:\n\nArmor Class: +1\nWeight: 3",
-      "Cloak",                                                              // 21
-      "Cloak of the Fen Walker",                                            // 22
-      "A heavy cloak of oiled green wool.",                                 // 23
-      "CLOAK OF THE FEN WALKER\n\nMarsh guides swear that whoever wears "   // 24
+      "Cloak",                                                             // 21
+      "Cloak of the Fen Walker",                                           // 22
+      "A heavy cloak of oiled green wool.",                                // 23
+      "CLOAK OF THE FEN WALKER\n\nMarsh guides swear that whoever wears "  // 24
       "this cloak can cross bog and fen without sinking an inch.\n\n"
       "STATISTICS:\n\nSave vs. Breath: +1\nWeight: 2",
-      "",                                                                   // 25
-      "Dagger",                                                             // 26
-      "Dagger of the Last Word",                                            // 27
+      "",                                                                    // 25
+      "Dagger",                                                              // 26
+      "Dagger of the Last Word",                                             // 27
       "DAGGER\r\n\r\nA short, double-edged blade, easily hidden in a boot "  // 28
       "or a sleeve.\r\n\r\nSTATISTICS:\r\n\r\nDamage: 1D4 (piercing)\r\n"
       "Weight: 1",
-      "DAGGER OF THE LAST WORD\n\nIts owner always had the last word in "   // 29
+      "DAGGER OF THE LAST WORD\n\nIts owner always had the last word in "  // 29
       "an argument, and usually the last strike as well.\n\nSTATISTICS:\n"
       "\nTHAC0: +2\nDamage: 1D4 +2 (piercing)\nWeight: 1",
       "Helmet",                                                             // 30
@@ -86,9 +86,12 @@ int main(int argc, char** argv) {
     const char* name;
     std::array<int32_t, 4> refs;
   } items[] = {
-      {"VNSWORD.ITM", {1, 2, 3, 4}},   {"VNRING.ITM", {5, 6, 7, 8}},
-      {"VNAMULET.ITM", {9, 10, 11, 12}}, {"VNPOTION.ITM", {13, 14, 15, 16}},
-      {"VNSHIELD.ITM", {17, 18, 19, 20}}, {"VNCLOAK.ITM", {21, 22, 23, 24}},
+      {"VNSWORD.ITM", {1, 2, 3, 4}},
+      {"VNRING.ITM", {5, 6, 7, 8}},
+      {"VNAMULET.ITM", {9, 10, 11, 12}},
+      {"VNPOTION.ITM", {13, 14, 15, 16}},
+      {"VNSHIELD.ITM", {17, 18, 19, 20}},
+      {"VNCLOAK.ITM", {21, 22, 23, 24}},
       {"VNHELM.ITM", {30, 31, 32, 33}},
       // A new item whose identified description was never given a text.
       {"VNDAGGER.ITM", {26, 27, 28, -1}},

@@ -83,8 +83,8 @@ frmAbout::frmAbout(Frmmain* main) : QDialog(main) {
   Picture1->setAlignment(Qt::AlignCenter);
   Picture1->setAccessibleName(QStringLiteral("Varnelle"));
 
-  lblTitle = MakeLabel(this, "lblTitle", QString::fromLatin1(kProgramTitle),
-                       Twips(2400, 240, 3885, 480));
+  lblTitle =
+      MakeLabel(this, "lblTitle", QString::fromLatin1(kProgramTitle), Twips(2400, 240, 3885, 480));
   lblTitle->setFont(TitleFont(15.75));
 
   lblVersion = MakeLabel(this, "lblVersion", QString(), Twips(2370, 780, 3885, 225));
@@ -97,8 +97,8 @@ frmAbout::frmAbout(Frmmain* main) : QDialog(main) {
 
   lblDescription = MakeLabel(this, "lblDescription", QString::fromLatin1(kDescription),
                              Twips(2370, 1125, 3885, 810));
-  lblAuteur = MakeLabel(this, "lblAuteur", QString::fromLatin1(kAuthor),
-                        Twips(2400, 2040, 3855, 495));
+  lblAuteur =
+      MakeLabel(this, "lblAuteur", QString::fromLatin1(kAuthor), Twips(2400, 2040, 3855, 495));
 
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));

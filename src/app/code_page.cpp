@@ -11,8 +11,10 @@ CodePage::CodePage(QByteArray name) : name_(std::move(name)) {
 }
 
 QByteArray CodePage::NameForLocale(const QString& locale_name) {
-  const QString lang = locale_name.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0)
-                           .section(QLatin1Char('@'), 0, 0).toLower();
+  const QString lang = locale_name.section(QLatin1Char('_'), 0, 0)
+                           .section(QLatin1Char('.'), 0, 0)
+                           .section(QLatin1Char('@'), 0, 0)
+                           .toLower();
   const QString full = locale_name.section(QLatin1Char('.'), 0, 0).toLower();
   struct Entry {
     const char* languages;
@@ -32,13 +34,12 @@ QByteArray CodePage::NameForLocale(const QString& locale_name) {
       {" ko ", "windows-949"},
   };
   if (lang == QLatin1String("zh")) {
-    return (full.contains(QLatin1String("tw")) || full.contains(QLatin1String("hk")))
-               ? "big5"
-               : "gbk";
+    return (full.contains(QLatin1String("tw")) || full.contains(QLatin1String("hk"))) ? "big5"
+                                                                                      : "gbk";
   }
   if (lang == QLatin1String("sr")) {
     return locale_name.contains(QLatin1String("latin"), Qt::CaseInsensitive) ? "windows-1250"
-                                                                              : "windows-1251";
+                                                                             : "windows-1251";
   }
   const QString key = QLatin1Char(' ') + lang + QLatin1Char(' ');
   for (const Entry& e : kTable) {
@@ -71,11 +72,11 @@ Result<std::string> CodePage::Encode(const QString& text) const {
     QStringEncoder single(name_.constData());
     const QByteArray converted = single.encode(one);  // converts only when taken
     if (single.hasError()) {
-      return Status::Error(("the character \"" + one + "\" (U+" +
-                            QString::number(one.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0') +
-                            ") cannot be stored in the game's code page (" +
-                            QString::fromLatin1(name_) + ")")
-                               .toStdString());
+      return Status::Error(
+          ("the character \"" + one + "\" (U+" +
+           QString::number(one.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0') +
+           ") cannot be stored in the game's code page (" + QString::fromLatin1(name_) + ")")
+              .toStdString());
     }
     i += width;
   }

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -78,14 +78,30 @@ void Frmmain::BuildControls() {
     bool scrolls;
   };
   const BoxSpec specs[4] = {
-      {"Label3", "Item Name - Unidentified:", {120, 120, 2625, 240}, "TxtnameUnID",
-       {120, 360, 4215, 375}, false},
-      {"Label4", "Item Name - Identified:", {4560, 120, 2340, 240}, "TxtnameID",
-       {4560, 360, 4215, 375}, false},
-      {"Label5", "Description - Unidentified:", {120, 840, 2700, 240}, "TxtdescUnID",
-       {120, 1080, 4215, 3735}, true},
-      {"Label6", "Description - Identified:", {4560, 840, 2415, 240}, "TxtdescID",
-       {4560, 1080, 4215, 3735}, true},
+      {"Label3",
+       "Item Name - Unidentified:",
+       {120, 120, 2625, 240},
+       "TxtnameUnID",
+       {120, 360, 4215, 375},
+       false},
+      {"Label4",
+       "Item Name - Identified:",
+       {4560, 120, 2340, 240},
+       "TxtnameID",
+       {4560, 360, 4215, 375},
+       false},
+      {"Label5",
+       "Description - Unidentified:",
+       {120, 840, 2700, 240},
+       "TxtdescUnID",
+       {120, 1080, 4215, 3735},
+       true},
+      {"Label6",
+       "Description - Identified:",
+       {4560, 840, 2415, 240},
+       "TxtdescID",
+       {4560, 1080, 4215, 3735},
+       true},
   };
   const QFont label_font = LabelFont();
   for (int k = 0; k < 4; ++k) {
@@ -298,7 +314,8 @@ void Frmmain::MNUabout_Click() {
 }
 
 void Frmmain::closeEvent(QCloseEvent* event) {
-  if (AskYesNo(this, QStringLiteral("Exit Program"), QStringLiteral("Are you sure you want to quit ?"))) {
+  if (AskYesNo(this, QStringLiteral("Exit Program"),
+               QStringLiteral("Are you sure you want to quit ?"))) {
     event->accept();
   } else {
     event->ignore();

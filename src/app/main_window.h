@@ -39,7 +39,12 @@ struct ProgramState {
 };
 
 // Text slots, in the order every part of the program uses.
-enum Slot { kNameUnidentified = 0, kNameIdentified = 1, kDescUnidentified = 2, kDescIdentified = 3 };
+enum Slot {
+  kNameUnidentified = 0,
+  kNameIdentified = 1,
+  kDescUnidentified = 2,
+  kDescIdentified = 3
+};
 
 class Frmmain : public QMainWindow {
   Q_OBJECT

@@ -27,14 +27,14 @@ struct GroupState {
 
 // Destinations whose content is not shown.
 constexpr std::array<const char*, 46> kSkippedDestinations = {
-    "annotation", "atnauthor", "atndate",   "atnid",      "atnref",    "author",
-    "buptim",     "category",  "comment",   "company",    "creatim",   "datastore",
-    "doccomm",    "filetbl",   "footer",    "footerf",    "footerl",   "footerr",
-    "footnote",   "ftncn",     "ftnsep",    "ftnsepc",    "header",    "headerf",
-    "headerl",    "headerr",   "info",      "keywords",   "listtable", "listoverridetable",
-    "nonshppict", "object",    "objdata",   "operator",   "pict",      "pn",
-    "printim",    "revtbl",    "revtim",    "rsidtbl",    "stylesheet", "subject",
-    "themedata",  "title",     "txe",       "xe"};
+    "annotation", "atnauthor", "atndate", "atnid",    "atnref",     "author",
+    "buptim",     "category",  "comment", "company",  "creatim",    "datastore",
+    "doccomm",    "filetbl",   "footer",  "footerf",  "footerl",    "footerr",
+    "footnote",   "ftncn",     "ftnsep",  "ftnsepc",  "header",     "headerf",
+    "headerl",    "headerr",   "info",    "keywords", "listtable",  "listoverridetable",
+    "nonshppict", "object",    "objdata", "operator", "pict",       "pn",
+    "printim",    "revtbl",    "revtim",  "rsidtbl",  "stylesheet", "subject",
+    "themedata",  "title",     "txe",     "xe"};
 
 bool IsSkippedDestination(std::string_view word) {
   return std::any_of(kSkippedDestinations.begin(), kSkippedDestinations.end(),
@@ -48,9 +48,9 @@ std::optional<char32_t> NamedCharacter(std::string_view word) {
     char32_t ch;
   };
   static constexpr Named kNamed[] = {
-      {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022}, {"lquote", 0x2018},
-      {"rquote", 0x2019},    {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
-      {"emspace", 0x2003},   {"enspace", 0x2002},   {"qmspace", 0x2005}};
+      {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+      {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+      {"enspace", 0x2002}, {"qmspace", 0x2005}};
   for (const Named& n : kNamed) {
     if (word == n.word) return n.ch;
   }
@@ -277,7 +277,10 @@ class Parser {
       return;
     }
     if (s.dest == Dest::kColorTable) {
-      int* component = word == "red" ? &red_ : word == "green" ? &green_ : word == "blue" ? &blue_ : nullptr;
+      int* component = word == "red"     ? &red_
+                       : word == "green" ? &green_
+                       : word == "blue"  ? &blue_
+                                         : nullptr;
       if (component != nullptr) {
         *component = std::clamp(param, 0, 255);
         color_given_ = true;

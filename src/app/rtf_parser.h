@@ -34,7 +34,7 @@ struct RtfCharFormat {
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  int half_points = 24;  // font size in half points
+  int half_points = 24;    // font size in half points
   bool has_color = false;  // false: the viewer's own text colour
   RtfColor color;
   int font = -1;  // index into RtfDocument::fonts, or -1 for the viewer's font
@@ -68,7 +68,7 @@ struct RtfDocument {
 };
 
 // Limits that keep hostile documents from costing more than their size.
-inline constexpr int kRtfMaxDepth = 200;          // deeper groups are skipped whole
+inline constexpr int kRtfMaxDepth = 200;             // deeper groups are skipped whole
 inline constexpr size_t kRtfMaxTableEntries = 4096;  // colours or fonts
 inline constexpr uint64_t kRtfMaxFileSize = 16u << 20;
 

@@ -58,10 +58,18 @@ QTextBlockFormat BlockFormat(const RtfParagraph& paragraph) {
   out.setRightMargin(paragraph.right_indent / kTwipsPerPixel);
   out.setTextIndent(paragraph.first_indent / kTwipsPerPixel);
   switch (paragraph.align) {
-    case RtfAlign::kLeft: out.setAlignment(Qt::AlignLeft); break;
-    case RtfAlign::kCenter: out.setAlignment(Qt::AlignHCenter); break;
-    case RtfAlign::kRight: out.setAlignment(Qt::AlignRight); break;
-    case RtfAlign::kJustify: out.setAlignment(Qt::AlignJustify); break;
+    case RtfAlign::kLeft:
+      out.setAlignment(Qt::AlignLeft);
+      break;
+    case RtfAlign::kCenter:
+      out.setAlignment(Qt::AlignHCenter);
+      break;
+    case RtfAlign::kRight:
+      out.setAlignment(Qt::AlignRight);
+      break;
+    case RtfAlign::kJustify:
+      out.setAlignment(Qt::AlignJustify);
+      break;
   }
   return out;
 }
@@ -84,9 +92,8 @@ void FillDocument(const RtfDocument& rtf, QTextDocument* document) {
   cursor.beginEditBlock();
   bool first = true;
   for (const RtfParagraph& paragraph : rtf.paragraphs) {
-    const QTextCharFormat mark =
-        CharFormat(paragraph.runs.empty() ? RtfCharFormat{} : paragraph.runs.front().format, rtf,
-                   code_page);
+    const QTextCharFormat mark = CharFormat(
+        paragraph.runs.empty() ? RtfCharFormat{} : paragraph.runs.front().format, rtf, code_page);
     if (first) {
       cursor.setBlockFormat(BlockFormat(paragraph));
       cursor.setBlockCharFormat(mark);
@@ -95,8 +102,9 @@ void FillDocument(const RtfDocument& rtf, QTextDocument* document) {
       cursor.insertBlock(BlockFormat(paragraph), mark);
     }
     for (const RtfRun& run : paragraph.runs) {
-      QString text = run.utf8 ? QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()))
-                              : DecodeBytes(run.text, code_page);
+      QString text =
+          run.utf8 ? QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()))
+                   : DecodeBytes(run.text, code_page);
       // Paragraphs come only from the paragraph list; a stray break character in the text
       // must not make one.
       text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);

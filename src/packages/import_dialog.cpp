@@ -56,8 +56,8 @@ void FrmImport::CmdImport_Click() {
   // Empty when nothing is selected and when the empty-list text is: neither names a package.
   const std::string name = ChosenFileName();
   if (name.size() < 4) return fail(QString::fromLatin1(kNoPackageNameMessage));
-  auto imported = ImportPackage(main_.fs(), JoinPath(PathBytes(ChosenFolder()), name),
-                                main_.state.BGpath);
+  auto imported =
+      ImportPackage(main_.fs(), JoinPath(PathBytes(ChosenFolder()), name), main_.state.BGpath);
   if (!imported) return fail(QString::fromStdString(imported.message()));
 
   // The installed item is now the one being edited; its texts come from the package.

@@ -18,10 +18,11 @@ constexpr size_t kMaxMountTable = 1 << 20;
 
 // File systems that are the kernel's own business, never a place a user keeps files.
 constexpr std::array<std::string_view, 27> kPseudoTypes = {
-    "proc",      "sysfs",     "devtmpfs",   "devpts",    "cgroup",   "cgroup2",  "securityfs",
-    "debugfs",   "tracefs",   "pstore",     "bpf",       "mqueue",   "hugetlbfs", "configfs",
-    "fusectl",   "autofs",    "binfmt_misc", "rpc_pipefs", "nsfs",    "efivarfs", "selinuxfs",
-    "overlay",   "squashfs",  "ramfs",      "rootfs",    "fuse.gvfsd-fuse", "fuse.portal"};
+    "proc",       "sysfs",           "devtmpfs",   "devpts",  "cgroup",      "cgroup2",
+    "securityfs", "debugfs",         "tracefs",    "pstore",  "bpf",         "mqueue",
+    "hugetlbfs",  "configfs",        "fusectl",    "autofs",  "binfmt_misc", "rpc_pipefs",
+    "nsfs",       "efivarfs",        "selinuxfs",  "overlay", "squashfs",    "ramfs",
+    "rootfs",     "fuse.gvfsd-fuse", "fuse.portal"};
 
 // Places where removable media and the user's own mounts appear.
 constexpr std::array<std::string_view, 3> kUserMountPlaces = {"/media/", "/mnt/", "/run/media/"};
@@ -31,9 +32,9 @@ bool IsPseudo(std::string_view type) {
 }
 
 bool InUserPlace(std::string_view mount_point) {
-  return std::any_of(kUserMountPlaces.begin(), kUserMountPlaces.end(),
-                     [&](std::string_view p) { return mount_point.starts_with(p) &&
-                                                      mount_point.size() > p.size(); });
+  return std::any_of(kUserMountPlaces.begin(), kUserMountPlaces.end(), [&](std::string_view p) {
+    return mount_point.starts_with(p) && mount_point.size() > p.size();
+  });
 }
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
@@ -115,9 +116,9 @@ int DriveHolding(const std::vector<Drive>& drives, const std::string& path) {
   size_t best_length = 0;
   for (size_t k = 0; k < drives.size(); ++k) {
     const std::string& m = drives[k].mount_point;
-    const bool holds = path == m || (path.starts_with(m) && (m.back() == '/' || m.back() == '\\' ||
-                                                             path[m.size()] == '/' ||
-                                                             path[m.size()] == '\\'));
+    const bool holds =
+        path == m || (path.starts_with(m) && (m.back() == '/' || m.back() == '\\' ||
+                                              path[m.size()] == '/' || path[m.size()] == '\\'));
     if (holds && (best < 0 || m.size() > best_length)) {
       best = static_cast<int>(k);
       best_length = m.size();

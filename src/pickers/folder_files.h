@@ -25,8 +25,7 @@ bool HasExtension(std::string_view name, std::string_view extension);
 // The entries of a name list: the kept names in the order of `names`, or `empty_text` alone
 // when none is kept.
 std::vector<std::string> NameListEntries(const std::vector<std::string>& names,
-                                         std::string_view extension,
-                                         const std::string& empty_text);
+                                         std::string_view extension, const std::string& empty_text);
 
 // A file's path in a folder; a folder that already ends in a separator (a root) gets no second.
 std::string JoinPath(const std::string& folder, const std::string& name);

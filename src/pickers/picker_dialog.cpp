@@ -53,7 +53,8 @@ PickerDialog::PickerDialog(Frmmain& main, const Setup& setup)
   CmdCancel->setAutoDefault(false);
 
   connect(Drive1, &QComboBox::currentIndexChanged, this, &PickerDialog::Drive1_Change);
-  if (setup.lists_files) connect(Dir1, &FolderList::folderChanged, this, &PickerDialog::Dir1_Change);
+  if (setup.lists_files)
+    connect(Dir1, &FolderList::folderChanged, this, &PickerDialog::Dir1_Change);
   connect(CmdCancel, &QPushButton::clicked, this, &PickerDialog::CmdCancel_Click);
 }
 

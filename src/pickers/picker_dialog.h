@@ -52,7 +52,7 @@ class PickerDialog : public QDialog {
   struct Setup {
     const char* object_name;
     const char* caption;
-    bool fixed_frame;        // else sizable, with minimize and maximize buttons
+    bool fixed_frame;  // else sizable, with minimize and maximize buttons
     QSize client_twips;
     bool lists_files;        // has the file list, the name list and the folder-change handler
     const char* extension;   // kept by the filter (".ITM")

@@ -47,7 +47,9 @@ QString Child(const QString& folder, const QString& name) {
 }  // namespace
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("Drive1"));

@@ -23,7 +23,8 @@ std::string MatchCaseOnDisk(FileSystem& fs, const std::string& path) {
   std::vector<std::string> parts;
   for (size_t start = absolute ? 1 : 0;;) {
     size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    parts.push_back(
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }

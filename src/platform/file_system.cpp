@@ -19,7 +19,8 @@ Status ErrnoError(const std::string& what, const std::string& path, int err) {
 Status ReadFully(int fd, uint64_t offset, std::span<char> out, const std::string& path) {
   size_t done = 0;
   while (done < out.size()) {
-    ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    ssize_t n =
+        ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return ErrnoError("Could not read", path, errno);
@@ -165,7 +166,8 @@ class PosixFileSystem final : public FileSystem {
     return Status::Ok();
   }
   Status CreateFolder(const std::string& path) override {
-    if (::mkdir(path.c_str(), 0755) != 0) return ErrnoError("Could not create the folder", path, errno);
+    if (::mkdir(path.c_str(), 0755) != 0)
+      return ErrnoError("Could not create the folder", path, errno);
     return Status::Ok();
   }
   Status SyncFolder(const std::string& path) override {
@@ -219,7 +221,8 @@ class PosixFileSystem final : public FileSystem {
   Status CopyPermissions(const std::string& from, const std::string& to) override {
     struct stat st {};
     if (::stat(from.c_str(), &st) != 0) return ErrnoError("Could not open", from, errno);
-    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) return ErrnoError("Could not change", to, errno);
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0)
+      return ErrnoError("Could not change", to, errno);
     return Status::Ok();
   }
 

@@ -30,7 +30,7 @@ class Status {
 template <class T>
 class Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : state_(std::move(value)) {}       // NOLINT: implicit by design
   Result(Status error) : state_(std::move(error)) {}  // NOLINT: implicit by design
 
   bool ok() const { return std::holds_alternative<T>(state_); }
@@ -55,8 +55,8 @@ class Result {
 }  // namespace varnelle
 
 // Returns early from the enclosing function when a Status-returning call fails.
-#define VARNELLE_RETURN_IF_ERROR(expr)        \
-  do {                                        \
-    ::varnelle::Status _st = (expr);          \
-    if (!_st.ok()) return _st;                \
+#define VARNELLE_RETURN_IF_ERROR(expr) \
+  do {                                 \
+    ::varnelle::Status _st = (expr);   \
+    if (!_st.ok()) return _st;         \
   } while (0)

@@ -10,9 +10,8 @@
 
 namespace varnelle {
 
-const std::array<const char*, 4> kSlotNames = {"unidentified name", "identified name",
-                                               "unidentified description",
-                                               "identified description"};
+const std::array<const char*, 4> kSlotNames = {
+    "unidentified name", "identified name", "unidentified description", "identified description"};
 
 Status CopyRange(ReadableFile& in, uint64_t from, uint64_t count, WritableFile& out) {
   std::vector<char> buffer(std::min<uint64_t>(kCopyBlock, count));
@@ -84,7 +83,8 @@ Status CheckDialogue(FileSystem& fs, const std::string& BGpath, const StringInde
   uint64_t added = 0;
   for (const auto& t : texts) added += t.size();
   constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
-  if (uint64_t{header->entry_count_field} + 4 > kLimit || header->file_size + 104 + added > kLimit) {
+  if (uint64_t{header->entry_count_field} + 4 > kLimit ||
+      header->file_size + 104 + added > kLimit) {
     return Status::Error(name + " is too large to take four more strings. Nothing was saved.");
   }
   return Status::Ok();
@@ -188,9 +188,9 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::
   if (outcome.status.ok()) {
     plan.folder = FolderForSync(plan.dialogue);
     if (!fs.IsWritable(plan.folder)) {
-      outcome.status = Status::Error("The game folder is read-only, so " +
-                                     DisplayName(plan.dialogue) +
-                                     " cannot be replaced. Nothing was saved.");
+      outcome.status =
+          Status::Error("The game folder is read-only, so " + DisplayName(plan.dialogue) +
+                        " cannot be replaced. Nothing was saved.");
     }
   }
   if (!outcome.status.ok()) return outcome;
@@ -232,9 +232,10 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::
   const std::string kept = dialogue_name + " now holds the four new texts, but " + plan.item_name;
   if (Status st = fs.SyncFolder(plan.folder); !st.ok()) {
     // Until the rename is on disk the item must not point at the new strings.
-    outcome.status = Status::Error(kept + " was not changed, because the game folder could not "
-                                          "be flushed to disk: " + st.message() +
-                                   ". Save again to point the item at its texts.");
+    outcome.status = Status::Error(kept +
+                                   " was not changed, because the game folder could not "
+                                   "be flushed to disk: " +
+                                   st.message() + ". Save again to point the item at its texts.");
     return outcome;
   }
   bool written = false;
@@ -245,8 +246,10 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::
                                    ". The item still shows its old texts; save again to point it "
                                    "at the new ones.");
   } else if (!st.ok()) {
-    outcome.status = Status::Error(plan.item_name + " now points at its new texts, but it could "
-                                   "not be flushed to disk: " + st.message() + ".");
+    outcome.status = Status::Error(plan.item_name +
+                                   " now points at its new texts, but it could "
+                                   "not be flushed to disk: " +
+                                   st.message() + ".");
   }
   return outcome;
 }

@@ -55,7 +55,8 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
     VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize,
                                              std::span<char>(block.get(), size_t{n} * kEntrySize)));
     for (uint32_t k = first; k < first + n; ++k) {
-      const uint32_t length = ReadU32({block.get(), block_bytes}, size_t{k - first} * kEntrySize + kEntryLength);
+      const uint32_t length =
+          ReadU32({block.get(), block_bytes}, size_t{k - first} * kEntrySize + kEntryLength);
       lengths[k] = length;
       offsets[k] = static_cast<uint32_t>(running);
       running += length;

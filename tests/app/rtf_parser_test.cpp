@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RtfParserTest, EscapesStayInTheDeclaredCodePage) {
   for (int code_page : {1252, 1251, 932}) {
-    const std::string rtf =
-        "{\\rtf1\\ansi\\ansicpg" + std::to_string(code_page) + " \\'e9}";
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg" + std::to_string(code_page) + " \\'e9}";
     const RtfDocument doc = Parse(rtf);
     EXPECT_EQ(doc.code_page, code_page);
     EXPECT_EQ(Flatten(doc), "\xE9");
@@ -170,8 +169,8 @@ TEST(RtfParserTest, ParagraphIndents) {
 }
 
 TEST(RtfParserTest, RefusesWhatIsNotRtf) {
-  for (const std::string bytes : {"", "{", "{\\rt", "Hello", " {\\rtf1 x}", "{\\RTF1 x}",
-                                  "\xEF\xBB\xBF{\\rtf1 x}"}) {
+  for (const std::string bytes :
+       {"", "{", "{\\rt", "Hello", " {\\rtf1 x}", "{\\RTF1 x}", "\xEF\xBB\xBF{\\rtf1 x}"}) {
     auto doc = ParseRtf(bytes, "commands.rtf");
     ASSERT_FALSE(doc.ok()) << bytes;
     EXPECT_NE(doc.message().find("commands.rtf"), std::string::npos);
@@ -180,8 +179,8 @@ TEST(RtfParserTest, RefusesWhatIsNotRtf) {
 
 TEST(RtfParserTest, DeepNestingIsSkippedNotFollowed) {
   const int depth = 100000;
-  const std::string rtf = "{\\rtf1 top" + std::string(depth, '{') + "deep" +
-                          std::string(depth, '}') + " back}";
+  const std::string rtf =
+      "{\\rtf1 top" + std::string(depth, '{') + "deep" + std::string(depth, '}') + " back}";
   EXPECT_EQ(Flatten(Parse(rtf)), "top back");
   // Groups within the limit are read.
   const std::string shallow = "{\\rtf1 " + std::string(50, '{') + "in" + std::string(50, '}') + "}";
@@ -200,7 +199,8 @@ TEST(RtfParserTest, SurvivesGarbage) {
     std::string rtf = "{\\rtf1";
     const size_t length = next() % 200;
     for (size_t i = 0; i < length; ++i) {
-      rtf += (next() % 4 == 0) ? static_cast<char>(next() & 0xFF) : alphabet[next() % alphabet.size()];
+      rtf +=
+          (next() % 4 == 0) ? static_cast<char>(next() & 0xFF) : alphabet[next() % alphabet.size()];
     }
     auto doc = ParseRtf(rtf, "fuzz.rtf");
     ASSERT_TRUE(doc.ok());
@@ -236,7 +236,8 @@ TEST(RtfParserTest, TheShippedCommandsDocumentReads) {
                            "HasItemEquiped", "NumItemsParty", "CTRL+SPACE"}) {
     EXPECT_NE(text.find(word), std::string::npos) << word;
   }
-  for (const char* leak : {"Arial", "Courier", "The Varnelle developers", "\\par", "rtf1", "red0"}) {
+  for (const char* leak :
+       {"Arial", "Courier", "The Varnelle developers", "\\par", "rtf1", "red0"}) {
     EXPECT_EQ(text.find(leak), std::string::npos) << leak;
   }
   // The document's group closes at its very end, after the last line.

@@ -55,11 +55,12 @@ TEST(RtfReaderTest, DecodesEscapesInTheDocumentsCodePage) {
 
 TEST(RtfReaderTest, ParagraphsLinesAndFormats) {
   QTextDocument doc;
-  Fill("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
-       "{\\colortbl;\\red200\\green0\\blue0;}"
-       "\\qc\\b\\fs32 Title\\par\\pard\\plain Plain \\i slanted\\i0  \\ul under\\ul0\\line "
-       "\\f1 code\\f0  \\cf1 red\\par\\qr right}",
-       doc);
+  Fill(
+      "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
+      "{\\colortbl;\\red200\\green0\\blue0;}"
+      "\\qc\\b\\fs32 Title\\par\\pard\\plain Plain \\i slanted\\i0  \\ul under\\ul0\\line "
+      "\\f1 code\\f0  \\cf1 red\\par\\qr right}",
+      doc);
   EXPECT_EQ(doc.blockCount(), 3);
   EXPECT_EQ(doc.toRawText(),
             QStringLiteral("Title\u2029Plain slanted under\u2028code red\u2029right"));

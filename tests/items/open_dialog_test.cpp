@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "pickers/picker_widgets.h"
-#include "support/window_fixture.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -53,7 +53,9 @@ struct TextsCase {
 TEST_F(OpenTest, EachSlotShowsItsTextOrNoTextForAReferenceOutsideTheIndex) {
   // Six strings: strrefs 0 to 5.
   const TextsCase cases[] = {
-      {"FF FF FF FF, n - 1, n, an empty string", {-1, 5, 6, 1}, {"<NO TEXT>", "Last", "<NO TEXT>", ""}},
+      {"FF FF FF FF, n - 1, n, an empty string",
+       {-1, 5, 6, 1},
+       {"<NO TEXT>", "Last", "<NO TEXT>", ""}},
       {"FF 7F 00 00, 05 00 01 00, FF FF with a positive low half, 0",
        {0x7FFF, 0x00010005, static_cast<int32_t>(0xFFFF0002u), 0},
        {"<NO TEXT>", "<NO TEXT>", "<NO TEXT>", "Sword"}},

@@ -34,8 +34,7 @@ TEST(ImportKillTest, KilledImportsNeverLeaveAPartialItem) {
   testing::KillAtRandomMoments({IMPORT_LOOP_PATH, game.prefix(), path_a, path_b}, 15, [&] {
     if (std::filesystem::exists(installed)) {
       const std::string now = ReadFile(installed);
-      EXPECT_TRUE(now == item_a || now == item_b) << "a partial item of " << now.size()
-                                                  << " bytes";
+      EXPECT_TRUE(now == item_a || now == item_b) << "a partial item of " << now.size() << " bytes";
     }
   });
 }

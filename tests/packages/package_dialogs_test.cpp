@@ -13,16 +13,16 @@
 #include "packages/import_dialog.h"
 #include "packages/package_file.h"
 #include "pickers/picker_widgets.h"
-#include "support/window_fixture.h"
 #include "strings/string_index.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::FakeMessageBoxes;
+using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -81,19 +81,23 @@ class PackageDialogsTest : public ::testing::Test {
   }
   // Exports from `w` into `folder` through the export command and its dialog.
   static void Export(Frmmain& w, const std::filesystem::path& folder) {
-    EXPECT_TRUE(WhileModal<FrmExport>([&] { w.MNUexport_Click(); }, [&](FrmExport& d) {
-      ASSERT_EQ(d.Dir1->SetPath(PathText(folder.string())), FolderList::Move::kMoved);
-      d.CmdExport->click();
-    }));
+    EXPECT_TRUE(WhileModal<FrmExport>([&] { w.MNUexport_Click(); },
+                                      [&](FrmExport& d) {
+                                        ASSERT_EQ(d.Dir1->SetPath(PathText(folder.string())),
+                                                  FolderList::Move::kMoved);
+                                        d.CmdExport->click();
+                                      }));
     DeleteClosedDialogs();
   }
   // Runs the import command and `act` in its dialog, opened on `folder`.
   static void InImportDialog(Frmmain& w, const std::filesystem::path& folder,
                              const std::function<void(FrmImport&)>& act) {
-    EXPECT_TRUE(WhileModal<FrmImport>([&] { w.MNUimport_Click(); }, [&](FrmImport& d) {
-      ASSERT_EQ(d.Dir1->SetPath(PathText(folder.string())), FolderList::Move::kMoved);
-      act(d);
-    }));
+    EXPECT_TRUE(WhileModal<FrmImport>([&] { w.MNUimport_Click(); },
+                                      [&](FrmImport& d) {
+                                        ASSERT_EQ(d.Dir1->SetPath(PathText(folder.string())),
+                                                  FolderList::Move::kMoved);
+                                        act(d);
+                                      }));
   }
   static void Select(FrmImport& d, const QString& name) {
     const auto found = d.List1->findItems(name, Qt::MatchExactly);
@@ -142,8 +146,7 @@ TEST_F(PackageDialogsTest, ExportErrorsLeaveTheWindowUsableAndWriteNothing) {
       {"a character the code page cannot hold",
        [](Frmmain& w) { w.box(kNameIdentified)->SetText(QStringLiteral("Sun\u65E5")); },
        "The identified name cannot be exported"},
-      {"item file gone",
-       [this](Frmmain& w) { w.state.TargetFile = (game_ / "GONE.ITM").string(); },
+      {"item file gone", [this](Frmmain& w) { w.state.TargetFile = (game_ / "GONE.ITM").string(); },
        "ITEM1.KPX was not written: Could not open GONE.ITM"},
   };
   for (const auto& c : cases) {
@@ -300,8 +303,8 @@ TEST_F(PackageDialogsTest, RoundTripIntoAnotherGameSavesTheTextsAsItsOwnStrings)
   auto index = BuildStringIndex(RealFileSystem(), tlk);
   ASSERT_TRUE(index.ok()) << index.message();
   ASSERT_EQ(index->count(), 7);
-  const char* expected[] = {"alpha", "beta", "gamma", "Great Sword", "Sunblade", "A blade.",
-                            "Forged."};
+  const char* expected[] = {"alpha",    "beta",     "gamma",  "Great Sword",
+                            "Sunblade", "A blade.", "Forged."};
   for (int s = 0; s < 7; ++s) {
     EXPECT_EQ(ExtractText(RealFileSystem(), tlk, *index, s).value(), expected[s]) << s;
   }

@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "support/folder_snapshot.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
+#include "support/folder_snapshot.h"
 
 namespace varnelle {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::FaultFileSystem;
+using testing::FolderContents;
+using ::testing::HasSubstr;
 using testing::MakeItem;
 using testing::ReadFile;
-using testing::FolderContents;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -59,8 +59,8 @@ TEST_F(PackageExportTest, NamesThePackageAfterTheItem) {
 TEST_F(PackageExportTest, WritesTheWorkedExample) {
   const std::string item = MakeItem({11, 12, 13, 14}, 114);
   WriteFile(items_ / "ITEM1.ITM", item);
-  auto path = ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", out_.path().string(),
-                            kTexts);
+  auto path =
+      ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", out_.path().string(), kTexts);
   ASSERT_TRUE(path.ok()) << path.message();
   EXPECT_EQ(*path, (out_ / "ITEM1.KPX").string());
   const std::string bytes = ReadFile(out_ / "ITEM1.KPX");
@@ -108,8 +108,8 @@ TEST_F(PackageExportTest, CopiesTheItemInWholeChunksThenTheRest) {
 TEST_F(PackageExportTest, EmptyBoxesGiveEmptyTexts) {
   const std::string item = ItemBytes(114);
   WriteFile(items_ / "ITEM1.ITM", item);
-  ASSERT_TRUE(ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", out_.path().string(), {})
-                  .ok());
+  ASSERT_TRUE(
+      ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", out_.path().string(), {}).ok());
   const std::string bytes = ReadFile(out_ / "ITEM1.KPX");
   EXPECT_EQ(bytes.size(), 40u + 114u);
   EXPECT_EQ(bytes, *BuildPackage(item, {}, "ITEM1.KPX"));
@@ -141,14 +141,15 @@ TEST_F(PackageExportTest, TooShortItemNameWritesNothing) {
 
 TEST_F(PackageExportTest, MissingItemFileOrFolderIsReportedAndNothingIsLeft) {
   WriteFile(out_ / "ITEM1.KPX", "old package");
-  auto gone = ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", out_.path().string(), kTexts);
+  auto gone =
+      ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", out_.path().string(), kTexts);
   ASSERT_FALSE(gone.ok());
   EXPECT_THAT(gone.message(), HasSubstr("ITEM1.KPX was not written: Could not open ITEM1.ITM"));
   EXPECT_EQ(ReadFile(out_ / "ITEM1.KPX"), "old package");
 
   WriteFile(items_ / "ITEM1.ITM", ItemBytes(114));
-  auto no_folder = ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM",
-                                 (out_ / "missing").string(), kTexts);
+  auto no_folder =
+      ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", (out_ / "missing").string(), kTexts);
   ASSERT_FALSE(no_folder.ok());
   EXPECT_THAT(no_folder.message(), HasSubstr("ITEM1.KPX was not written"));
   EXPECT_EQ(FolderContents(out_.path()).size(), 1u);

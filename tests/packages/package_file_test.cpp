@@ -105,13 +105,12 @@ TEST(PackageReaderTest, RefusesDamagedPackagesSayingWhy) {
        "puts the item (105 bytes from offset 40) past the end of the file, which holds 144"},
       {"text 4 runs past the end", RawPackage({40, 100, 140, 1, 141, 1, 142, 1, 143, 2}, good_body),
        "puts text 4 (identified description)"},
-      {"empty text beyond the end", RawPackage({40, 100, 140, 1, 141, 1, 142, 1, 900, 0}, good_body),
-       "text 4"},
+      {"empty text beyond the end",
+       RawPackage({40, 100, 140, 1, 141, 1, 142, 1, 900, 0}, good_body), "text 4"},
       {"a length of 2 GB", RawPackage({40, 2147483647, 140, 1, 141, 1, 142, 1, 143, 1}, good_body),
        "2147483647 bytes from offset 40"},
       {"offset and length that overflow 32 bits",
-       RawPackage({40, 100, 2147483647, 2147483647, 141, 1, 142, 1, 143, 1}, good_body),
-       "text 1"},
+       RawPackage({40, 100, 2147483647, 2147483647, 141, 1, 142, 1, 143, 1}, good_body), "text 1"},
   };
   TempFolder dir;
   for (const auto& c : cases) {

@@ -7,20 +7,20 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "support/folder_snapshot.h"
 #include "platform/bytes.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
+#include "support/folder_snapshot.h"
 
 namespace varnelle {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::FaultFileSystem;
+using testing::FolderContents;
+using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
-using testing::FolderContents;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -94,9 +94,8 @@ TEST_F(PackageImportTest, InstallsItemsOfAnyLengthWhole) {
     EXPECT_EQ(ReadFile(game_ / "Override/ITEM1.itm"), item);
     EXPECT_EQ(imported->texts, texts);
     const auto& log = fs.log();
-    const auto appends = std::count_if(log.begin(), log.end(), [](const std::string& op) {
-      return op.starts_with("append ");
-    });
+    const auto appends = std::count_if(
+        log.begin(), log.end(), [](const std::string& op) { return op.starts_with("append "); });
     EXPECT_EQ(appends, length == 0 ? 0 : length == 65535 ? 1 : 2);
   }
 }

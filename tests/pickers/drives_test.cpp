@@ -25,12 +25,11 @@ TEST(DrivesFromMountTable, KeepsRootHomeAndUserMountsAndLeavesOutTheKernelsOwn) 
       "overlay /mnt/overlay overlay rw 0 0\n"
       "proc /mnt/proc proc rw 0 0\n"
       "/dev/sdb1 /media/ann/GAMES\\040DISK vfat rw 0 0\n"  // mounted twice: listed once
-      "tmpfs /media/ann/ramdisk tmpfs rw 0 0\n";          // a user's own tmpfs mount
+      "tmpfs /media/ann/ramdisk tmpfs rw 0 0\n";           // a user's own tmpfs mount
   const auto drives = DrivesFromMountTable(table, "/home/ann/");
   EXPECT_EQ(MountPoints(drives),
             (std::vector<std::string>{"/", "/home/ann", "/media/ann/GAMES DISK",
-                                      "/run/media/ann/BG_CD", "/mnt/share",
-                                      "/media/ann/ramdisk"}));
+                                      "/run/media/ann/BG_CD", "/mnt/share", "/media/ann/ramdisk"}));
   EXPECT_EQ(drives[1].label, "Home");
   EXPECT_EQ(drives[2].label, "GAMES DISK");
   EXPECT_EQ(drives[3].label, "BG_CD");
@@ -40,11 +39,11 @@ TEST(DrivesFromMountTable, DamagedOrEmptyTableStillGivesTheRoot) {
   const std::string cases[] = {
       "",
       "garbage\n\n\\\\\\ \n",
-      "a b\n",                                     // too few fields
-      "dev relative/path ext4 rw 0 0\n",           // not an absolute mount point
-      "dev /media/x\\04 vfat rw 0 0\n",            // cut escape kept as written, no crash
-      std::string("dev /media/\0x vfat\n", 20),    // a stray NUL
-      "dev /media/ ext4 rw 0 0\n",                 // the place itself, not a mount in it
+      "a b\n",                                   // too few fields
+      "dev relative/path ext4 rw 0 0\n",         // not an absolute mount point
+      "dev /media/x\\04 vfat rw 0 0\n",          // cut escape kept as written, no crash
+      std::string("dev /media/\0x vfat\n", 20),  // a stray NUL
+      "dev /media/ ext4 rw 0 0\n",               // the place itself, not a mount in it
   };
   for (const std::string& table : cases) {
     const auto drives = DrivesFromMountTable(table, "");

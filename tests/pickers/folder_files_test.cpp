@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "support/forwarding_fs.h"
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
 
 namespace varnelle {
 namespace {

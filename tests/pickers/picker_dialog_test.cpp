@@ -13,11 +13,11 @@
 #include "packages/export_dialog.h"
 #include "packages/import_dialog.h"
 #include "pickers/drives.h"
-#include "support/forwarding_fs.h"
 #include "pickers/picker_widgets.h"
-#include "support/window_fixture.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
+#include "support/window_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -35,9 +35,12 @@ enum class Kind { kOpen, kImport, kExport };
 
 std::unique_ptr<PickerDialog> Make(Kind kind, Frmmain& w) {
   switch (kind) {
-    case Kind::kOpen: return std::make_unique<FrmOpen>(w);
-    case Kind::kImport: return std::make_unique<FrmImport>(w);
-    case Kind::kExport: return std::make_unique<FrmExport>(w);
+    case Kind::kOpen:
+      return std::make_unique<FrmOpen>(w);
+    case Kind::kImport:
+      return std::make_unique<FrmImport>(w);
+    case Kind::kExport:
+      return std::make_unique<FrmExport>(w);
   }
   return nullptr;
 }
@@ -68,20 +71,41 @@ struct FrameCase {
 
 TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
   const FrameCase cases[] = {
-      {Kind::kOpen, "FrmOpen", "Open Item File", true, {6045, 4170},
-       {{"Drive1", {120, 3720, 2415, 315}}, {"Dir1", {120, 120, 2415, 3465}},
-        {"CmdOpen", {2640, 3720, 1575, 375}}, {"CmdCancel", {4320, 3720, 1575, 375}},
+      {Kind::kOpen,
+       "FrmOpen",
+       "Open Item File",
+       true,
+       {6045, 4170},
+       {{"Drive1", {120, 3720, 2415, 315}},
+        {"Dir1", {120, 120, 2415, 3465}},
+        {"CmdOpen", {2640, 3720, 1575, 375}},
+        {"CmdCancel", {4320, 3720, 1575, 375}},
         {"List1", {2640, 120, 3255, 3375}}},
-       "CmdOpen", "&Open"},
-      {Kind::kImport, "FrmImport", "Import Item", false, {5790, 3975},
-       {{"List1", {2520, 0, 3255, 3375}}, {"CmdCancel", {4200, 3600, 1575, 375}},
-        {"CmdImport", {2520, 3600, 1575, 375}}, {"Dir1", {0, 0, 2415, 3465}},
+       "CmdOpen",
+       "&Open"},
+      {Kind::kImport,
+       "FrmImport",
+       "Import Item",
+       false,
+       {5790, 3975},
+       {{"List1", {2520, 0, 3255, 3375}},
+        {"CmdCancel", {4200, 3600, 1575, 375}},
+        {"CmdImport", {2520, 3600, 1575, 375}},
+        {"Dir1", {0, 0, 2415, 3465}},
         {"Drive1", {0, 3600, 2415, 315}}},
-       "CmdImport", "&Import"},
-      {Kind::kExport, "FrmExport", "Export Item", false, {2895, 3870},
-       {{"Dir1", {0, 0, 2895, 3015}}, {"Drive1", {0, 3120, 2895, 315}},
-        {"CmdCancel", {1560, 3480, 1335, 375}}, {"CmdExport", {0, 3480, 1335, 375}}},
-       "CmdExport", "&Export"},
+       "CmdImport",
+       "&Import"},
+      {Kind::kExport,
+       "FrmExport",
+       "Export Item",
+       false,
+       {2895, 3870},
+       {{"Dir1", {0, 0, 2895, 3015}},
+        {"Drive1", {0, 3120, 2895, 315}},
+        {"CmdCancel", {1560, 3480, 1335, 375}},
+        {"CmdExport", {0, 3480, 1335, 375}}},
+       "CmdExport",
+       "&Export"},
   };
   auto w = Start();
   w->show();
@@ -110,8 +134,8 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
     // Tab goes through the named controls in the table's order, starting at the first.
     EXPECT_EQ(d->focusWidget(), controls[0]);
     std::vector<QWidget*> reached = {controls[0]};
-    for (QWidget* x = controls[0]->nextInFocusChain(); x != controls[0] && reached.size() < controls.size();
-         x = x->nextInFocusChain()) {
+    for (QWidget* x = controls[0]->nextInFocusChain();
+         x != controls[0] && reached.size() < controls.size(); x = x->nextInFocusChain()) {
       if (std::find(controls.begin(), controls.end(), x) != controls.end()) reached.push_back(x);
     }
     EXPECT_EQ(reached, controls);
@@ -163,7 +187,8 @@ TEST_F(PickerTest, LoadingStartsInTheGameFolderOrElseTheWorkingFolder) {
       const auto drives = d->Drive1->drives();
       const int holding = DriveHolding(drives, expected.toStdString());
       ASSERT_GE(holding, 0);
-      EXPECT_EQ(d->Drive1->MountPoint().toStdString(), drives[static_cast<size_t>(holding)].mount_point);
+      EXPECT_EQ(d->Drive1->MountPoint().toStdString(),
+                drives[static_cast<size_t>(holding)].mount_point);
       if (d->File1) {
         EXPECT_EQ(d->File1->path(), expected);
       }
@@ -187,8 +212,8 @@ TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
   EXPECT_TRUE(open.List1->selectedItems().isEmpty());
   EXPECT_TRUE(open.ChosenName().isEmpty());
   EXPECT_EQ(Entries(open.File1),
-            (QStringList{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx", "x.Itm", "x.itm",
-                         "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
+            (QStringList{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx", "x.Itm",
+                         "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
   FrmImport import(*w);
   EXPECT_EQ(Entries(import.List1), (QStringList{"b.KPX", "ring.kpx"}));
 
@@ -383,9 +408,15 @@ TEST_F(PickerTest, CancelEscapeAndTheCloseButtonLeaveTheProgramStateAsItWas) {
       d->Dir1->SetPath(Folder(game_ / "Override"));
       if (d->List1 && d->List1->count() > 0) d->List1->item(0)->setSelected(true);
       switch (how) {
-        case How::kCancel: QTest::mouseClick(d->CmdCancel, Qt::LeftButton); break;
-        case How::kEscape: QTest::keyClick(d, Qt::Key_Escape); break;
-        case How::kClose: d->close(); break;
+        case How::kCancel:
+          QTest::mouseClick(d->CmdCancel, Qt::LeftButton);
+          break;
+        case How::kEscape:
+          QTest::keyClick(d, Qt::Key_Escape);
+          break;
+        case How::kClose:
+          d->close();
+          break;
       }
       ASSERT_TRUE(alive);
       EXPECT_FALSE(d->isVisible());

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
-#include "strings/save.h"
-#include "strings/dialogue_file.h"
 #include "platform/case_names.h"
+#include "strings/dialogue_file.h"
+#include "strings/save.h"
 
 int main(int argc, char** argv) {
   using namespace varnelle;
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     const std::string tag = std::to_string(n);
     // Texts long enough that a save takes a while and can be caught in the middle.
     std::array<std::string, 4> texts = {"Name " + tag, "True name " + tag,
-                                        std::string(3000, 'u') + tag,
-                                        std::string(9000, 'i') + tag};
+                                        std::string(3000, 'u') + tag, std::string(9000, 'i') + tag};
     SaveOutcome out = SaveItemTexts(fs, game, argv[2], texts, *index);
     if (!out.status.ok()) {
       std::cerr << out.status.message() << "\n";

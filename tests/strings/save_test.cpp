@@ -8,9 +8,9 @@
 #include "items/item_refs.h"
 #include "platform/bytes.h"
 #include "support/fault_fs.h"
+#include "support/fixtures.h"
 #include "support/folder_snapshot.h"
 #include "support/forwarding_fs.h"
-#include "support/fixtures.h"
 
 namespace varnelle {
 namespace {
@@ -208,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempFolder& g) { WriteFile(g / "Dialog.tlk", "TLK V2  garbage..."); },
                 "Dialog.tlk is not a dialogue file (no TLK V1 signature). Nothing was saved."},
         Refusal{"DialogueChangedByAnotherProgram",
-                [](const TempFolder& g) { WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b", "c"})); },
+                [](const TempFolder& g) {
+                  WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b", "c"}));
+                },
                 "Dialog.tlk has been changed by another program since Varnelle read it. Restart "
                 "Varnelle before saving. Nothing was saved."},
         Refusal{"BytesAfterTheLastString",
@@ -223,8 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ShortItemFile", [](const TempFolder& g) { WriteFile(g / "RUBY.ITM", "ITM V1  "); },
                 "RUBY.ITM is not an item file (it is too short to hold an item's texts). Nothing "
                 "was saved."},
-        Refusal{"ReadOnlyItem",
-                [](const TempFolder& g) { chmod((g / "RUBY.ITM").c_str(), 0444); },
+        Refusal{"ReadOnlyItem", [](const TempFolder& g) { chmod((g / "RUBY.ITM").c_str(), 0444); },
                 "RUBY.ITM is read-only, so it cannot be pointed at new texts. Nothing was saved."},
         Refusal{"ReadOnlyGameFolder", [](const TempFolder& g) { chmod(g.path().c_str(), 0555); },
                 "The game folder is read-only, so Dialog.tlk cannot be replaced. Nothing was "

@@ -97,14 +97,13 @@ struct BadFile {
 
 void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
 
-class BadDialogueTest : public StringIndexTest,
-                        public ::testing::WithParamInterface<BadFile> {};
+class BadDialogueTest : public StringIndexTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadDialogueTest, IsRefusedWithAReason) {
   auto index = BuildStringIndex(fs_, Write(GetParam().bytes));
   ASSERT_FALSE(index.ok());
-  EXPECT_EQ(index.message(), std::string("Dialog.tlk is not a dialogue file (") +
-                                 GetParam().message + ")");
+  EXPECT_EQ(index.message(),
+            std::string("Dialog.tlk is not a dialogue file (") + GetParam().message + ")");
 }
 
 std::string WithU32(std::string bytes, size_t at, uint32_t value) {

@@ -1,16 +1,17 @@
 // Message boxes for window tests: records what was shown and answers from a script.
 #pragma once
 
+#include <QStringList>
 #include <deque>
 #include <ostream>
 #include <vector>
 
-#include <QStringList>
-
 #include "app/message_boxes.h"
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace varnelle::testing {
 

@@ -21,7 +21,8 @@ Status ReadFrom(const std::string& bytes, uint64_t offset, std::span<char> out,
 
 class MemReadable final : public ReadableFile {
  public:
-  MemReadable(std::string bytes, std::string path) : bytes_(std::move(bytes)), path_(std::move(path)) {}
+  MemReadable(std::string bytes, std::string path)
+      : bytes_(std::move(bytes)), path_(std::move(path)) {}
   Status ReadAt(uint64_t offset, std::span<char> out) override {
     return ReadFrom(bytes_, offset, out, path_);
   }

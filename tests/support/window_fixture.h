@@ -15,7 +15,8 @@
 
 namespace varnelle::testing {
 
-inline std::unique_ptr<Frmmain> StartMain(const std::string& game_folder, FileSystem* fs = nullptr) {
+inline std::unique_ptr<Frmmain> StartMain(const std::string& game_folder,
+                                          FileSystem* fs = nullptr) {
   AppContext context;
   if (fs) context.fs = fs;
   context.find_game_folder = [game_folder](FileSystem&) { return game_folder; };
@@ -35,9 +36,14 @@ struct Snapshot {
 };
 
 inline Snapshot Take(const Frmmain& w) {
-  Snapshot s{w.state.BGpath, w.state.TargetFile, w.state.targetitem,
-             w.MNUsave->isEnabled(), w.MNUclose->isEnabled(), w.MNUexport->isEnabled(),
-             {}, w.StatusText()};
+  Snapshot s{w.state.BGpath,
+             w.state.TargetFile,
+             w.state.targetitem,
+             w.MNUsave->isEnabled(),
+             w.MNUclose->isEnabled(),
+             w.MNUexport->isEnabled(),
+             {},
+             w.StatusText()};
   for (int k = 0; k < 4; ++k) s.boxes << w.box(k)->Text();
   return s;
 }

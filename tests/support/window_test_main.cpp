@@ -1,6 +1,7 @@
 // Window tests need one QApplication for the whole run.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   // Headless unless told otherwise, so the tests run on machines with no display.
