@@ -4,18 +4,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 
-namespace {
-
-struct ExitAfterFirstPaint : QObject {
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    return false;
-  }
-};
-
-}  // namespace
+#include "app/exit_after_paint.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -23,10 +13,7 @@ int main(int argc, char** argv) {
   if (app.arguments().contains(QStringLiteral("--with-text"))) {
     window.setCentralWidget(new QLabel(QStringLiteral("Unidentified name"), &window));
   }
-  ExitAfterFirstPaint exit_after_paint;
-  if (qEnvironmentVariableIsSet("VARNELLE_EXIT_AFTER_SHOW")) {
-    window.installEventFilter(&exit_after_paint);
-  }
+  varnelle::ExitAfterFirstPaint exit_after_paint(&window);
   window.show();
   return QApplication::exec();
 }

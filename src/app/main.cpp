@@ -2,22 +2,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
+#include "app/exit_after_paint.h"
 #include "app/main_window.h"
-
-namespace {
-
-// For the start-up benchmark (VARNELLE_EXIT_AFTER_SHOW set): leaves once the main window has
-// been painted for the first time, without the quit question.
-struct ExitAfterFirstPaint : QObject {
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    return false;
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -33,10 +20,7 @@ int main(int argc, char** argv) {
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
   }
-  ExitAfterFirstPaint exit_after_paint;
-  if (qEnvironmentVariableIsSet("VARNELLE_EXIT_AFTER_SHOW")) {
-    window.installEventFilter(&exit_after_paint);
-  }
+  varnelle::ExitAfterFirstPaint exit_after_paint(&window);
   window.show();
   return QApplication::exec();
 }
