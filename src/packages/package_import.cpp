@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "items/item_refs.h"
 #include "platform/case_names.h"
 #include "platform/file_system.h"
 
@@ -49,6 +50,11 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   // Everything is read and checked before the game folder changes.
   auto package = ReadPackage(fs, package_path);
   if (!package) return package.status();
+  // The installed file goes where the game loads items from, and the offered save patches it:
+  // a package that carries anything but an item file is damaged, and installs nothing.
+  if (Status st = CheckItemHead(package->item, "the item it carries"); !st) {
+    return Status::Error(package_name + " is not a usable package: " + st.message());
+  }
 
   auto installed = InstalledItemPath(fs, BGpath, package_name);
   if (!installed) {

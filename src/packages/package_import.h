@@ -29,7 +29,8 @@ Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& BGpath,
 // Reads and checks the whole package at `package_path`, then installs its item into the game's
 // Override folder (created when missing), replacing an item of that name whole. The item is
 // written under a temporary name and renamed into place only when complete, so a failure never
-// destroys the item that was there. Nothing in the game folder changes for a damaged package.
+// destroys the item that was there. Nothing in the game folder changes for a damaged package,
+// nor for one whose item is not an item file.
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
                                    const std::string& BGpath);
 

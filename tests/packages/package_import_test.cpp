@@ -83,9 +83,9 @@ TEST_F(PackageImportTest, UsesAnOverrideFolderSpelledInAnyCase) {
 }
 
 TEST_F(PackageImportTest, InstallsItemsOfAnyLengthWhole) {
-  for (size_t length : {size_t{0}, size_t{65535}, size_t{65536}}) {
+  for (size_t length : {size_t{114}, size_t{65535}, size_t{65536}}) {
     SCOPED_TRACE(length);
-    const std::string item(length, 'q');
+    const std::string item = MakeItem({1, 2, 3, 4}, length);
     const PackageTexts texts = {"", "only one", "", ""};
     FaultFileSystem fs;
     fs.FailAt(0);
@@ -96,7 +96,7 @@ TEST_F(PackageImportTest, InstallsItemsOfAnyLengthWhole) {
     const auto& log = fs.log();
     const auto appends = std::count_if(
         log.begin(), log.end(), [](const std::string& op) { return op.starts_with("append "); });
-    EXPECT_EQ(appends, length == 0 ? 0 : length == 65535 ? 1 : 2);
+    EXPECT_EQ(appends, length <= 65535 ? 1 : 2);
   }
 }
 
@@ -115,6 +115,9 @@ TEST_F(PackageImportTest, DamagedPackagesChangeNothingInTheGameFolder) {
       {"negative", negative},
       {"past the end", past_end},
       {"2 GB", two_gb},
+      {"no item", *BuildPackage("", kTexts, "X.KPX")},
+      {"not an item", *BuildPackage(std::string(200, 'q'), kTexts, "X.KPX")},
+      {"item too short", *BuildPackage(MakeItem({1, 2, 3, 4}).substr(0, 87), kTexts, "X.KPX")},
   };
   for (bool with_override : {false, true}) {
     if (with_override) {
