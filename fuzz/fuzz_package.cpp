@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
 #include "support/memory_fs.h"
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   auto imported = ImportPackage(fs, "packages/FUZZ.KPX", "game/");
-  if (imported.ok() != read.ok()) __builtin_trap();
+  // Installed exactly when the package reads and carries an item file.
+  const bool installable = read && CheckItemHead(read->item, "item").ok();
+  if (imported.ok() != installable) __builtin_trap();
   if (imported) {
     if (imported->TargetFile != "game/Override/FUZZ.itm") __builtin_trap();
     if (imported->texts != read->texts) __builtin_trap();
