@@ -130,7 +130,7 @@ Status ReplaceFileWith(FileSystem& fs, const std::string& path,
   auto file = fs.Create(temp);
   if (!file) {
     // A file the system created before failing must not stay behind.
-    if (fs.Exists(temp)) fs.Remove(temp);
+    if (fs.Exists(temp)) (void)fs.Remove(temp);
     return file.status();
   }
   Status st = write(**file);
@@ -142,7 +142,7 @@ Status ReplaceFileWith(FileSystem& fs, const std::string& path,
   }
   if (!st) {
     file->reset();
-    fs.Remove(temp);
+    (void)fs.Remove(temp);
     return st;
   }
   // The rename itself must reach the disk before the user is told the file is there.

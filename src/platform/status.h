@@ -1,4 +1,7 @@
 // Results of engine operations: either a value or a sentence a modder can read.
+//
+// Both types are [[nodiscard]]: an error dropped on the floor is a file the user believes saved.
+// A call whose failure really does not matter says so with (void).
 #pragma once
 
 #include <optional>
@@ -8,7 +11,7 @@
 
 namespace varnelle {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;
   static Status Ok() { return Status(); }
@@ -28,7 +31,7 @@ class Status {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}       // NOLINT: implicit by design
   Result(Status error) : state_(std::move(error)) {}  // NOLINT: implicit by design
@@ -52,6 +55,11 @@ class Result {
   std::variant<T, Status> state_;
 };
 
+// "Nothing was saved." ends every message of a save that stopped before it changed a file.
+inline Status NothingSaved(const Status& cause) {
+  return Status::Error(cause.message() + ". Nothing was saved.");
+}
+
 }  // namespace varnelle
 
 // Returns early from the enclosing function when a Status-returning call fails.
@@ -60,3 +68,15 @@ class Result {
     ::varnelle::Status _st = (expr);   \
     if (!_st.ok()) return _st;         \
   } while (0)
+
+#define VARNELLE_CONCAT_INNER(a, b) a##b
+#define VARNELLE_CONCAT(a, b) VARNELLE_CONCAT_INNER(a, b)
+
+// `lhs` takes the value of a Result-returning `expr`, or the enclosing function returns its
+// error:  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+#define VARNELLE_ASSIGN_OR_RETURN(lhs, expr) \
+  VARNELLE_ASSIGN_OR_RETURN_IMPL(VARNELLE_CONCAT(_result_, __LINE__), lhs, expr)
+#define VARNELLE_ASSIGN_OR_RETURN_IMPL(result, lhs, expr) \
+  auto result = (expr);                                   \
+  if (!result.ok()) return result.status();               \
+  lhs = std::move(result).value()
