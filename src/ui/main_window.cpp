@@ -277,7 +277,7 @@ void MainWindow::SaveItem() {
   const QString before = StatusText();
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
-  SaveOutcome outcome = SaveItemTexts(fs(), game_folder_, item_path_, *texts, index_);
+  SaveOutcome outcome = SaveItemTexts(fs(), DialogueTablesIn(fs(), game_folder_), item_path_, *texts, index_);
   SetStatusText(before);
   if (!outcome.status.ok()) {
     ShowError(this, QString::fromStdString(outcome.status.message()));
