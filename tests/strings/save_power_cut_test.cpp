@@ -97,13 +97,21 @@ TEST(SavePowerCutTest, EveryCutLeavesTheGameWhole) {
         if (!game.female.empty()) {
           const bool female_new = female_now == new_female;
           ASSERT_TRUE(female_now == game.female || female_new) << "dialogF.tlk is torn";
-          if (female_new) EXPECT_EQ(fs.Read("game/dialogF.bak"), game.female);
-          if (item_now == new_item) EXPECT_TRUE(female_new) << "the item points past dialogF.tlk";
+          if (female_new) {
+            EXPECT_EQ(fs.Read("game/dialogF.bak"), game.female);
+          }
+          if (item_now == new_item) {
+            EXPECT_TRUE(female_new) << "the item points past dialogF.tlk";
+          }
         }
-        if (item_now == new_item) EXPECT_TRUE(male_new) << "the item points past Dialog.tlk";
+        if (item_now == new_item) {
+          EXPECT_TRUE(male_new) << "the item points past Dialog.tlk";
+        }
         // Nothing of the save's own is left on the disk.
         for (const char* scratch : {"game/DialNew.tlk", "game/DialFNew.tlk"}) {
-          if (!run->cut) EXPECT_FALSE(fs.Read(scratch)) << scratch;
+          if (!run->cut) {
+            EXPECT_FALSE(fs.Read(scratch)) << scratch;
+          }
         }
         if (!run->cut) {
           // The save finished: what it reported is on the disk, whatever comes next.
