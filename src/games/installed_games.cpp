@@ -1,0 +1,287 @@
+#include "games/installed_games.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "games/game_files.h"
+#include "games/game_settings.h"
+#include "games/vdf.h"
+#include "pickers/drives.h"
+#include "platform/case_names.h"
+#include "platform/game_folder.h"
+
+namespace varnelle {
+namespace {
+
+// Sub-folders looked at in one folder at most.
+constexpr size_t kMaxSubfolders = 1000;
+
+// Where Steam keeps itself, under the home folder.
+constexpr const char* kSteamRoots[] = {
+    ".local/share/Steam",
+    ".steam/steam",
+    ".steam/debian-installation",
+    ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+};
+
+// A Wine prefix's program folders.
+constexpr const char* kProgramFolders[] = {"Program Files", "Program Files (x86)", "GOG Games"};
+
+// The path with "." and ".." worked out, doubled separators joined and no final separator.
+std::string Normal(const std::string& path) {
+  if (path.empty()) return path;
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+// Whether `path` lies on one of the `network` mount points.
+bool OnNetworkMount(const std::vector<std::string>& network, const std::string& path) {
+  return std::any_of(network.begin(), network.end(), [&](const std::string& mount_point) {
+    return mount_point == "/" || path == mount_point ||
+           (path.starts_with(mount_point) && path[mount_point.size()] == '/');
+  });
+}
+
+// The folder names among `entries`, by name, without hidden ones.
+std::vector<std::string> Subfolders(const std::vector<FolderEntry>& entries) {
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) {
+    if (entry.is_folder && !entry.is_hidden) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  if (names.size() > kMaxSubfolders) names.resize(kMaxSubfolders);
+  return names;
+}
+
+class Search {
+ public:
+  Search(FileSystem& fs, const InstallSearch& search)
+      : fs_(fs), search_(search), network_(NetworkMountPoints(search.mount_table)) {}
+
+  std::vector<FoundGame> Run() {
+    for (const std::string& prefix : search_.wine_prefixes) WineRegistry(Normal(prefix));
+    if (!search_.home.empty()) {
+      const std::string home = Normal(search_.home);
+      Steam(home);
+      Gog(home);
+    }
+    for (const std::string& prefix : search_.wine_prefixes) WinePrograms(Normal(prefix));
+    return std::move(found_);
+  }
+
+ private:
+  bool OnNetwork(const std::string& path) const { return OnNetworkMount(network_, path); }
+
+  // The folder's entries; nothing when it is on a network file system, cannot be listed, or the
+  // search has listed all it may.
+  std::optional<std::vector<FolderEntry>> List(const std::string& folder) {
+    if (folder.empty() || OnNetwork(folder) || listings_ >= kMaxSearchListings) return {};
+    ++listings_;
+    auto entries = fs_.ListFolder(folder);
+    if (!entries) return {};
+    return std::move(*entries);
+  }
+
+  // One name for a folder however it was reached: through a link or a doubled separator.
+  std::string Identity(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    // The real folder counts only when the file system in use sees it too.
+    if (!error && fs_.IsFolder(resolved.string())) return resolved.string();
+    return folder;
+  }
+
+  // Adds `folder`, listed as `entries`, when it holds a game; true when it does.
+  bool Consider(const std::string& folder, const std::vector<FolderEntry>& entries,
+                InstallSource source) {
+    if (FindEntry(entries, "chitin.key", false).empty()) return false;
+    const GameFiles files = GameFilesFromEntries(fs_, folder, entries, false);
+    if (!files.HoldsGame()) return false;
+    if (!seen_.insert(Identity(folder)).second) return true;
+    FoundGame game;
+    game.folder = folder;
+    game.source = source;
+    game.enhanced_edition = files.IsEnhancedEdition();
+    game.name = DisplayName(folder);
+    if (SameNameIgnoringCase(game.name, "game") && FolderOf(folder) != "/") {
+      game.name = DisplayName(FolderOf(folder));
+    }
+    if (game.enhanced_edition && !files.engine_lua.empty()) {
+      if (auto text = ReadSettingsFile(fs_, JoinPath(folder, files.engine_lua))) {
+        if (auto name = ReadEngineName(*text)) game.name = std::move(*name);
+      }
+    }
+    found_.push_back(std::move(game));
+    return true;
+  }
+
+  bool Consider(const std::string& folder, InstallSource source) {
+    auto entries = List(folder);
+    return entries && Consider(folder, *entries, source);
+  }
+
+  void WineRegistry(const std::string& prefix) {
+    if (prefix.empty() || OnNetwork(prefix) || listings_ >= kMaxSearchListings) return;
+    const std::string folder = Normal(FindGameFolderInWinePrefix(fs_, prefix));
+    if (!folder.empty()) Consider(folder, InstallSource::kWineRegistry);
+  }
+
+  void Steam(const std::string& home) {
+    // Every Steam folder is a library; each may list more in its libraryfolders.vdf.
+    std::vector<std::string> libraries;
+    std::set<std::string> known;
+    auto add_library = [&](const std::string& path) {
+      const std::string folder = Normal(path);
+      if (!folder.starts_with('/') || OnNetwork(folder) || !fs_.IsFolder(folder)) return;
+      if (known.insert(Identity(folder)).second) libraries.push_back(folder);
+    };
+    for (const char* root : kSteamRoots) add_library(JoinPath(home, root));
+    const size_t roots = libraries.size();
+    for (size_t k = 0; k < roots; ++k) {
+      for (const std::string& vdf : LibraryLists(libraries[k])) {
+        auto text = ReadSettingsFile(fs_, vdf);
+        if (!text) continue;
+        auto parsed = ParseVdf(*text, "libraryfolders.vdf");
+        if (!parsed) continue;
+        for (const std::string& library : SteamLibraryFolders(*parsed)) add_library(library);
+      }
+    }
+    for (const std::string& library : libraries) {
+      auto top = List(library);
+      if (!top) continue;
+      const std::string steamapps = FindEntry(*top, "steamapps", true);
+      if (steamapps.empty()) continue;
+      const std::string common_parent = JoinPath(library, steamapps);
+      auto apps = List(common_parent);
+      if (!apps) continue;
+      const std::string common = FindEntry(*apps, "common", true);
+      if (common.empty()) continue;
+      const std::string games = JoinPath(common_parent, common);
+      auto entries = List(games);
+      if (!entries) continue;
+      for (const std::string& name : Subfolders(*entries)) {
+        Consider(JoinPath(games, name), InstallSource::kSteam);
+      }
+    }
+  }
+
+  // The libraryfolders.vdf files of a Steam folder: in steamapps/ and in config/.
+  std::vector<std::string> LibraryLists(const std::string& steam) {
+    std::vector<std::string> lists;
+    auto top = List(steam);
+    if (!top) return lists;
+    for (const char* folder : {"steamapps", "config"}) {
+      const std::string name = FindEntry(*top, folder, true);
+      if (name.empty()) continue;
+      const std::string path = JoinPath(steam, name);
+      auto entries = List(path);
+      if (!entries) continue;
+      const std::string list = FindEntry(*entries, "libraryfolders.vdf", false);
+      if (!list.empty()) lists.push_back(JoinPath(path, list));
+    }
+    return lists;
+  }
+
+  void Gog(const std::string& home) {
+    const std::string gog = JoinPath(home, "GOG Games");
+    auto entries = List(gog);
+    if (!entries) return;
+    for (const std::string& name : Subfolders(*entries)) {
+      const std::string folder = JoinPath(gog, name);
+      auto inside = List(folder);
+      if (!inside || Consider(folder, *inside, InstallSource::kGog)) continue;
+      // GOG's Linux installers put the game itself one level down.
+      const std::string game = FindEntry(*inside, "game", true);
+      if (!game.empty()) Consider(JoinPath(folder, game), InstallSource::kGog);
+    }
+  }
+
+  void WinePrograms(const std::string& prefix) {
+    if (prefix.empty()) return;
+    const std::string drive = JoinPath(prefix, "drive_c");
+    auto top = List(drive);
+    if (!top) return;
+    for (const char* program_folder : kProgramFolders) {
+      const std::string name = FindEntry(*top, program_folder, true);
+      if (name.empty()) continue;
+      const std::string programs = JoinPath(drive, name);
+      auto vendors = List(programs);
+      if (!vendors) continue;
+      // A game sits right in the program folder, or in its vendor's folder.
+      for (const std::string& vendor : Subfolders(*vendors)) {
+        const std::string folder = JoinPath(programs, vendor);
+        auto inside = List(folder);
+        if (!inside || Consider(folder, *inside, InstallSource::kWinePrefix)) continue;
+        for (const std::string& game : Subfolders(*inside)) {
+          Consider(JoinPath(folder, game), InstallSource::kWinePrefix);
+        }
+      }
+    }
+  }
+
+  FileSystem& fs_;
+  const InstallSearch& search_;
+  const std::vector<std::string> network_;
+  size_t listings_ = 0;
+  std::set<std::string> seen_;
+  std::vector<FoundGame> found_;
+};
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+std::string_view InstallSourceName(InstallSource source) {
+  switch (source) {
+    case InstallSource::kWineRegistry:
+      return "Wine registry";
+    case InstallSource::kSteam:
+      return "Steam";
+    case InstallSource::kGog:
+      return "GOG";
+    case InstallSource::kWinePrefix:
+      return "Wine prefix";
+  }
+  return "";
+}
+
+InstallSearch InstallSearchFromEnvironment(FileSystem& fs) {
+  InstallSearch search;
+  search.home = Normal(Variable("HOME"));
+  search.mount_table = ReadMountTable();
+  auto add_prefix = [&](const std::string& path) {
+    const std::string prefix = Normal(path);
+    if (prefix.empty() || std::find(search.wine_prefixes.begin(), search.wine_prefixes.end(),
+                                    prefix) != search.wine_prefixes.end()) {
+      return;
+    }
+    search.wine_prefixes.push_back(prefix);
+  };
+  add_prefix(Variable("WINEPREFIX"));
+  if (search.home.starts_with('/')) {
+    add_prefix(JoinPath(search.home, ".wine"));
+    // winetricks keeps a prefix per program here; not listed from a network file system.
+    const std::string prefixes = JoinPath(search.home, ".local/share/wineprefixes");
+    if (!OnNetworkMount(NetworkMountPoints(search.mount_table), prefixes)) {
+      if (auto entries = fs.ListFolder(prefixes)) {
+        for (const std::string& name : Subfolders(*entries)) {
+          add_prefix(JoinPath(prefixes, name));
+        }
+      }
+    }
+  }
+  return search;
+}
+
+std::vector<FoundGame> FindInstalledGames(FileSystem& fs, const InstallSearch& search) {
+  return Search(fs, search).Run();
+}
+
+}  // namespace varnelle
