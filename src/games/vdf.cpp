@@ -110,7 +110,7 @@ class Parser {
       if (token == Token::kText) {
         node.value = std::move(text);
       } else if (token == Token::kOpen) {
-        if (depth + 1 >= kMaxVdfDepth) {
+        if (depth + 1 > kMaxVdfDepth) {
           return Error("blocks nested more than " + std::to_string(kMaxVdfDepth) + " deep");
         }
         node.is_block = true;

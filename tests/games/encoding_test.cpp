@@ -1,1 +1,94 @@
+#include "games/encoding.h"
+
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+namespace varnelle {
+namespace {
+
+TEST(EncodingTest, WindowsCodePageOfALanguage) {
+  struct Case {
+    const char* locale;
+    const char* code_page;
+  } cases[] = {
+      {"en_US.UTF-8", "windows-1252"},
+      {"de_DE@euro", "windows-1252"},
+      {"fr", "windows-1252"},
+      {"C", "windows-1252"},
+      {"POSIX", "windows-1252"},
+      {"", "windows-1252"},
+      {"pl_PL.UTF-8", "windows-1250"},
+      {"CS_CZ", "windows-1250"},
+      {"hu", "windows-1250"},
+      {"ru_RU.KOI8-R", "windows-1251"},
+      {"uk_UA", "windows-1251"},
+      {"bg", "windows-1251"},
+      {"el_GR", "windows-1253"},
+      {"tr_TR.UTF-8", "windows-1254"},
+      {"he_IL", "windows-1255"},
+      {"ar_EG", "windows-1256"},
+      {"lt_LT", "windows-1257"},
+      {"vi_VN", "windows-1258"},
+      {"th_TH", "windows-874"},
+      {"ja_JP.eucJP", "windows-31j"},
+      {"ko_KR.UTF-8", "windows-949"},
+      {"zh_CN.UTF-8", "gbk"},
+      {"zh", "gbk"},
+      {"zh_TW.Big5", "big5"},
+      {"zh_HK", "big5"},
+      {"sr_RS", "windows-1251"},
+      {"sr_RS@latin", "windows-1250"},
+      {"sr_RS.UTF-8@Latin", "windows-1250"},
+      // Not a language of the table, though it contains one's letters.
+      {"plx_PL", "windows-1252"},
+      {"p", "windows-1252"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowsCodePageForLocale(c.locale), c.code_page) << c.locale;
+  }
+}
+
+// Sets the locale variables for one test and puts them back afterwards.
+class LocaleVariables {
+ public:
+  LocaleVariables() {
+    for (int k = 0; k < 3; ++k) {
+      const char* value = getenv(kNames[k]);
+      saved_[k] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+  }
+  ~LocaleVariables() {
+    for (int k = 0; k < 3; ++k) Set(kNames[k], saved_[k] ? saved_[k]->c_str() : nullptr);
+  }
+  static void Set(const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::optional<std::string> saved_[3];
+};
+
+TEST(EncodingTest, UserLocaleIsTheFirstSetVariable) {
+  LocaleVariables restore;
+  LocaleVariables::Set("LC_ALL", nullptr);
+  LocaleVariables::Set("LC_CTYPE", "");
+  LocaleVariables::Set("LANG", "pl_PL.UTF-8");
+  EXPECT_EQ(UserLocaleFromEnvironment(), "pl_PL.UTF-8");
+  LocaleVariables::Set("LC_CTYPE", "ru_RU");
+  EXPECT_EQ(UserLocaleFromEnvironment(), "ru_RU");
+  LocaleVariables::Set("LC_ALL", "el_GR");
+  EXPECT_EQ(UserLocaleFromEnvironment(), "el_GR");
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) LocaleVariables::Set(name, nullptr);
+  EXPECT_EQ(UserLocaleFromEnvironment(), "");
+}
+
+}  // namespace
+}  // namespace varnelle
