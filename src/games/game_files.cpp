@@ -13,11 +13,6 @@ bool NameLess(const LanguageFiles& a, const LanguageFiles& b) { return a.name < 
 
 }  // namespace
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 std::string FindEntry(const std::vector<FolderEntry>& entries, std::string_view name, bool folder) {
   const std::string wanted(name);
   std::string found;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pickers/folder_files.h"  // JoinPath
 #include "platform/file_system.h"
 #include "platform/status.h"
 
@@ -39,9 +40,6 @@ struct GameFiles {
     return !chitin_key.empty() && (!dialogue.empty() || !languages.empty());
   }
 };
-
-// `name` inside `folder`, joined by one separator; "" as the folder is the working directory.
-std::string JoinPath(const std::string& folder, const std::string& name);
 
 // The entry named `name` in any letter case (an exact match first) that is a folder when
 // `folder` is true and a file otherwise; "" when there is none.

@@ -87,16 +87,21 @@ LayoutOptions LayoutOptionsFromEnvironment() {
 
 Result<GameLayout> DescribeGame(FileSystem& fs, const std::string& game_folder,
                                 const LayoutOptions& options) {
-  GameLayout layout;
-  layout.game_folder = WithFinalSeparator(game_folder);
-  auto looked = LookAtGameFolder(fs, game_folder);
+  const std::string bare_folder = WithoutFinalSeparators(game_folder);
+  const std::string shown = bare_folder.empty() ? "." : bare_folder;
+  if (!fs.IsFolder(shown)) {
+    return Status::Error("The game folder " + shown +
+                         (fs.Exists(shown) ? " is a file, not a folder" : " does not exist"));
+  }
+  auto looked = LookAtGameFolder(fs, bare_folder);
   if (!looked) {
-    return Status::Error("The game folder " + (game_folder.empty() ? "." : game_folder) +
-                         " could not be read: " + looked.message());
+    return Status::Error("The game folder " + shown + " could not be read: " + looked.message());
   }
   const GameFiles& files = *looked;
+  GameLayout layout;
+  layout.game_folder = WithFinalSeparator(bare_folder);
   const std::string& folder = layout.game_folder;
-  layout.name = DisplayName(WithoutFinalSeparators(game_folder));
+  layout.name = DisplayName(bare_folder);
 
   if (!files.IsEnhancedEdition()) {
     layout.dialogue = folder + (files.dialogue.empty() ? kDialogueFileName : files.dialogue);

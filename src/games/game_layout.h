@@ -42,7 +42,7 @@ enum class LocaleSource {
 };
 
 struct GameLayout {
-  std::string game_folder;  // as given, ending in a separator; "" is the working directory
+  std::string game_folder;  // ending in one separator; "" is the working directory
   bool enhanced_edition = false;
   // What to call the game: engine_name from engine.lua for an Enhanced Edition that names
   // itself, otherwise the folder's name ("" for the working directory).
@@ -62,7 +62,7 @@ struct GameLayout {
 // Describes the game in `game_folder` (with or without its final separator; "" for the working
 // directory). An original game whose dialog.tlk is missing is described with the name the
 // program has always looked for, Dialog.tlk, so that the string index reports it missing.
-// An error when the folder cannot be listed.
+// An error when the folder is missing, is a file or cannot be listed.
 Result<GameLayout> DescribeGame(FileSystem& fs, const std::string& game_folder,
                                 const LayoutOptions& options);
 
