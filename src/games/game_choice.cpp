@@ -1,14 +1,17 @@
 #include "games/game_choice.h"
 
+#include <filesystem>
+
 #include "games/game_files.h"
 
 namespace varnelle {
 namespace {
 
-// A relative folder taken from the working directory, so that the folder kept is whole.
+// A relative folder taken from the working directory, so that the folder kept is whole:
+// "../bg" from /games/iwd is /games/bg.
 std::string FromWorkingDirectory(const std::string& folder, const std::string& working_directory) {
   if (folder.starts_with('/') || working_directory.empty()) return folder;
-  return JoinPath(working_directory, folder);
+  return std::filesystem::path(JoinPath(working_directory, folder)).lexically_normal().string();
 }
 
 }  // namespace
