@@ -16,7 +16,7 @@
 #include "items/open_dialog.h"
 #include "packages/export_dialog.h"
 #include "packages/import_dialog.h"
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "platform/game_folder.h"
 #include "strings/dialogue_file.h"
 #include "strings/save.h"

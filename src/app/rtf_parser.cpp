@@ -1,4 +1,5 @@
 #include "app/rtf_parser.h"
+#include "platform/file_toolkit.h"
 
 #include <algorithm>
 #include <array>

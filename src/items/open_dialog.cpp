@@ -8,6 +8,7 @@
 #include "items/item_refs.h"
 #include "pickers/folder_files.h"
 #include "pickers/picker_widgets.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 

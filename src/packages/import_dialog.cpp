@@ -9,6 +9,7 @@
 #include "packages/package_import.h"
 #include "pickers/folder_files.h"
 #include "pickers/picker_widgets.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 
@@ -64,8 +65,8 @@ void FrmImport::CmdImport_Click() {
   for (int k = 0; k < 4; ++k) {
     main_.box(k)->SetBytes(imported->texts[static_cast<size_t>(k)], main_.codePage());
   }
-  main_.state.TargetFile = imported->TargetFile;
-  main_.state.targetitem = imported->targetitem;
+  main_.state.TargetFile = imported->item_path;
+  main_.state.targetitem = imported->item_name;
   main_.MNUclose->setEnabled(true);
   main_.MNUexport->setEnabled(true);
   main_.MNUsave->setEnabled(true);

@@ -64,15 +64,4 @@ std::vector<std::string> NameListEntries(const std::vector<std::string>& names,
   return kept;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const char last = folder.back();
-  if (last == '/' || last == '\\') return folder + name;
-#ifdef _WIN32
-  return folder + "\\" + name;
-#else
-  return folder + "/" + name;
-#endif
-}
-
 }  // namespace varnelle

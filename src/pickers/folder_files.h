@@ -27,7 +27,4 @@ bool HasExtension(std::string_view name, std::string_view extension);
 std::vector<std::string> NameListEntries(const std::vector<std::string>& names,
                                          std::string_view extension, const std::string& empty_text);
 
-// A file's path in a folder; a folder that already ends in a separator (a root) gets no second.
-std::string JoinPath(const std::string& folder, const std::string& name);
-
 }  // namespace varnelle

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "platform/registry.h"
 #include "platform/wine_registry.h"
 

@@ -5,25 +5,13 @@
 
 #include "items/item_refs.h"
 #include "platform/bytes.h"
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
 
 namespace varnelle {
 
 const std::array<const char*, 4> kSlotNames = {
     "unidentified name", "identified name", "unidentified description", "identified description"};
-
-Status CopyRange(ReadableFile& in, uint64_t from, uint64_t count, WritableFile& out) {
-  std::vector<char> buffer(std::min<uint64_t>(kCopyBlock, count));
-  while (count > 0) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kCopyBlock, count));
-    VARNELLE_RETURN_IF_ERROR(in.ReadAt(from, std::span<char>(buffer.data(), n)));
-    VARNELLE_RETURN_IF_ERROR(out.Append(std::string_view(buffer.data(), n)));
-    from += n;
-    count -= n;
-  }
-  return Status::Ok();
-}
 
 namespace {
 
@@ -102,9 +90,7 @@ Status CheckItem(FileSystem& fs, const std::string& item_path, SavePlan& plan) {
 }
 
 // Step 2: DialNew.tlk, complete and flushed.
-Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string, 4>& texts) {
-  auto out = fs.Create(plan.scratch);
-  if (!out) return out.status();
+Status WriteScratchTo(WritableFile& out, SavePlan& plan, const std::array<std::string, 4>& texts) {
   ReadableFile& in = *plan.old_file;
   const uint32_t D = plan.header.depaddress;
 
@@ -113,9 +99,9 @@ Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string
   VARNELLE_RETURN_IF_ERROR(in.ReadAt(0, head));
   PutU32(head, kEntryCountOffset, plan.header.entry_count_field + 4);
   PutU32(head, kStringDataOffsetField, D + 4 * kEntrySize);
-  VARNELLE_RETURN_IF_ERROR((*out)->Append(head));
+  VARNELLE_RETURN_IF_ERROR(out.Append(head));
   // The old entry table, unchanged.
-  VARNELLE_RETURN_IF_ERROR(CopyRange(in, kDialogueHeaderSize, D - kDialogueHeaderSize, **out));
+  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, kDialogueHeaderSize, D - kDialogueHeaderSize));
   // Four new entries, whose strings follow the old string data end to end.
   std::string entries(4 * kEntrySize, '\0');
   uint64_t offset = plan.string_data;
@@ -126,14 +112,13 @@ Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string
     PutU32(entries, at + kEntryLength, static_cast<uint32_t>(texts[k].size()));
     offset += texts[k].size();
   }
-  VARNELLE_RETURN_IF_ERROR((*out)->Append(entries));
+  VARNELLE_RETURN_IF_ERROR(out.Append(entries));
   // The old string data, unchanged, then the new texts end to end.
-  VARNELLE_RETURN_IF_ERROR(CopyRange(in, D, plan.string_data, **out));
+  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, D, plan.string_data));
   std::string joined;
   for (const auto& t : texts) joined += t;
-  if (!joined.empty()) VARNELLE_RETURN_IF_ERROR((*out)->Append(joined));
-  VARNELLE_RETURN_IF_ERROR((*out)->Sync());
-  return (*out)->Close();
+  if (!joined.empty()) VARNELLE_RETURN_IF_ERROR(out.Append(joined));
+  return Status::Ok();
 }
 
 // Step 3: dialog.bak holds the dialogue file as it is now.
@@ -142,16 +127,9 @@ Status WriteBackup(FileSystem& fs, SavePlan& plan) {
   if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
   if (!fs.Link(plan.dialogue, temp).ok()) {
     // No hard links here (a FAT or network drive): a flushed copy instead.
-    if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
-    auto out = fs.Create(temp);
-    if (!out) return out.status();
-    Status st = CopyRange(*plan.old_file, 0, plan.header.file_size, **out);
-    if (st.ok()) st = (*out)->Sync();
-    if (st.ok()) st = (*out)->Close();
-    if (!st.ok()) {
-      (void)fs.Remove(temp);
-      return st;
-    }
+    VARNELLE_RETURN_IF_ERROR(WriteNewFile(fs, temp, [&](WritableFile& out) {
+      return out.AppendFrom(*plan.old_file, 0, plan.header.file_size);
+    }));
   }
   Status st = fs.Rename(temp, plan.backup);
   if (!st.ok()) (void)fs.Remove(temp);
@@ -199,7 +177,9 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::
   plan.scratch = GameFile(fs, BGpath, kSaveScratchName);
   plan.backup = GameFile(fs, BGpath, kBackupName);
 
-  if (Status st = WriteScratch(fs, plan, texts); !st.ok()) {
+  if (Status st = WriteNewFile(fs, plan.scratch,
+                               [&](WritableFile& out) { return WriteScratchTo(out, plan, texts); });
+      !st.ok()) {
     (void)fs.Remove(plan.scratch);
     outcome.status = Status::Error(st.message() + ". " + dialogue_name + " was not changed.");
     return outcome;

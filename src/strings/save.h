@@ -40,11 +40,4 @@ struct SaveOutcome {
 SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::string& item_path,
                           const std::array<std::string, 4>& texts, StringIndex& index);
 
-// The size of the copy buffer: large copies go through it block by block, so a save needs the
-// same small amount of memory whatever the size of the dialogue file.
-inline constexpr size_t kCopyBlock = 65535;
-
-// Appends bytes [from, from + count) of `in` to `out` through one block-sized buffer.
-Status CopyRange(ReadableFile& in, uint64_t from, uint64_t count, WritableFile& out);
-
 }  // namespace varnelle

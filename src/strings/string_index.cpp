@@ -6,6 +6,7 @@
 
 #include "platform/bytes.h"
 #include "strings/dialogue_file.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "support/fixtures.h"
 #include "support/forwarding_fs.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {

@@ -1,5 +1,4 @@
-#include "platform/file_system.h"
-
+// The POSIX file system behind the seam.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
@@ -83,6 +85,8 @@ class Descriptor {
 class PosixReadable final : public ReadableFile {
  public:
   PosixReadable(int fd, std::string path) : d_(fd, std::move(path)) {}
+  int fd() const { return d_.fd(); }
+  const std::string& path() const { return d_.path(); }
   Status ReadAt(uint64_t offset, std::span<char> out) override {
     return ReadFully(d_.fd(), offset, out, d_.path());
   }
@@ -98,12 +102,40 @@ class PosixWritable final : public WritableFile {
   Status Append(std::string_view data) override {
     return WriteFully(d_.fd(), data.data(), data.size(), d_.path(), nullptr);
   }
+  Status AppendFrom(ReadableFile& in, uint64_t from, uint64_t count) override;
   Status Sync() override { return d_.Sync(); }
   Status Close() override { return d_.Close(); }
 
  private:
   Descriptor d_;
 };
+
+Status PosixWritable::AppendFrom(ReadableFile& in, uint64_t from, uint64_t count) {
+  auto* source = dynamic_cast<PosixReadable*>(&in);
+  if (!source) return WritableFile::AppendFrom(in, from, count);
+  // The kernel copies the bytes without passing them through the program, and shares the blocks
+  // where the file system can. Where it refuses (another file system, an old kernel), the bytes
+  // go through the program's buffer instead.
+  auto offset = static_cast<off_t>(from);
+  bool copied_any = false;
+  while (count > 0) {
+    const ssize_t n =
+        ::copy_file_range(source->fd(), &offset, d_.fd(), nullptr,
+                          static_cast<size_t>(std::min<uint64_t>(count, 1u << 30)), 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (!copied_any && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                          errno == EOPNOTSUPP || errno == EPERM || errno == ETXTBSY)) {
+        return WritableFile::AppendFrom(in, from, count);
+      }
+      return ErrnoError("Could not write", d_.path(), errno);
+    }
+    if (n == 0) return Status::Error(DisplayName(source->path()) + " ends sooner than expected");
+    copied_any = true;
+    count -= static_cast<uint64_t>(n);
+  }
+  return Status::Ok();
+}
 
 class PosixUpdatable final : public UpdatableFile {
  public:
@@ -133,8 +165,10 @@ class PosixFileSystem final : public FileSystem {
     }
     return std::unique_ptr<ReadableFile>(new PosixReadable(fd, path));
   }
-  Result<std::unique_ptr<WritableFile>> Create(const std::string& path) override {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override {
+    // O_EXCL makes the name new: an existing file, or a link planted under the name, is never
+    // opened. The user's umask decides the permissions, as for any file a program creates.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return ErrnoError("Could not create", path, errno);
     return std::unique_ptr<WritableFile>(new PosixWritable(fd, path));
   }
@@ -182,7 +216,7 @@ class PosixFileSystem final : public FileSystem {
   }
   bool Exists(const std::string& path) override {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
   }
   bool IsFolder(const std::string& path) override {
     struct stat st {};
@@ -218,9 +252,31 @@ class PosixFileSystem final : public FileSystem {
     ::closedir(dir);
     return entries;
   }
-  Status CopyPermissions(const std::string& from, const std::string& to) override {
+  Result<std::string> ResolveLinks(const std::string& path) override {
+    std::string current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+      struct stat st {};
+      if (::lstat(current.c_str(), &st) != 0) return ErrnoError("Could not open", current, errno);
+      if (!S_ISLNK(st.st_mode)) return current;
+      std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+      const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+      if (n < 0) return ErrnoError("Could not follow the link", current, errno);
+      target.resize(static_cast<size_t>(n));
+      current = target.starts_with('/') ? target : JoinPath(FolderOf(current), target);
+    }
+    return Status::Error("Could not open " + DisplayName(path) + ": " + std::strerror(ELOOP));
+  }
+  Status CopyAccess(const std::string& from, const std::string& to) override {
     struct stat st {};
     if (::stat(from.c_str(), &st) != 0) return ErrnoError("Could not open", from, errno);
+    // Owner and group as far as the user may give them: anyone may keep a group of their own,
+    // only an administrator may give a file to another user. What cannot be given stays the
+    // user's, as when any program writes a file.
+    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0 &&
+        ::chown(to.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
+      return ErrnoError("Could not change", to, errno);
+    }
     if (::chmod(to.c_str(), st.st_mode & 07777) != 0)
       return ErrnoError("Could not change", to, errno);
     return Status::Ok();
@@ -238,34 +294,6 @@ class PosixFileSystem final : public FileSystem {
 FileSystem& RealFileSystem() {
   static PosixFileSystem fs;
   return fs;
-}
-
-std::string DisplayName(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name.empty() ? path : name;
-}
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string FolderForSync(const std::string& path) {
-  std::string folder = FolderOf(path);
-  return folder.empty() ? "." : folder;
-}
-
-Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path) {
-  auto file = fs.OpenForReading(path);
-  if (!file) return file.status();
-  auto size = (*file)->Size();
-  if (!size) return size.status();
-  std::string bytes(*size, '\0');
-  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(0, bytes));
-  return bytes;
 }
 
 }  // namespace varnelle

@@ -1,4 +1,4 @@
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 using testing::TempFolder;
 using testing::WriteFile;
 
-TEST(CaseNamesTest, FindsEachComponentWhateverItsCaseOnDisk) {
+TEST(FileToolkitTest, FindsEachComponentWhateverItsCaseOnDisk) {
   TempFolder dir;
   std::filesystem::create_directories(dir / "BGame/OVERRIDE");
   WriteFile(dir / "BGame/dialog.TLK", "x");
@@ -32,7 +32,7 @@ TEST(CaseNamesTest, FindsEachComponentWhateverItsCaseOnDisk) {
   for (const auto& c : cases) EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.expected) << c.given;
 }
 
-TEST(CaseNamesTest, PrefersAnExactMatch) {
+TEST(FileToolkitTest, PrefersAnExactMatch) {
   TempFolder dir;
   WriteFile(dir / "Dialog.tlk", "a");
   WriteFile(dir / "dialog.tlk", "b");
@@ -40,7 +40,7 @@ TEST(CaseNamesTest, PrefersAnExactMatch) {
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "Dialog.tlk"), dir.prefix() + "Dialog.tlk");
 }
 
-TEST(CaseNamesTest, GameFileJoinsWithoutASeparator) {
+TEST(FileToolkitTest, GameFileJoinsWithoutASeparator) {
   // A game folder stored without its final separator runs into the file's name.
   TempFolder dir;
   EXPECT_EQ(GameFile(RealFileSystem(), dir.path().string() + "/Games", "Dialog.tlk"),
