@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pickers/folder_files.h"  // JoinPath
 #include "platform/file_system.h"
+#include "platform/file_toolkit.h"
 #include "platform/status.h"
 
 namespace varnelle {

@@ -6,7 +6,7 @@
 #include "games/encoding.h"
 #include "games/game_files.h"
 #include "games/game_settings.h"
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
 
 namespace varnelle {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/file_toolkit.h"
+
 namespace varnelle {
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <filesystem>  // lexically_normal: names only, no disk
 #include <optional>
 #include <set>
 
@@ -10,7 +10,7 @@
 #include "games/game_settings.h"
 #include "games/vdf.h"
 #include "pickers/drives.h"
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "platform/game_folder.h"
 
 namespace varnelle {
@@ -18,6 +18,8 @@ namespace {
 
 // Sub-folders looked at in one folder at most.
 constexpr size_t kMaxSubfolders = 1000;
+// Links followed along one path at most, as the system itself does.
+constexpr int kMaxLinks = 40;
 
 // Where Steam keeps itself, under the home folder.
 constexpr const char* kSteamRoots[] = {
@@ -44,6 +46,22 @@ bool OnNetworkMount(const std::vector<std::string>& network, const std::string& 
     return mount_point == "/" || path == mount_point ||
            (path.starts_with(mount_point) && path[mount_point.size()] == '/');
   });
+}
+
+// The components of an absolute path, last first.
+std::vector<std::string> ReversedComponents(const std::string& path) {
+  std::vector<std::string> components;
+  size_t end = path.size();
+  while (end > 0) {
+    const size_t slash = path.rfind('/', end - 1);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (end > start && path.compare(start, end - start, ".") != 0) {
+      components.push_back(path.substr(start, end - start));
+    }
+    if (slash == std::string::npos) break;
+    end = slash;
+  }
+  return components;
 }
 
 // The folder names among `entries`, by name, without hidden ones.
@@ -86,13 +104,35 @@ class Search {
     return std::move(*entries);
   }
 
-  // One name for a folder however it was reached: through a link or a doubled separator.
+  // One name for a folder however it was reached: every link along the path followed, through
+  // the file system in use. The path as it is when it cannot be followed.
   std::string Identity(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
-    // The real folder counts only when the file system in use sees it too.
-    if (!error && fs_.IsFolder(resolved.string())) return resolved.string();
-    return folder;
+    const std::string normal = Normal(folder);
+    if (!normal.starts_with('/')) return normal;
+    std::vector<std::string> pending = ReversedComponents(normal);
+    std::string resolved = "/";
+    for (int links = 0; !pending.empty();) {
+      const std::string name = std::move(pending.back());
+      pending.pop_back();
+      if (name == "..") {
+        resolved = FolderOf(resolved).empty() ? "/" : FolderOf(resolved);
+        continue;
+      }
+      const std::string next = JoinPath(resolved, name);
+      auto target = fs_.ResolveLinks(next);
+      if (!target) return normal;
+      if (*target == next) {
+        resolved = next;
+        continue;
+      }
+      // A link: what it leads to takes its place, and is followed in turn.
+      if (++links > kMaxLinks || !target->starts_with('/')) return normal;
+      // Its ".." steps are taken in the walk, from the folder the link really is in.
+      std::vector<std::string> more = ReversedComponents(*target);
+      pending.insert(pending.end(), more.begin(), more.end());
+      resolved.assign(1, '/');
+    }
+    return resolved;
   }
 
   // Adds `folder`, listed as `entries`, when it holds a game; true when it does.
@@ -122,6 +162,20 @@ class Search {
   bool Consider(const std::string& folder, InstallSource source) {
     auto entries = List(folder);
     return entries && Consider(folder, *entries, source);
+  }
+
+  // Adds `folder` when it holds a game, or else those of its sub-folders that do: the one named
+  // `only` (in any letter case), or all when `only` is empty.
+  void ConsiderWithSubfolders(const std::string& folder, InstallSource source,
+                              std::string_view only) {
+    auto entries = List(folder);
+    if (!entries || Consider(folder, *entries, source)) return;
+    if (!only.empty()) {
+      const std::string name = FindEntry(*entries, only, true);
+      if (!name.empty()) Consider(JoinPath(folder, name), source);
+      return;
+    }
+    for (const std::string& name : Subfolders(*entries)) Consider(JoinPath(folder, name), source);
   }
 
   void WineRegistry(const std::string& prefix) {
@@ -190,13 +244,9 @@ class Search {
     const std::string gog = JoinPath(home, "GOG Games");
     auto entries = List(gog);
     if (!entries) return;
+    // GOG's Linux installers put the game itself one level down, in "game".
     for (const std::string& name : Subfolders(*entries)) {
-      const std::string folder = JoinPath(gog, name);
-      auto inside = List(folder);
-      if (!inside || Consider(folder, *inside, InstallSource::kGog)) continue;
-      // GOG's Linux installers put the game itself one level down.
-      const std::string game = FindEntry(*inside, "game", true);
-      if (!game.empty()) Consider(JoinPath(folder, game), InstallSource::kGog);
+      ConsiderWithSubfolders(JoinPath(gog, name), InstallSource::kGog, "game");
     }
   }
 
@@ -213,12 +263,7 @@ class Search {
       if (!vendors) continue;
       // A game sits right in the program folder, or in its vendor's folder.
       for (const std::string& vendor : Subfolders(*vendors)) {
-        const std::string folder = JoinPath(programs, vendor);
-        auto inside = List(folder);
-        if (!inside || Consider(folder, *inside, InstallSource::kWinePrefix)) continue;
-        for (const std::string& game : Subfolders(*inside)) {
-          Consider(JoinPath(folder, game), InstallSource::kWinePrefix);
-        }
+        ConsiderWithSubfolders(JoinPath(programs, vendor), InstallSource::kWinePrefix, "");
       }
     }
   }

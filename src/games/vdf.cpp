@@ -1,6 +1,6 @@
 #include "games/vdf.h"
 
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {

@@ -46,12 +46,13 @@ class TouchRecorder final : public FileSystem {
  public:
   explicit TouchRecorder(FileSystem& base) : base_(base) {}
   std::vector<std::string> touched;
+  std::vector<std::string> listed;
 
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override {
     return Touch(p).OpenForReading(p);
   }
-  Result<std::unique_ptr<WritableFile>> Create(const std::string& p) override {
-    return Touch(p).Create(p);
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& p) override {
+    return Touch(p).CreateNew(p);
   }
   Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& p) override {
     return Touch(p).OpenForUpdate(p);
@@ -70,10 +71,14 @@ class TouchRecorder final : public FileSystem {
   bool IsWritable(const std::string& p) override { return Touch(p).IsWritable(p); }
   Result<uint64_t> FileSize(const std::string& p) override { return Touch(p).FileSize(p); }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override {
+    listed.push_back(p);
     return Touch(p).ListFolder(p);
   }
-  Status CopyPermissions(const std::string& a, const std::string& b) override {
-    return Touch(a).CopyPermissions(a, Touched(b));
+  Result<std::string> ResolveLinks(const std::string& p) override {
+    return Touch(p).ResolveLinks(p);
+  }
+  Status CopyAccess(const std::string& a, const std::string& b) override {
+    return Touch(a).CopyAccess(a, Touched(b));
   }
 
   // Whether any path at or below `folder` was asked about.
@@ -258,8 +263,8 @@ TEST(InstalledGamesTest, EachFolderOnceWhateverTheWayToIt) {
   original(steam / "steamapps/common/Baldur's Gate");
   original(library / "steamapps/common/Icewind Dale");
   fs::create_directories(home / ".steam");
-  fs::create_directory_symlink(steam, home / ".steam/steam");
-  fs::create_directory_symlink(library, home / "games-link");
+  fs::create_directory_symlink("../.local/share/Steam", home / ".steam/steam");
+  fs::create_directory_symlink("games", home / "games-link");
   WriteFile(steam / "steamapps/libraryfolders.vdf",
             "\"libraryfolders\" { \"0\" { \"path\" \"" + steam.string() +
                 "\" } \"1\" { \"path\" \"" + (home / "games-link").string() +
@@ -291,7 +296,7 @@ TEST(InstalledGamesTest, EachFolderOnceWhateverTheWayToIt) {
             }));
   // A library reached by two ways is looked through once.
   const auto looked_through =
-      std::count_if(recorder.touched.begin(), recorder.touched.end(), [&](const std::string& path) {
+      std::count_if(recorder.listed.begin(), recorder.listed.end(), [&](const std::string& path) {
         return path == (library / "steamapps/common").string() ||
                path == (home / "games-link/steamapps/common").string();
       });
