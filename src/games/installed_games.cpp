@@ -75,40 +75,33 @@ std::vector<std::string> Subfolders(const std::vector<FolderEntry>& entries) {
   return names;
 }
 
+// Walks the places games are kept. Every folder is reached by where it really is: links are
+// followed before a folder is looked at, so that a local link into a network file system leads
+// nowhere, and a folder reached by two ways is one folder.
 class Search {
  public:
   Search(FileSystem& fs, const InstallSearch& search)
       : fs_(fs), search_(search), network_(NetworkMountPoints(search.mount_table)) {}
 
   std::vector<FoundGame> Run() {
-    for (const std::string& prefix : search_.wine_prefixes) WineRegistry(Normal(prefix));
+    for (const std::string& prefix : search_.wine_prefixes) WineRegistry(prefix);
     if (!search_.home.empty()) {
-      const std::string home = Normal(search_.home);
-      Steam(home);
-      Gog(home);
+      Steam(search_.home);
+      Gog(search_.home);
     }
-    for (const std::string& prefix : search_.wine_prefixes) WinePrograms(Normal(prefix));
+    for (const std::string& prefix : search_.wine_prefixes) WinePrograms(prefix);
     return std::move(found_);
   }
 
  private:
   bool OnNetwork(const std::string& path) const { return OnNetworkMount(network_, path); }
 
-  // The folder's entries; nothing when it is on a network file system, cannot be listed, or the
-  // search has listed all it may.
-  std::optional<std::vector<FolderEntry>> List(const std::string& folder) {
-    if (folder.empty() || OnNetwork(folder) || listings_ >= kMaxSearchListings) return {};
-    ++listings_;
-    auto entries = fs_.ListFolder(folder);
-    if (!entries) return {};
-    return std::move(*entries);
-  }
-
-  // One name for a folder however it was reached: every link along the path followed, through
-  // the file system in use. The path as it is when it cannot be followed.
-  std::string Identity(const std::string& folder) {
-    const std::string normal = Normal(folder);
-    if (!normal.starts_with('/')) return normal;
+  // Where `path` really is: every link along it followed, through the file system in use, and
+  // never into a network file system (nothing then, as for a path that is not absolute). A part
+  // that cannot be followed (missing) is kept as written.
+  std::optional<std::string> Real(const std::string& path) {
+    const std::string normal = Normal(path);
+    if (!normal.starts_with('/') || OnNetwork("/")) return std::nullopt;
     std::vector<std::string> pending = ReversedComponents(normal);
     std::string resolved = "/";
     for (int links = 0; !pending.empty();) {
@@ -119,15 +112,15 @@ class Search {
         continue;
       }
       const std::string next = JoinPath(resolved, name);
+      if (OnNetwork(next)) return std::nullopt;
       auto target = fs_.ResolveLinks(next);
-      if (!target) return normal;
-      if (*target == next) {
+      if (!target || *target == next) {
         resolved = next;
         continue;
       }
-      // A link: what it leads to takes its place, and is followed in turn.
-      if (++links > kMaxLinks || !target->starts_with('/')) return normal;
-      // Its ".." steps are taken in the walk, from the folder the link really is in.
+      // A link: what it leads to takes its place and is followed in turn, its ".." steps taken
+      // from the folder the link really is in.
+      if (++links > kMaxLinks || !target->starts_with('/')) return std::nullopt;
       std::vector<std::string> more = ReversedComponents(*target);
       pending.insert(pending.end(), more.begin(), more.end());
       resolved.assign(1, '/');
@@ -135,13 +128,50 @@ class Search {
     return resolved;
   }
 
-  // Adds `folder`, listed as `entries`, when it holds a game; true when it does.
+  // Where the entry `name` of the real folder `folder` really is: one look unless it is a link.
+  std::optional<std::string> RealChild(const std::string& folder, const std::string& name) {
+    const std::string child = JoinPath(folder, name);
+    if (OnNetwork(child)) return std::nullopt;
+    auto target = fs_.ResolveLinks(child);
+    if (!target) return std::nullopt;
+    return *target == child ? child : Real(*target);
+  }
+
+  // The entries of a real folder; nothing when it cannot be listed or the search has listed all
+  // it may.
+  std::optional<std::vector<FolderEntry>> List(const std::string& folder) {
+    if (listings_ >= kMaxSearchListings) return std::nullopt;
+    ++listings_;
+    auto entries = fs_.ListFolder(folder);
+    if (!entries) return std::nullopt;
+    return std::move(*entries);
+  }
+
+  // The real sub-folder of `folder` named `name` in any letter case, with its entries.
+  struct Listed {
+    std::string folder;
+    std::vector<FolderEntry> entries;
+  };
+  std::optional<Listed> ListChild(const std::string& folder,
+                                  const std::vector<FolderEntry>& entries, std::string_view name) {
+    const std::string on_disk = FindEntry(entries, name, true);
+    if (on_disk.empty()) return std::nullopt;
+    return ListReal(RealChild(folder, on_disk));
+  }
+  std::optional<Listed> ListReal(const std::optional<std::string>& folder) {
+    if (!folder) return std::nullopt;
+    auto entries = List(*folder);
+    if (!entries) return std::nullopt;
+    return Listed{*folder, std::move(*entries)};
+  }
+
+  // Adds the real folder `folder`, listed as `entries`, when it holds a game; true when it does.
   bool Consider(const std::string& folder, const std::vector<FolderEntry>& entries,
                 InstallSource source) {
     if (FindEntry(entries, "chitin.key", false).empty()) return false;
     const GameFiles files = GameFilesFromEntries(fs_, folder, entries, false);
     if (!files.HoldsGame()) return false;
-    if (!seen_.insert(Identity(folder)).second) return true;
+    if (!seen_.insert(folder).second) return true;
     FoundGame game;
     game.folder = folder;
     game.source = source;
@@ -159,29 +189,30 @@ class Search {
     return true;
   }
 
-  bool Consider(const std::string& folder, InstallSource source) {
-    auto entries = List(folder);
-    return entries && Consider(folder, *entries, source);
-  }
-
-  // Adds `folder` when it holds a game, or else those of its sub-folders that do: the one named
-  // `only` (in any letter case), or all when `only` is empty.
-  void ConsiderWithSubfolders(const std::string& folder, InstallSource source,
-                              std::string_view only) {
-    auto entries = List(folder);
-    if (!entries || Consider(folder, *entries, source)) return;
-    if (!only.empty()) {
-      const std::string name = FindEntry(*entries, only, true);
-      if (!name.empty()) Consider(JoinPath(folder, name), source);
-      return;
+  // Adds each sub-folder of the real `folder` that holds a game; with `below` set, looks in turn
+  // into the sub-folders of those that do not: the one named `below` (in any letter case), or
+  // all when it is "*".
+  void ConsiderSubfolders(const std::string& folder, const std::vector<FolderEntry>& entries,
+                          InstallSource source, std::string_view below = {}) {
+    for (const std::string& name : Subfolders(entries)) {
+      auto child = ListReal(RealChild(folder, name));
+      if (!child || Consider(child->folder, child->entries, source) || below.empty()) continue;
+      if (below == "*") {
+        ConsiderSubfolders(child->folder, child->entries, source);
+      } else if (auto game = ListChild(child->folder, child->entries, below)) {
+        Consider(game->folder, game->entries, source);
+      }
     }
-    for (const std::string& name : Subfolders(*entries)) Consider(JoinPath(folder, name), source);
   }
 
   void WineRegistry(const std::string& prefix) {
-    if (prefix.empty() || OnNetwork(prefix) || listings_ >= kMaxSearchListings) return;
-    const std::string folder = Normal(FindGameFolderInWinePrefix(fs_, prefix));
-    if (!folder.empty()) Consider(folder, InstallSource::kWineRegistry);
+    const auto real_prefix = Real(prefix);
+    if (!real_prefix || listings_ >= kMaxSearchListings) return;
+    const std::string folder = FindGameFolderInWinePrefix(fs_, *real_prefix);
+    if (folder.empty()) return;
+    if (auto game = ListReal(Real(folder))) {
+      Consider(game->folder, game->entries, InstallSource::kWineRegistry);
+    }
   }
 
   void Steam(const std::string& home) {
@@ -189,9 +220,9 @@ class Search {
     std::vector<std::string> libraries;
     std::set<std::string> known;
     auto add_library = [&](const std::string& path) {
-      const std::string folder = Normal(path);
-      if (!folder.starts_with('/') || OnNetwork(folder) || !fs_.IsFolder(folder)) return;
-      if (known.insert(Identity(folder)).second) libraries.push_back(folder);
+      const auto folder = Real(path);
+      if (!folder || !fs_.IsFolder(*folder) || !known.insert(*folder).second) return;
+      libraries.push_back(*folder);
     };
     for (const char* root : kSteamRoots) add_library(JoinPath(home, root));
     const size_t roots = libraries.size();
@@ -207,19 +238,10 @@ class Search {
     for (const std::string& library : libraries) {
       auto top = List(library);
       if (!top) continue;
-      const std::string steamapps = FindEntry(*top, "steamapps", true);
-      if (steamapps.empty()) continue;
-      const std::string common_parent = JoinPath(library, steamapps);
-      auto apps = List(common_parent);
-      if (!apps) continue;
-      const std::string common = FindEntry(*apps, "common", true);
-      if (common.empty()) continue;
-      const std::string games = JoinPath(common_parent, common);
-      auto entries = List(games);
-      if (!entries) continue;
-      for (const std::string& name : Subfolders(*entries)) {
-        Consider(JoinPath(games, name), InstallSource::kSteam);
-      }
+      auto steamapps = ListChild(library, *top, "steamapps");
+      if (!steamapps) continue;
+      auto common = ListChild(steamapps->folder, steamapps->entries, "common");
+      if (common) ConsiderSubfolders(common->folder, common->entries, InstallSource::kSteam);
     }
   }
 
@@ -229,41 +251,28 @@ class Search {
     auto top = List(steam);
     if (!top) return lists;
     for (const char* folder : {"steamapps", "config"}) {
-      const std::string name = FindEntry(*top, folder, true);
-      if (name.empty()) continue;
-      const std::string path = JoinPath(steam, name);
-      auto entries = List(path);
-      if (!entries) continue;
-      const std::string list = FindEntry(*entries, "libraryfolders.vdf", false);
-      if (!list.empty()) lists.push_back(JoinPath(path, list));
+      auto inside = ListChild(steam, *top, folder);
+      if (!inside) continue;
+      const std::string list = FindEntry(inside->entries, "libraryfolders.vdf", false);
+      if (!list.empty()) lists.push_back(JoinPath(inside->folder, list));
     }
     return lists;
   }
 
   void Gog(const std::string& home) {
-    const std::string gog = JoinPath(home, "GOG Games");
-    auto entries = List(gog);
-    if (!entries) return;
     // GOG's Linux installers put the game itself one level down, in "game".
-    for (const std::string& name : Subfolders(*entries)) {
-      ConsiderWithSubfolders(JoinPath(gog, name), InstallSource::kGog, "game");
+    if (auto gog = ListReal(Real(JoinPath(home, "GOG Games")))) {
+      ConsiderSubfolders(gog->folder, gog->entries, InstallSource::kGog, "game");
     }
   }
 
   void WinePrograms(const std::string& prefix) {
-    if (prefix.empty()) return;
-    const std::string drive = JoinPath(prefix, "drive_c");
-    auto top = List(drive);
-    if (!top) return;
+    auto drive = ListReal(Real(JoinPath(prefix, "drive_c")));
+    if (!drive) return;
     for (const char* program_folder : kProgramFolders) {
-      const std::string name = FindEntry(*top, program_folder, true);
-      if (name.empty()) continue;
-      const std::string programs = JoinPath(drive, name);
-      auto vendors = List(programs);
-      if (!vendors) continue;
       // A game sits right in the program folder, or in its vendor's folder.
-      for (const std::string& vendor : Subfolders(*vendors)) {
-        ConsiderWithSubfolders(JoinPath(programs, vendor), InstallSource::kWinePrefix, "");
+      if (auto programs = ListChild(drive->folder, drive->entries, program_folder)) {
+        ConsiderSubfolders(programs->folder, programs->entries, InstallSource::kWinePrefix, "*");
       }
     }
   }

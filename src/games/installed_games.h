@@ -2,8 +2,8 @@
 // folder, and the Wine prefixes (the folder their registry names, and their program folders).
 //
 // The search is quick and stays on this machine: it reads a few settings files and lists a
-// few hundred folders at most, and it never looks at a folder on a network file system (a
-// server that is slow or gone would hold the program up).
+// few hundred folders, and it never looks at a folder on a network file system (a server that
+// is slow or gone would hold the program up), even through a local link into one.
 #pragma once
 
 #include <string>
@@ -23,7 +23,8 @@ enum class InstallSource { kWineRegistry, kSteam, kGog, kWinePrefix };
 std::string_view InstallSourceName(InstallSource source);
 
 struct FoundGame {
-  std::string folder;  // without a final separator
+  // Where the game really is: every link along the way followed; no final separator.
+  std::string folder;
   // What to show: an Enhanced Edition's engine_name when its engine.lua names it, otherwise the
   // folder's name (the folder above for GOG's ".../<name>/game").
   std::string name;

@@ -286,14 +286,14 @@ TEST(InstalledGamesTest, EachFolderOnceWhateverTheWayToIt) {
   TouchRecorder recorder(RealFileSystem());
   const auto found = FindInstalledGames(
       recorder, InstallSearch{home.path().string(), {(home / "wine-link").string()}, ""});
-  EXPECT_EQ(Lines(found),
-            (std::vector<std::string>{
-                "Wine registry | BGII - SoA | " + real +
-                    "/.wine/drive_c/Program Files/Black Isle/BGII - SoA",
-                "Steam | Baldur's Gate | " + steam.string() + "/steamapps/common/Baldur's Gate",
-                "Steam | Icewind Dale | " + (home / "games-link").string() +
-                    "/steamapps/common/Icewind Dale",
-            }));
+  EXPECT_EQ(
+      Lines(found),
+      (std::vector<std::string>{
+          "Wine registry | BGII - SoA | " + real +
+              "/.wine/drive_c/Program Files/Black Isle/BGII - SoA",
+          "Steam | Baldur's Gate | " + real + "/.local/share/Steam/steamapps/common/Baldur's Gate",
+          "Steam | Icewind Dale | " + real + "/games/steamapps/common/Icewind Dale",
+      }));
   // A library reached by two ways is looked through once.
   const auto looked_through =
       std::count_if(recorder.listed.begin(), recorder.listed.end(), [&](const std::string& path) {
@@ -301,6 +301,40 @@ TEST(InstalledGamesTest, EachFolderOnceWhateverTheWayToIt) {
                path == (home / "games-link/steamapps/common").string();
       });
   EXPECT_EQ(looked_through, 1);
+}
+
+TEST(InstalledGamesTest, LinksIntoANetworkFileSystemAreNotFollowed) {
+  // On disk: the folder "nas" stands for a network mount; a GOG game, a Steam library, a game in
+  // a local library and a Wine prefix are links into it.
+  TempFolder home;
+  const fs::path nas = fs::canonical(home.path()) / "nas";
+  auto original = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    WriteFile(folder / "chitin.key", "key");
+    WriteFile(folder / "dialog.tlk", "tlk");
+  };
+  original(nas / "Baldur's Gate");
+  original(nas / "library/steamapps/common/Icewind Dale");
+  original(nas / "prefix/drive_c/Program Files/Torment");
+  fs::create_directories(home / "GOG Games");
+  fs::create_directory_symlink("../nas/Baldur's Gate", home / "GOG Games/Baldur's Gate");
+  fs::create_directories(home / ".local/share/Steam/steamapps/common");
+  fs::create_directory_symlink(nas / "Baldur's Gate",
+                               home / ".local/share/Steam/steamapps/common/Baldur's Gate");
+  fs::create_directory_symlink("nas/library", home / "library");
+  WriteFile(home / ".local/share/Steam/steamapps/libraryfolders.vdf",
+            "\"libraryfolders\" { \"1\" { \"path\" \"" + (home / "library").string() + "\" } }");
+  fs::create_directory_symlink("nas/prefix", home / "prefix");
+
+  TouchRecorder recorder(RealFileSystem());
+  const auto found = FindInstalledGames(
+      recorder,
+      InstallSearch{home.path().string(),
+                    {(home / "prefix").string()},
+                    "/dev/sda2 / ext4 rw 0 0\nnas:/export " + nas.string() + " nfs4 rw 0 0\n"});
+  EXPECT_EQ(Lines(found), std::vector<std::string>{});
+  EXPECT_FALSE(recorder.TouchedBelow(nas.string()));
+  EXPECT_TRUE(recorder.TouchedBelow(fs::canonical(home.path()).string() + "/GOG Games"));
 }
 
 // Sets environment variables for one test and puts them back afterwards.
