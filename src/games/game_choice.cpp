@@ -32,13 +32,6 @@ std::string_view GameFolderSourceName(GameFolderSource source) {
   return "";
 }
 
-std::string GameFolderPrefix(const std::string& folder) {
-  if (folder.empty()) return folder;
-  std::string prefix = folder;
-  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-  return prefix.back() == '/' ? prefix : prefix + "/";
-}
-
 GameChoice ChooseGameFolder(FileSystem& fs, const std::optional<std::string>& command_line,
                             const std::optional<std::string>& remembered,
                             const std::function<std::string()>& registry,

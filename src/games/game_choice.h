@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "games/game_files.h"  // GameFolderPrefix
 #include "platform/file_system.h"
 
 namespace varnelle {
@@ -32,9 +33,6 @@ struct GameChoice {
   // A sentence for the user when a folder asked for could not be used; "" otherwise.
   std::string problem;
 };
-
-// `folder` ending in one separator; "" stays "" (the working directory).
-std::string GameFolderPrefix(const std::string& folder);
 
 // Applies the order. A folder from the command line or remembered from last time is used when
 // it holds a game (chitin.key and a dialogue table): a relative one is taken from

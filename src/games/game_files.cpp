@@ -13,6 +13,13 @@ bool NameLess(const LanguageFiles& a, const LanguageFiles& b) { return a.name < 
 
 }  // namespace
 
+std::string GameFolderPrefix(const std::string& folder) {
+  if (folder.empty()) return folder;
+  std::string prefix = folder;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  return prefix.back() == '/' ? prefix : prefix + "/";
+}
+
 std::string FindEntry(const std::vector<FolderEntry>& entries, std::string_view name, bool folder) {
   const std::string wanted(name);
   std::string found;

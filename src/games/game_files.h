@@ -41,6 +41,10 @@ struct GameFiles {
   }
 };
 
+// `folder` as the program joins file names to it: ending in one separator; "" stays "" (the
+// working directory).
+std::string GameFolderPrefix(const std::string& folder);
+
 // The entry named `name` in any letter case (an exact match first) that is a folder when
 // `folder` is true and a file otherwise; "" when there is none.
 std::string FindEntry(const std::vector<FolderEntry>& entries, std::string_view name, bool folder);

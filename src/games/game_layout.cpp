@@ -14,10 +14,6 @@ namespace {
 
 constexpr char kDefaultLocale[] = "en_US";
 
-std::string WithFinalSeparator(const std::string& folder) {
-  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
-
 std::string WithoutFinalSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -99,7 +95,7 @@ Result<GameLayout> DescribeGame(FileSystem& fs, const std::string& game_folder,
   }
   const GameFiles& files = *looked;
   GameLayout layout;
-  layout.game_folder = WithFinalSeparator(bare_folder);
+  layout.game_folder = GameFolderPrefix(bare_folder);
   const std::string& folder = layout.game_folder;
   layout.name = DisplayName(bare_folder);
 

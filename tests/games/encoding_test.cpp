@@ -1,10 +1,11 @@
 #include "games/encoding.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
 #include <string>
+
+#include "scoped_environment.h"
 
 namespace varnelle {
 namespace {
@@ -51,42 +52,17 @@ TEST(EncodingTest, WindowsCodePageOfALanguage) {
   }
 }
 
-// Sets the locale variables for one test and puts them back afterwards.
-class LocaleVariables {
- public:
-  LocaleVariables() {
-    for (int k = 0; k < 3; ++k) {
-      const char* value = getenv(kNames[k]);
-      saved_[k] = value ? std::optional<std::string>(value) : std::nullopt;
-    }
-  }
-  ~LocaleVariables() {
-    for (int k = 0; k < 3; ++k) Set(kNames[k], saved_[k] ? saved_[k]->c_str() : nullptr);
-  }
-  static void Set(const char* name, const char* value) {
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-
- private:
-  static constexpr const char* kNames[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::optional<std::string> saved_[3];
-};
-
 TEST(EncodingTest, UserLocaleIsTheFirstSetVariable) {
-  LocaleVariables restore;
-  LocaleVariables::Set("LC_ALL", nullptr);
-  LocaleVariables::Set("LC_CTYPE", "");
-  LocaleVariables::Set("LANG", "pl_PL.UTF-8");
+  testing::ScopedEnvironment environment;
+  environment.Set("LC_ALL", std::nullopt);
+  environment.Set("LC_CTYPE", "");
+  environment.Set("LANG", "pl_PL.UTF-8");
   EXPECT_EQ(UserLocaleFromEnvironment(), "pl_PL.UTF-8");
-  LocaleVariables::Set("LC_CTYPE", "ru_RU");
+  environment.Set("LC_CTYPE", "ru_RU");
   EXPECT_EQ(UserLocaleFromEnvironment(), "ru_RU");
-  LocaleVariables::Set("LC_ALL", "el_GR");
+  environment.Set("LC_ALL", "el_GR");
   EXPECT_EQ(UserLocaleFromEnvironment(), "el_GR");
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) LocaleVariables::Set(name, nullptr);
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) environment.Set(name, std::nullopt);
   EXPECT_EQ(UserLocaleFromEnvironment(), "");
 }
 

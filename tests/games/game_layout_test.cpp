@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "game_disk.h"
+#include "scoped_environment.h"
 
 namespace varnelle {
 namespace {
 
 using testing::GameDisk;
 using Locales = std::vector<std::string>;
+using Folders = std::vector<std::string>;
 
 constexpr char kName[] = "Baldur's Gate - Enhanced Edition";
 
@@ -194,6 +196,25 @@ TEST(GameLayoutTest, GamesSettingsAreFoundThroughItsNameInEachUserFolderRoot) {
   other.EnhancedEdition("/g", kName, {"en_US", "de_DE"});
   other.Write("/home/ann/.local/share/Icewind Dale - Enhanced Edition/baldur.lua", settings);
   EXPECT_EQ(Describe(other, "/g", options).locale, "en_US");
+}
+
+TEST(GameLayoutTest, OptionsFromTheEnvironmentLookInTheUsersDataFolders) {
+  testing::ScopedEnvironment environment;
+  environment.Set("HOME", "/home/ann/");
+  environment.Set("XDG_DATA_HOME", std::nullopt);
+  environment.Set("LC_ALL", "pl_PL.UTF-8");
+  LayoutOptions options = LayoutOptionsFromEnvironment();
+  EXPECT_EQ(options.user_folder_roots, (Folders{"/home/ann/.local/share"}));
+  EXPECT_EQ(options.user_locale, "pl_PL.UTF-8");
+  EXPECT_EQ(options.locale, "");
+
+  environment.Set("XDG_DATA_HOME", "/data/ann/");
+  EXPECT_EQ(LayoutOptionsFromEnvironment().user_folder_roots,
+            (Folders{"/data/ann", "/home/ann/.local/share"}));
+  environment.Set("XDG_DATA_HOME", "/home/ann/.local/share");
+  EXPECT_EQ(LayoutOptionsFromEnvironment().user_folder_roots, (Folders{"/home/ann/.local/share"}));
+  environment.Set("XDG_DATA_HOME", "relative");  // not a folder the system would use
+  EXPECT_EQ(LayoutOptionsFromEnvironment().user_folder_roots, (Folders{"/home/ann/.local/share"}));
 }
 
 TEST(GameLayoutTest, WithoutEnglishTheFirstLanguageByName) {

@@ -1,7 +1,6 @@
 #include "games/installed_games.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "game_disk.h"
 #include "pickers/drives.h"
+#include "scoped_environment.h"
 #include "support/fixtures.h"
 
 namespace varnelle {
@@ -337,38 +337,12 @@ TEST(InstalledGamesTest, LinksIntoANetworkFileSystemAreNotFollowed) {
   EXPECT_TRUE(recorder.TouchedBelow(fs::canonical(home.path()).string() + "/GOG Games"));
 }
 
-// Sets environment variables for one test and puts them back afterwards.
-class Environment {
- public:
-  ~Environment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  void Set(const std::string& name, const std::optional<std::string>& value) {
-    const char* old = getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(InstalledGamesTest, SearchFromTheEnvironmentLooksInEveryWinePrefix) {
   TempFolder home;
   fs::create_directories(home / ".local/share/wineprefixes/bgee");
   fs::create_directories(home / ".local/share/wineprefixes/bg2");
   WriteFile(home / ".local/share/wineprefixes/notes.txt", "");
-  Environment environment;
+  testing::ScopedEnvironment environment;
   environment.Set("HOME", home.path().string() + "/");
   environment.Set("WINEPREFIX", "/opt/prefix/");
 
