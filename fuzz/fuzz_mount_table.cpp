@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "pickers/drives.h"
+#include "platform/drives.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace varnelle;

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "games/game_files.h"
+#include "games/game_folder.h"
 #include "games/game_settings.h"
 #include "games/vdf.h"
-#include "pickers/drives.h"
+#include "platform/drives.h"
 #include "platform/file_toolkit.h"
-#include "platform/game_folder.h"
 
 namespace varnelle {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game_disk.h"
-#include "pickers/drives.h"
+#include "platform/drives.h"
 #include "scoped_environment.h"
 #include "support/fixtures.h"
 
