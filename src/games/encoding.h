@@ -13,7 +13,9 @@ inline constexpr char kEnhancedEditionEncoding[] = "UTF-8";
 
 // The Windows code page of a language given as a locale name ("pl_PL.UTF-8", "ru", "sr@latin",
 // "zh_TW", "C"), by the name converters know it ("windows-1250", "big5", "gbk"); "windows-1252"
-// for the Western languages and any name not known.
+// for the Western languages and any name not known. The single-byte ones are those
+// TextEncoding::Named (platform/text_encoding.h) converts; the East Asian ones (windows-31j,
+// windows-949, gbk, big5) are double-byte code pages it does not hold.
 std::string WindowsCodePageForLocale(std::string_view locale_name);
 
 // The user's language as the environment names it: the first set of LC_ALL, LC_CTYPE and LANG;

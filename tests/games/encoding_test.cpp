@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/text_encoding.h"
 #include "scoped_environment.h"
 
 namespace varnelle {
@@ -49,6 +50,16 @@ TEST(EncodingTest, WindowsCodePageOfALanguage) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WindowsCodePageForLocale(c.locale), c.code_page) << c.locale;
+  }
+}
+
+TEST(EncodingTest, SingleByteCodePagesAndUtf8AreOnesTheEngineConverts) {
+  EXPECT_EQ(TextEncoding::Utf8().name(), kEnhancedEditionEncoding);
+  for (const char* locale : {"en", "pl", "ru", "el", "tr", "he", "ar", "lt", "vi", "th"}) {
+    const std::string name = WindowsCodePageForLocale(locale);
+    auto encoding = TextEncoding::Named(name);
+    ASSERT_TRUE(encoding.has_value()) << locale << ": " << name;
+    EXPECT_FALSE(encoding->is_utf8()) << locale;
   }
 }
 
