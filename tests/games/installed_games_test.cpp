@@ -41,6 +41,13 @@ InstallSearch Search(std::vector<std::string> wine_prefixes = {}, std::string mo
   return InstallSearch{kHome, std::move(wine_prefixes), std::move(mount_table)};
 }
 
+// An original game on disk: chitin.key and Dialog.tlk in `folder`.
+void WriteOriginalGame(const fs::path& folder) {
+  fs::create_directories(folder);
+  WriteFile(folder / "chitin.key", "key");
+  WriteFile(folder / "Dialog.tlk", "tlk");
+}
+
 // Remembers every path it is asked about, and answers from the in-memory disk.
 class TouchRecorder final : public FileSystem {
  public:
@@ -255,13 +262,8 @@ TEST(InstalledGamesTest, EachFolderOnceWhateverTheWayToIt) {
   TempFolder home;
   const fs::path steam = home / ".local/share/Steam";
   const fs::path library = home / "games";
-  auto original = [](const fs::path& folder) {
-    fs::create_directories(folder);
-    WriteFile(folder / "chitin.key", "key");
-    WriteFile(folder / "Dialog.tlk", "tlk");
-  };
-  original(steam / "steamapps/common/Baldur's Gate");
-  original(library / "steamapps/common/Icewind Dale");
+  WriteOriginalGame(steam / "steamapps/common/Baldur's Gate");
+  WriteOriginalGame(library / "steamapps/common/Icewind Dale");
   fs::create_directories(home / ".steam");
   fs::create_directory_symlink("../.local/share/Steam", home / ".steam/steam");
   fs::create_directory_symlink("games", home / "games-link");
@@ -271,7 +273,7 @@ TEST(InstalledGamesTest, EachFolderOnceWhateverTheWayToIt) {
                 "\" } \"2\" { \"path\" \"" + library.string() + "//\" } }");
 
   const fs::path prefix = home / ".wine";
-  original(prefix / "drive_c/Program Files/Black Isle/BGII - SoA");
+  WriteOriginalGame(prefix / "drive_c/Program Files/Black Isle/BGII - SoA");
   fs::create_directories(prefix / "dosdevices");
   fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
   WriteFile(prefix / "system.reg",
@@ -308,14 +310,9 @@ TEST(InstalledGamesTest, LinksIntoANetworkFileSystemAreNotFollowed) {
   // a local library and a Wine prefix are links into it.
   TempFolder home;
   const fs::path nas = fs::canonical(home.path()) / "nas";
-  auto original = [](const fs::path& folder) {
-    fs::create_directories(folder);
-    WriteFile(folder / "chitin.key", "key");
-    WriteFile(folder / "dialog.tlk", "tlk");
-  };
-  original(nas / "Baldur's Gate");
-  original(nas / "library/steamapps/common/Icewind Dale");
-  original(nas / "prefix/drive_c/Program Files/Torment");
+  WriteOriginalGame(nas / "Baldur's Gate");
+  WriteOriginalGame(nas / "library/steamapps/common/Icewind Dale");
+  WriteOriginalGame(nas / "prefix/drive_c/Program Files/Torment");
   fs::create_directories(home / "GOG Games");
   fs::create_directory_symlink("../nas/Baldur's Gate", home / "GOG Games/Baldur's Gate");
   fs::create_directories(home / ".local/share/Steam/steamapps/common");
