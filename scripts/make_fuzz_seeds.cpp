@@ -54,6 +54,30 @@ int main(int argc, char** argv) {
   Seed(out, "fuzz_package", "ruby",
        Package(MakeItem({0, 1, 2, 3}), {"Ruby", "Ruby of Ages", "A red stone.", "It glows."}));
   Seed(out, "fuzz_package", "empty-texts", Package(MakeItem({5, 6, 7, 8}), {"", "", "", ""}));
+  Seed(out, "fuzz_vdf", "library-folders",
+       "\"libraryfolders\"\n{\n\t\"contentstatsid\"\t\t\"-3712457180361345474\"\n"
+       "\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/ann/.local/share/Steam\"\n\t\t\"label\"\t\t\"\"\n"
+       "\t\t\"apps\"\n\t\t{\n\t\t\t\"228280\"\t\t\"11476843839\"\n\t\t}\n\t}\n"
+       "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/games/Steam Library\"\n\t}\n}\n");
+  Seed(out, "fuzz_vdf", "library-folders-old",
+       "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1561832478\"\n"
+       "\t\"ContentStatsID\"\t\t\"-158337411110787451\"\n"
+       "\t\"1\"\t\t\"D:\\\\SteamLibrary\"\n}\n");
+  Seed(out, "fuzz_vdf", "comments-escapes-conditions",
+       "\xEF\xBB\xBF// a comment\n\"AppState\"\n{\n\t\"name\"\t\"A \\\"B\\\"\\n\"\n"
+       "\tbare word\n\t\"cond\"\t\"x\"\t[$WIN32]\n\t\"n\" { \"a\" { \"b\" \"c\" } }\n}\n");
+  Seed(out, "fuzz_mount_table", "network",
+       "/dev/sda2 / ext4 rw 0 0\nnas:/export /mnt/nas nfs4 rw 0 0\n"
+       "ann@host: /home/ann/GOG\\040Games fuse.sshfs rw 0 0\n"
+       "systemd-1 /mnt/ssd autofs rw 0 0\n/dev/sdb1 /mnt/ssd ext4 rw 0 0\n");
+  Seed(out, "fuzz_game_settings", "weidu.conf", "lang_dir = en_us\n");
+  Seed(out, "fuzz_game_settings", "engine.lua",
+       "engine_mode = 0\nengine_name = \"Baldur's Gate - Enhanced Edition\"\n"
+       "-- engine_name = 'old'\n");
+  Seed(out, "fuzz_game_settings", "baldur.lua",
+       "SetPrivateProfileString('Program Options','Volume Music','40')\n"
+       "SetPrivateProfileString('Language','Text','de_DE')\n"
+       "SETPRIVATEPROFILESTRING(\"language\", \"TEXT\", \"pl_PL\") -- a comment\n");
   std::cout << "Seeds written to " << out.string() << "\n";
   return 0;
 }
