@@ -134,7 +134,8 @@ class InflatingReader : public BiffReader {
 
   Status Fill(uint64_t offset) override {
     size_t index = current_;
-    if (index == kNone || offset < pos_ || offset - segments_[index].start >= segments_[index].length) {
+    if (index == kNone || offset < pos_ ||
+        offset - segments_[index].start >= segments_[index].length) {
       while (segments_.empty() || segments_.back().start + segments_.back().length <= offset) {
         VARNELLE_RETURN_IF_ERROR(DiscoverNext());
       }
@@ -212,7 +213,8 @@ class InflatingReader : public BiffReader {
     while (z_.avail_out > 0) {
       if (z_.avail_in == 0) {
         if (input_pos_ == input_end_) break;
-        input_.resize(static_cast<size_t>(std::min<uint64_t>(kWindowSize, input_end_ - input_pos_)));
+        input_.resize(
+            static_cast<size_t>(std::min<uint64_t>(kWindowSize, input_end_ - input_pos_)));
         VARNELLE_RETURN_IF_ERROR(file_->ReadAt(input_pos_, input_));
         input_pos_ += input_.size();
         z_.next_in = reinterpret_cast<Bytef*>(input_.data());
@@ -282,7 +284,8 @@ class BlocksReader final : public InflatingReader {
       return Damaged("its blocks end after " + Number(start) + " of the " + Number(size_) +
                      " bytes it declares");
     }
-    if (!Fits(file_size_, next_header_, 8)) return Damaged(block + " ends past the end of the file");
+    if (!Fits(file_size_, next_header_, 8))
+      return Damaged(block + " ends past the end of the file");
     char header[8];
     VARNELLE_RETURN_IF_ERROR(file_->ReadAt(next_header_, header));
     const std::string_view bytes(header, sizeof header);
@@ -460,8 +463,8 @@ Result<std::unique_ptr<ArchiveFile>> OpenArchive(FileSystem& fs, const std::stri
                      Number(data) + ") ends past the end of the file");
     }
     if (size > compressed * kMaxZlibExpansion) {
-      return damaged("it declares " + Number(size) + " bytes, more than its " +
-                     Number(compressed) + " compressed bytes can give");
+      return damaged("it declares " + Number(size) + " bytes, more than its " + Number(compressed) +
+                     " compressed bytes can give");
     }
     reader = std::make_unique<CompressedReader>(std::move(file), name, data, compressed, size);
   } else if (signature == kBlocksSignature) {
@@ -473,8 +476,8 @@ Result<std::unique_ptr<ArchiveFile>> OpenArchive(FileSystem& fs, const std::stri
     const uint32_t size = ReadU32(head, 0);
     const uint64_t compressed = file_size - BlocksReader::kFirstBlock;
     if (size > compressed * kMaxZlibExpansion) {
-      return damaged("it declares " + Number(size) + " bytes, more than its " +
-                     Number(compressed) + " compressed bytes can give");
+      return damaged("it declares " + Number(size) + " bytes, more than its " + Number(compressed) +
+                     " compressed bytes can give");
     }
     reader = std::make_unique<BlocksReader>(std::move(file), name, file_size, size);
   } else {

@@ -56,7 +56,8 @@ std::vector<std::string> AliasFolders(std::string_view ini_text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');
-      const std::string_view section = Trim(line.substr(1, close == line.npos ? line.npos : close - 1));
+      const std::string_view section =
+          Trim(line.substr(1, close == line.npos ? line.npos : close - 1));
       in_alias = SameNameIgnoringCase(std::string(section), "Alias");
       continue;
     }

@@ -85,8 +85,7 @@ GameItem OverrideRow(const std::string& resref, const std::string& path) {
 }
 
 // Puts an item of the key in its archive, found at `path` ("" when it was not found).
-void PlaceInArchive(GameItem& item, const std::string& key_archive_name,
-                    const std::string& path) {
+void PlaceInArchive(GameItem& item, const std::string& key_archive_name, const std::string& path) {
   item.path = path;
   item.available = !path.empty();
   item.source = path.empty() ? ArchiveFileName(key_archive_name) : DisplayName(path);
@@ -161,11 +160,13 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
       GameItem item;
       item.resref = name;
       item.locator = resource.locator;
-      PlaceInArchive(item, archive, FindArchive(fs, ArchiveFolders(fs, game_folder, mapper), archive));
+      PlaceInArchive(item, archive,
+                     FindArchive(fs, ArchiveFolders(fs, game_folder, mapper), archive));
       return item;
     }
   }
-  return Status::Error(name + kItemExtension + " is not in the game: neither its override folder "
+  return Status::Error(name + kItemExtension +
+                       " is not in the game: neither its override folder "
                        "nor chitin.key holds it");
 }
 
@@ -174,8 +175,7 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
                                             const WindowsPathMapper& mapper) {
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
-  const std::map<std::string, std::string> overrides =
-      OverrideItems(fs, FolderPrefix(game_folder));
+  const std::map<std::string, std::string> overrides = OverrideItems(fs, FolderPrefix(game_folder));
 
   // The key's items, each archive looked for once.
   std::vector<GameItem> items;

@@ -70,8 +70,7 @@ Result<ResourceKey> ParseResourceKey(std::string_view bytes, const std::string& 
     const uint16_t name_length = ReadU16(bytes, at + 8);
     archive.location = ReadU16(bytes, at + 10);
     if (!Fits(bytes.size(), name_offset, name_length)) {
-      return damaged("the name of archive " + std::to_string(i) +
-                     " ends past the end of the file");
+      return damaged("the name of archive " + std::to_string(i) + " ends past the end of the file");
     }
     archive.name = UpToNul(bytes.substr(name_offset, name_length));
     if (archive.name.empty()) return damaged("archive " + std::to_string(i) + " has no name");

@@ -13,8 +13,8 @@ namespace varnelle {
 namespace {
 
 using testing::AssembleBlockBif;
-using testing::BiffResource;
 using testing::BifBlock;
+using testing::BiffResource;
 using testing::CompressBlocks;
 using testing::MakeBiff;
 using testing::MakeBlockBif;
@@ -123,15 +123,15 @@ TEST(ArchiveFile, FindsResourcesByTheIndexBitsOfTheirLocatorNotTheirPlace) {
 
 TEST(ArchiveFile, RefusesWhatIsNoArchive) {
   for (const std::string& bytes : {std::string(), std::string("BIFF"), std::string("TLK V1  "),
-                                  std::string("BIFFV1.0") + std::string(40, '\0')}) {
+                                   std::string("BIFFV1.0") + std::string(40, '\0')}) {
     EXPECT_EQ(FirstError(bytes),
               "ITEMS.BIF is not a game archive (no BIFFV1, BIF V1.0 or BIFCV1.0 signature)");
   }
 }
 
 TEST(ArchiveFile, PlainArchiveWithLyingTableOrResourcesSaysWhereItIsDamaged) {
-  const std::string good = MakeBiff({{MakeLocator(0, 0), "ITM V1  abc"},
-                                     {MakeLocator(0, 1), std::string(300, 'x')}});
+  const std::string good =
+      MakeBiff({{MakeLocator(0, 0), "ITM V1  abc"}, {MakeLocator(0, 1), std::string(300, 'x')}});
   // The header is 20 bytes, then entries of 16: locator, offset, size, type.
   auto with = [&](size_t at, uint32_t value) {
     std::string bytes = good;
@@ -190,9 +190,9 @@ TEST(ArchiveFile, CompressedArchiveWithLyingSizesSaysWhereItIsDamaged) {
        "ITEMS.BIF is damaged: its header ends past the end of the file"},
       {"BIF V1.0\xF0\xFF\xFF\xFF" + std::string(30, '\0'),
        "ITEMS.BIF is damaged: its header ends past the end of the file"},
-      {bif("", biff.size(), data, 1),
-       "ITEMS.BIF is damaged: its compressed data (" + std::to_string(data.size() + 1) +
-           " bytes from offset 20) ends past the end of the file"},
+      {bif("", biff.size(), data, 1), "ITEMS.BIF is damaged: its compressed data (" +
+                                          std::to_string(data.size() + 1) +
+                                          " bytes from offset 20) ends past the end of the file"},
       {bif("", biff.size(), data).substr(0, 20 + data.size() / 2),
        "ITEMS.BIF is damaged: its compressed data (" + std::to_string(data.size()) +
            " bytes from offset 20) ends past the end of the file"},
@@ -246,9 +246,9 @@ TEST(ArchiveFile, BlockArchiveWithLyingBlocksNamesTheBlock) {
        "ITEMS.BIF is damaged: block 2 declares " + std::to_string(good[1].data.size() * 1032 + 1) +
            " bytes, more than its " + std::to_string(good[1].data.size()) +
            " compressed bytes can give"},
-      {blocks([](auto& b) { b[2].size = 300; }),
-       "ITEMS.BIF is damaged: block 3 goes past the " + std::to_string(size) +
-           " bytes the archive declares"},
+      {blocks([](auto& b) { b[2].size = 300; }), "ITEMS.BIF is damaged: block 3 goes past the " +
+                                                     std::to_string(size) +
+                                                     " bytes the archive declares"},
       {blocks([](auto& b) {
          b[0].size = 250;  // 50 more than its data gives
          b[1].size = 150;

@@ -79,7 +79,7 @@ TEST(FindArchive, LooksInEachFolderInTurnWhateverTheLetterCaseWithCbfStandingInF
   } cases[] = {
       {"data\\ITEMS.BIF", "/game/DATA/items.bif"},
       {"DATA\\SPELLS.BIF", "/game/DATA/Spells.CBF"},
-      {"data\\both.BIF", "/game/DATA/both.bif"},  // the .bif itself comes first
+      {"data\\both.BIF", "/game/DATA/both.bif"},   // the .bif itself comes first
       {"data\\areas.bif", "/cd1/data/areas.bif"},  // the first folder that holds it
       {"\\data\\Sounds.bif", "/cd2/Data/Sounds.cbf"},
       {"data/items.bif", "/game/DATA/items.bif"},

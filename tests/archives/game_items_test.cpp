@@ -62,12 +62,13 @@ class GameItemsTest : public ::testing::Test {
                       {MakeLocator(0, 1), Item(3, 4)},
                       {MakeLocator(0, 2), "SPL V1  ", kSpellType}}));
     AddFile(fs_, "/c/bg/data/JEWELS.cbf",
-            MakeCompressedBif(MakeBiff({{MakeLocator(0, 0), Item(7, 8)},
-                                        {MakeLocator(0, 1), Item(5, 6)}})));
+            MakeCompressedBif(
+                MakeBiff({{MakeLocator(0, 0), Item(7, 8)}, {MakeLocator(0, 1), Item(5, 6)}})));
     AddFile(fs_, "/c/bg/CD2/Data/armor.bif",
             MakeBlockBif(MakeBiff({{MakeLocator(0, 0), Item(9, 10)}}), 64));
-    AddFile(fs_, "/c/bg/Baldur.ini",
-            "[Program Options]\r\n[Alias]\r\nHD0:=C:\\bg\\\r\nCD2:=C:\\nothere\\;C:\\bg\\cd2\\\r\n");
+    AddFile(
+        fs_, "/c/bg/Baldur.ini",
+        "[Program Options]\r\n[Alias]\r\nHD0:=C:\\bg\\\r\nCD2:=C:\\nothere\\;C:\\bg\\cd2\\\r\n");
     AddFile(fs_, "/c/bg/Override/sw1h02.itm", Item(30, 40));
     AddFile(fs_, "/c/bg/Override/NewItem.ITM", Item(50, 60));
     AddFile(fs_, "/c/bg/Override/SHORT.ITM", "ITM V1  ");
@@ -128,8 +129,8 @@ TEST_F(GameItemsTest, ListsEveryItemOnceSortedWithWhereItComesFromAndItsNames) {
 
 TEST_F(GameItemsTest, ReadsAnItemFromOverrideFirstElseFromItsArchive) {
   const std::pair<const char*, std::string> cases[] = {
-      {"SW1H01", Item(1, 2)},  {"sw1h02", Item(30, 40)}, {"Ring01", Item(5, 6)},
-      {"AMUL01", Item(7, 8)},  {"PLAT01", Item(9, 10)},  {"NEWITEM", Item(50, 60)},
+      {"SW1H01", Item(1, 2)}, {"sw1h02", Item(30, 40)}, {"Ring01", Item(5, 6)},
+      {"AMUL01", Item(7, 8)}, {"PLAT01", Item(9, 10)},  {"NEWITEM", Item(50, 60)},
       {"SHORT", "ITM V1  "},
   };
   auto items = List();
@@ -138,8 +139,9 @@ TEST_F(GameItemsTest, ReadsAnItemFromOverrideFirstElseFromItsArchive) {
     auto read = Read(resref);
     ASSERT_TRUE(read.ok()) << resref << ": " << read.message();
     EXPECT_TRUE(*read == bytes) << resref;
-    auto row = std::find_if(items->begin(), items->end(),
-                            [&](const GameItem& item) { return item.resref == UpperCaseName(resref); });
+    auto row = std::find_if(items->begin(), items->end(), [&](const GameItem& item) {
+      return item.resref == UpperCaseName(resref);
+    });
     ASSERT_NE(row, items->end()) << resref;
     auto from_row = ReadGameItem(fs_, *row);
     ASSERT_TRUE(from_row.ok()) << resref << ": " << from_row.message();
@@ -211,10 +213,10 @@ TEST_F(GameItemsTest, ListingOpensEachFileOnce) {
     if (step.rfind("open ", 0) == 0) ++opened[step.substr(5)];
   }
   const std::map<std::string, int> expected = {
-      {"/c/bg/chitin.key", 1},          {"/c/bg/Baldur.ini", 1},
-      {"/c/bg/data/ITEMS.BIF", 1},      {"/c/bg/data/JEWELS.cbf", 1},
-      {"/c/bg/CD2/Data/armor.bif", 1},  {"/c/bg/Override/NewItem.ITM", 1},
-      {"/c/bg/Override/SHORT.ITM", 1},  {"/c/bg/Override/sw1h02.itm", 1},
+      {"/c/bg/chitin.key", 1},         {"/c/bg/Baldur.ini", 1},
+      {"/c/bg/data/ITEMS.BIF", 1},     {"/c/bg/data/JEWELS.cbf", 1},
+      {"/c/bg/CD2/Data/armor.bif", 1}, {"/c/bg/Override/NewItem.ITM", 1},
+      {"/c/bg/Override/SHORT.ITM", 1}, {"/c/bg/Override/sw1h02.itm", 1},
   };
   EXPECT_EQ(opened, expected);
 }
@@ -223,13 +225,13 @@ TEST(GameItems, FindsFilesOnDiskWhateverTheirLetterCase) {
   testing::TempFolder game;
   std::filesystem::create_directories(game / "DATA");
   std::filesystem::create_directories(game / "OVERRIDE");
-  testing::WriteFile(game / "CHITIN.KEY",
-                     MakeResourceKey({{"data\\Items.bif", 0, 1}},
-                                     {{"sw1h01", kItemType, MakeLocator(0, 0)},
-                                      {"SW1H02", kItemType, MakeLocator(0, 1)}}));
+  testing::WriteFile(
+      game / "CHITIN.KEY",
+      MakeResourceKey({{"data\\Items.bif", 0, 1}}, {{"sw1h01", kItemType, MakeLocator(0, 0)},
+                                                    {"SW1H02", kItemType, MakeLocator(0, 1)}}));
   testing::WriteFile(game / "DATA" / "ITEMS.CBF",
-                     MakeCompressedBif(MakeBiff({{MakeLocator(0, 0), Item(1, 2)},
-                                                 {MakeLocator(0, 1), Item(3, 4)}})));
+                     MakeCompressedBif(MakeBiff(
+                         {{MakeLocator(0, 0), Item(1, 2)}, {MakeLocator(0, 1), Item(3, 4)}})));
   testing::WriteFile(game / "OVERRIDE" / "Sw1h02.Itm", Item(5, 6));
   auto items = ListGameItems(RealFileSystem(), game.path().string(), nullptr);
   ASSERT_TRUE(items.ok()) << items.message();

@@ -15,13 +15,10 @@ TEST(Locator, SplitsIntoArchiveAndResourceIndexLeavingTheTilesetBitsOut) {
   struct Case {
     uint32_t locator, archive, resource;
   } const cases[] = {
-      {0x00000000, 0, 0},
-      {0x00100005, 1, 5},
-      {0x00203FFF, 2, 0x3FFF},
-      {0x0000C007, 0, 7},  // tileset index 3
-      {0x000FC000, 0, 0},  // every tileset bit, nothing else
-      {0xFFF00001, 0xFFF, 1},
-      {0xFFFFFFFF, 0xFFF, 0x3FFF},
+      {0x00000000, 0, 0},      {0x00100005, 1, 5},
+      {0x00203FFF, 2, 0x3FFF}, {0x0000C007, 0, 7},  // tileset index 3
+      {0x000FC000, 0, 0},                           // every tileset bit, nothing else
+      {0xFFF00001, 0xFFF, 1},  {0xFFFFFFFF, 0xFFF, 0x3FFF},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ArchiveIndexOf(c.locator), c.archive) << std::hex << c.locator;
@@ -31,11 +28,11 @@ TEST(Locator, SplitsIntoArchiveAndResourceIndexLeavingTheTilesetBitsOut) {
 }
 
 TEST(ParseResourceKey, ReadsArchivesAndResourcesWithNamesUpperCased) {
-  const std::string key = MakeResourceKey(
-      {{"data\\ITEMS.BIF", 4000, 1}, {"data\\Armour.bif", 70, 0x10}},
-      {{"sw1h01", kItemType, MakeLocator(0, 0)},
-       {"LONGNAME", kItemType, MakeLocator(1, 3) | 0x4000},
-       {"Spwi112", 0x03EE, MakeLocator(1, 0)}});
+  const std::string key =
+      MakeResourceKey({{"data\\ITEMS.BIF", 4000, 1}, {"data\\Armour.bif", 70, 0x10}},
+                      {{"sw1h01", kItemType, MakeLocator(0, 0)},
+                       {"LONGNAME", kItemType, MakeLocator(1, 3) | 0x4000},
+                       {"Spwi112", 0x03EE, MakeLocator(1, 0)}});
   auto parsed = ParseResourceKey(key, "chitin.key");
   ASSERT_TRUE(parsed.ok()) << parsed.message();
   ASSERT_EQ(parsed->archives.size(), 2u);
@@ -55,8 +52,8 @@ TEST(ParseResourceKey, ReadsArchivesAndResourcesWithNamesUpperCased) {
 }
 
 TEST(ParseResourceKey, RefusesADamagedKeyNamingTheFileAndWhatIsWrong) {
-  const std::string good = MakeResourceKey({{"data\\ITEMS.BIF", 10, 1}},
-                                           {{"SW1H01", kItemType, MakeLocator(0, 0)}});
+  const std::string good =
+      MakeResourceKey({{"data\\ITEMS.BIF", 10, 1}}, {{"SW1H01", kItemType, MakeLocator(0, 0)}});
   // The layout: header (24), archive entry at 24, resource entry at 36, name at 50.
   auto with = [&](size_t at, uint32_t value) {
     std::string bytes = good;
@@ -69,7 +66,8 @@ TEST(ParseResourceKey, RefusesADamagedKeyNamingTheFileAndWhatIsWrong) {
   no_name[50] = '\0';
   const std::pair<std::string, std::string> cases[] = {
       {"", "chitin.key is not a resource key (it is too short to hold a key header)"},
-      {good.substr(0, 23), "chitin.key is not a resource key (it is too short to hold a key header)"},
+      {good.substr(0, 23),
+       "chitin.key is not a resource key (it is too short to hold a key header)"},
       {"KEY V2  " + good.substr(8), "chitin.key is not a resource key (no KEY V1 signature)"},
       {"BIFFV1  " + good.substr(8), "chitin.key is not a resource key (no KEY V1 signature)"},
       {with(8, 0xFFFFFFFF),
