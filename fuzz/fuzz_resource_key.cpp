@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key.message().rfind("CHITIN.KEY ", 0) != 0) __builtin_trap();
     return 0;
   }
-  // Each entry takes bytes of its own in the file.
-  if (key->archives.size() * 12 + key->resources.size() * 14 + 24 > size) __builtin_trap();
+  // Every entry lies inside the file (tables may overlap one another).
+  if (key->archives.size() * 12 > size || key->resources.size() * 14 > size) __builtin_trap();
   for (const KeyArchive& archive : key->archives) {
     if (archive.name.empty() || archive.name.size() > size) __builtin_trap();
     if (archive.name.find('\0') != std::string::npos) __builtin_trap();
