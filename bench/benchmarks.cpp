@@ -193,7 +193,7 @@ void BM_FourReads(benchmark::State& state, uint32_t count) {
   for (auto _ : state) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     for (size_t k = 0; k < 4; ++k) {
-      const auto at = static_cast<off_t>(index->depaddress + index->offsets[strrefs[k]]);
+      const auto at = static_cast<off_t>(index->string_data_offset + index->offsets[strrefs[k]]);
       if (::pread(fd, texts[k].data(), texts[k].size(), at) !=
           static_cast<ssize_t>(texts[k].size())) {
         state.SkipWithError("cannot read a string");

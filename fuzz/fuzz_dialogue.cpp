@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text) __builtin_trap();  // a valid index must look up every string it holds
     total += text->size();
   }
-  if (total != static_cast<uint64_t>(index->maxsize)) __builtin_trap();
+  if (total != static_cast<uint64_t>(index->strings_length)) __builtin_trap();
 
   // A save into any valid dialogue file gives a valid file whose index is the grown one, or
   // is refused with every file as it was.

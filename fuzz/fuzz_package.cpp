@@ -8,6 +8,7 @@
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
+#include "platform/file_toolkit.h"
 #include "support/memory_fs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool installable = read && CheckItemHead(read->item, "item").ok();
   if (imported.ok() != installable) __builtin_trap();
   if (imported) {
-    if (imported->TargetFile != "game/Override/FUZZ.itm") __builtin_trap();
+    if (imported->item_path != "game/Override/FUZZ.itm") __builtin_trap();
     if (imported->texts != read->texts) __builtin_trap();
-    if (fs.files[imported->TargetFile] != read->item) __builtin_trap();
+    if (fs.files[imported->item_path] != read->item) __builtin_trap();
   } else {
     if (imported.message().empty()) __builtin_trap();
     if (fs.folders.count("game/Override")) __builtin_trap();  // nothing changed for a bad package

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
@@ -38,12 +38,15 @@ bool IsFile(FileSystem& fs, const std::string& path) {
   return fs.Exists(path) && !fs.IsFolder(path);
 }
 
-}  // namespace
-
-std::string FolderPrefix(const std::string& folder) {
-  if (folder.empty() || folder.back() == '/') return folder;
-  return folder + "/";
+// A folder as written without its final separators, so that two spellings compare equal.
+std::string_view WithoutFinalSeparators(std::string_view folder) {
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+    folder.remove_suffix(1);
+  }
+  return folder;
 }
+
+}  // namespace
 
 std::vector<std::string> AliasFolders(std::string_view ini_text) {
   std::array<std::vector<std::string>, 7> slots;
@@ -88,20 +91,19 @@ std::vector<std::string> AliasFolders(std::string_view ini_text) {
 
 std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_folder,
                                         const WindowsPathMapper& mapper) {
-  std::vector<std::string> folders = {FolderPrefix(game_folder)};
-  const std::string ini = MatchCaseOnDisk(fs, folders.front() + "baldur.ini");
+  std::vector<std::string> folders = {game_folder};
+  const std::string ini = MatchCaseOnDisk(fs, JoinPath(game_folder, "baldur.ini"));
   if (!IsFile(fs, ini) || !mapper) return folders;
   auto size = fs.FileSize(ini);
   if (!size || *size > kMaxIniSize) return folders;
   auto text = ReadWholeFile(fs, ini);
   if (!text) return folders;
   for (const std::string& alias : AliasFolders(*text)) {
-    const std::string native = mapper(alias);
-    if (native.empty()) continue;
-    std::string prefix = FolderPrefix(native);
-    if (std::find(folders.begin(), folders.end(), prefix) == folders.end()) {
-      folders.push_back(std::move(prefix));
-    }
+    std::string native = mapper(alias);
+    const bool known = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+      return WithoutFinalSeparators(folder) == WithoutFinalSeparators(native);
+    });
+    if (!native.empty() && !known) folders.push_back(std::move(native));
   }
   return folders;
 }
@@ -118,10 +120,10 @@ std::string FindArchive(FileSystem& fs, const std::vector<std::string>& folders,
     stand_in = relative.substr(0, relative.size() - 4) + ".cbf";
   }
   for (const std::string& folder : folders) {
-    std::string path = MatchCaseOnDisk(fs, folder + relative);
+    std::string path = MatchCaseOnDisk(fs, JoinPath(folder, relative));
     if (IsFile(fs, path)) return path;
     if (stand_in.empty()) continue;
-    path = MatchCaseOnDisk(fs, folder + stand_in);
+    path = MatchCaseOnDisk(fs, JoinPath(folder, stand_in));
     if (IsFile(fs, path)) return path;
   }
   return {};

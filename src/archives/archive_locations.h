@@ -28,10 +28,9 @@ using WindowsPathMapper = std::function<std::string(const std::string&)>;
 // match whatever their letter case; other keys and sections are left alone.
 std::vector<std::string> AliasFolders(std::string_view ini_text);
 
-// The folders to look for archives in, each ready to have a relative path joined to it: the
-// game folder (a native path; "" for the working directory), then the folders baldur.ini (in
-// the game folder, any letter case) names, mapped by `mapper`, each once. A missing or
-// unreadable baldur.ini names none.
+// The folders to look for archives in: the game folder (a native path; "" for the working
+// directory), then the folders baldur.ini (in the game folder, any letter case) names, mapped
+// by `mapper`, each once. A missing or unreadable baldur.ini names none.
 std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_folder,
                                         const WindowsPathMapper& mapper);
 
@@ -40,8 +39,5 @@ std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_
 // none holds it.
 std::string FindArchive(FileSystem& fs, const std::vector<std::string>& folders,
                         const std::string& key_name);
-
-// `folder` ready to have a relative path joined to it: with a final "/", or "" as given.
-std::string FolderPrefix(const std::string& folder);
 
 }  // namespace varnelle

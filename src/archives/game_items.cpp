@@ -8,7 +8,7 @@
 #include "archives/archive_file.h"
 #include "archives/resource_key.h"
 #include "platform/bytes.h"
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
@@ -43,30 +43,30 @@ std::string OverrideResref(const std::string& file_name) {
 }
 
 // The game's override folder, spelled as on disk, or "" when it has none.
-std::string OverrideFolder(FileSystem& fs, const std::string& prefix) {
-  const std::string folder = MatchCaseOnDisk(fs, prefix + kOverrideFolder);
+std::string OverrideFolder(FileSystem& fs, const std::string& game_folder) {
+  const std::string folder = MatchCaseOnDisk(fs, JoinPath(game_folder, kOverrideFolder));
   return fs.IsFolder(folder) ? folder : std::string();
 }
 
 // The item files of override by resref. Of two spellings of one name, the one spelled as the
 // resref (upper-case) counts, as a look-up of that name finds it first.
-std::map<std::string, std::string> OverrideItems(FileSystem& fs, const std::string& prefix) {
+std::map<std::string, std::string> OverrideItems(FileSystem& fs, const std::string& game_folder) {
   std::map<std::string, std::string> items;
-  const std::string folder = OverrideFolder(fs, prefix);
+  const std::string folder = OverrideFolder(fs, game_folder);
   if (folder.empty()) return items;
   auto entries = fs.ListFolder(folder);
   if (!entries) return items;
   for (const FolderEntry& entry : *entries) {
     const std::string resref = entry.is_folder ? std::string() : OverrideResref(entry.name);
     if (resref.empty()) continue;
-    auto [it, added] = items.emplace(resref, folder + "/" + entry.name);
-    if (!added && entry.name == resref + kItemExtension) it->second = folder + "/" + entry.name;
+    auto [it, added] = items.emplace(resref, JoinPath(folder, entry.name));
+    if (!added && entry.name == resref + kItemExtension) it->second = JoinPath(folder, entry.name);
   }
   return items;
 }
 
 Result<ResourceKey> ReadGameKey(FileSystem& fs, const std::string& game_folder) {
-  const std::string path = MatchCaseOnDisk(fs, FolderPrefix(game_folder) + kKeyName);
+  const std::string path = MatchCaseOnDisk(fs, JoinPath(game_folder, kKeyName));
   if (!IsFile(fs, path)) {
     return Status::Error(std::string(kKeyName) + " was not found in the game folder (" +
                          FolderForMessages(game_folder) + ")");
@@ -148,9 +148,8 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
   if (name.empty() || name.size() > kResrefMaxLength) {
     return Status::Error("\"" + resref + "\" is not an item name (it has 1 to 8 characters)");
   }
-  const std::string prefix = FolderPrefix(game_folder);
-  if (const std::string folder = OverrideFolder(fs, prefix); !folder.empty()) {
-    const std::string path = MatchCaseOnDisk(fs, folder + "/" + name + kItemExtension);
+  if (const std::string folder = OverrideFolder(fs, game_folder); !folder.empty()) {
+    const std::string path = MatchCaseOnDisk(fs, JoinPath(folder, name + kItemExtension));
     if (IsFile(fs, path)) return OverrideRow(name, path);
   }
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
@@ -175,7 +174,7 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
                                             const WindowsPathMapper& mapper) {
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
-  const std::map<std::string, std::string> overrides = OverrideItems(fs, FolderPrefix(game_folder));
+  const std::map<std::string, std::string> overrides = OverrideItems(fs, game_folder);
 
   // The key's items, each archive looked for once.
   std::vector<GameItem> items;

@@ -1,6 +1,7 @@
 #include "archives/resource_key.h"
 
 #include "platform/bytes.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {

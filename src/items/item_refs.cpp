@@ -1,6 +1,7 @@
 #include "items/item_refs.h"
 
 #include "platform/bytes.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 

@@ -13,16 +13,15 @@ namespace varnelle {
 // The message when the item's file name is too short to name a package after it.
 inline constexpr const char* kNoItemNameMessage = "Source file extension error , must be .ITM";
 
-// The package's file name for the item file named `targetitem`: the name less its last four
+// The package's file name for the item file named `item_name`: the name less its last four
 // characters (normally ".ITM"), then ".KPX". Fails for a name of fewer than four characters.
-Result<std::string> PackageNameFor(const std::string& targetitem);
+Result<std::string> PackageNameFor(const std::string& item_name);
 
-// Writes the package of the item file at `item_path` (named `targetitem`) with `texts` into
-// `folder`, replacing any package of that name whole. The item is copied through one buffer of
-// kPackageCopyChunk bytes. The new package is written under a temporary name and put in place
-// only when complete, so a failure leaves the folder as it was. Returns the package's path.
+// Writes the package of the item file at `item_path` (named `item_name`) with `texts` into
+// `folder`, replacing any package of that name whole (ReplaceFileWhole): a failure leaves the
+// folder as it was. Returns the package's path.
 Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
-                                  const std::string& targetitem, const std::string& folder,
+                                  const std::string& item_name, const std::string& folder,
                                   const PackageTexts& texts);
 
 }  // namespace varnelle

@@ -1,6 +1,8 @@
 #include "packages/package_file.h"
 
+#include "items/item_refs.h"
 #include "platform/bytes.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
@@ -92,22 +94,18 @@ Result<std::string> BuildPackage(std::string_view item, const PackageTexts& text
   return bytes;
 }
 
-Result<Package> ReadPackage(FileSystem& fs, const std::string& path) {
-  const std::string name = DisplayName(path);
-  auto file = fs.OpenForReading(path);
-  if (!file) return file.status();
-  auto size = (*file)->Size();
-  if (!size) return size.status();
-  if (*size < kPackageHeaderSize) {
-    return Status::Error(name + " is not a package: it holds " + std::to_string(*size) +
+Result<Package> ReadPackage(ReadableFile& file, const std::string& name) {
+  VARNELLE_ASSIGN_OR_RETURN(const uint64_t size, file.Size());
+  if (size < kPackageHeaderSize) {
+    return Status::Error(name + " is not a package: it holds " + std::to_string(size) +
                          " bytes, fewer than the " + std::to_string(kPackageHeaderSize) +
                          " bytes of a package header");
   }
   std::string head(kPackageHeaderSize, '\0');
-  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(0, head));
+  VARNELLE_RETURN_IF_ERROR(file.ReadAt(0, head));
   Package package;
   package.header = DecodePackageHeader(head);
-  VARNELLE_RETURN_IF_ERROR(CheckPackageHeader(package.header, *size, name));
+  VARNELLE_RETURN_IF_ERROR(CheckPackageHeader(package.header, size, name));
 
   // Every range now lies inside the file, so these buffers are no larger than the file itself.
   auto read_range = [&](size_t r, std::string& out) -> Status {
@@ -115,38 +113,19 @@ Result<Package> ReadPackage(FileSystem& fs, const std::string& path) {
     const auto length = static_cast<size_t>(package.header[2 * r + 1]);
     out.assign(length, '\0');
     if (length == 0) return Status::Ok();
-    return (*file)->ReadAt(offset, out);
+    return file.ReadAt(offset, out);
   };
   VARNELLE_RETURN_IF_ERROR(read_range(0, package.item));
+  if (Status st = CheckItemHead(package.item, "the item it carries"); !st) {
+    return Status::Error(name + " is not a usable package: " + st.message());
+  }
   for (size_t k = 0; k < 4; ++k) VARNELLE_RETURN_IF_ERROR(read_range(k + 1, package.texts[k]));
   return package;
 }
 
-std::string TemporaryNameFor(const std::string& path) { return path + ".tmp"; }
-
-Status ReplaceFileWith(FileSystem& fs, const std::string& path,
-                       const std::function<Status(WritableFile&)>& write) {
-  const std::string temp = TemporaryNameFor(path);
-  auto file = fs.Create(temp);
-  if (!file) {
-    // A file the system created before failing must not stay behind.
-    if (fs.Exists(temp)) (void)fs.Remove(temp);
-    return file.status();
-  }
-  Status st = write(**file);
-  if (st) st = (*file)->Sync();
-  if (st) st = (*file)->Close();
-  if (st) {
-    file->reset();
-    st = fs.Rename(temp, path);
-  }
-  if (!st) {
-    file->reset();
-    (void)fs.Remove(temp);
-    return st;
-  }
-  // The rename itself must reach the disk before the user is told the file is there.
-  return fs.SyncFolder(FolderForSync(path));
+Result<Package> ReadPackage(FileSystem& fs, const std::string& path) {
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  return ReadPackage(*file, DisplayName(path));
 }
 
 }  // namespace varnelle

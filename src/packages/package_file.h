@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +24,6 @@ namespace varnelle {
 
 inline constexpr size_t kPackageHeaderSize = 40;
 inline constexpr size_t kPackageFieldCount = 10;
-// Items are copied through one buffer of this size: whole chunks, then one with the rest.
-inline constexpr size_t kPackageCopyChunk = 65535;
 // Every field is a signed 32-bit number, so no package can be longer than this.
 inline constexpr uint64_t kPackageMaxSize = 2147483647;
 
@@ -61,16 +58,13 @@ Status CheckPackageHeader(const PackageHeader& header, uint64_t file_size,
 Result<std::string> BuildPackage(std::string_view item, const PackageTexts& texts,
                                  const std::string& display_name);
 
-// Reads and checks the whole package at `path`. Nothing is allocated for the item or a text before
-// the header has been checked against the file's size.
+// Reads and checks the whole package at `path`: its header must describe ranges inside the file,
+// and what it carries must be an item file (installed in the game's Override folder, anything
+// else would be a broken item, and the save that follows an import could not point it at its
+// texts). Nothing is allocated for the item or a text before the header has been checked against
+// the file's size.
 Result<Package> ReadPackage(FileSystem& fs, const std::string& path);
-
-// Writes a file anew under a temporary name beside `path` through `write`, forces it to the disk
-// and only then renames it over `path`. On any failure the temporary file is removed and `path`
-// is as it was.
-Status ReplaceFileWith(FileSystem& fs, const std::string& path,
-                       const std::function<Status(WritableFile&)>& write);
-// The temporary name ReplaceFileWith uses for `path`.
-std::string TemporaryNameFor(const std::string& path);
+// The same for a package file already open; `name` names it in messages.
+Result<Package> ReadPackage(ReadableFile& file, const std::string& name);
 
 }  // namespace varnelle

@@ -1,62 +1,42 @@
 #include "packages/package_import.h"
 
-#include <algorithm>
-
-#include "items/item_refs.h"
-#include "platform/case_names.h"
-#include "platform/file_system.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
-
 namespace {
 
-// `name` in `folder` as it is spelled on disk, or as given when no spelling exists. Unlike a
-// plain case match, a folder that cannot be listed is an error: guessing could put a second
-// spelling of an existing folder or item beside it.
+// `name` in `folder` as it is spelled on disk, or as given when no spelling exists. The game
+// ignores letter case: an existing "override" or "RUBY.ITM" is the one to use, so that a game
+// folder never holds two spellings of one folder or item.
 Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
                                     const std::string& name) {
-  auto join = [&](const std::string& n) {
-    return folder.empty() || folder.back() == '/' ? folder + n : folder + "/" + n;
-  };
-  // An empty game folder is the working directory.
-  const std::string listed = folder.empty() ? std::string(".") : folder;
-  if (fs.Exists(join(name)) || !fs.IsFolder(listed)) return join(name);
-  auto entries = fs.ListFolder(listed);
-  if (!entries) return entries.status();
-  for (const FolderEntry& e : *entries) {
-    if (SameNameIgnoringCase(e.name, name)) return join(e.name);
-  }
-  return join(name);
+  // A folder that does not exist yet holds nothing to match.
+  if (!fs.IsFolder(folder.empty() ? "." : folder)) return JoinPath(folder, name);
+  VARNELLE_ASSIGN_OR_RETURN(const auto found, FindNameIgnoringCase(fs, folder, name));
+  return JoinPath(folder, found.value_or(name));
 }
 
 }  // namespace
 
-Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& BGpath,
+Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
                                       const std::string& package_name) {
   if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
   const std::string item_name = package_name.substr(0, package_name.size() - 4) + ".itm";
-  // The game ignores letter case: an existing "override" or "RUBY.ITM" is the one to use, so
-  // that a game folder never holds two spellings of one folder or item.
-  auto override_folder = SpelledAsOnDisk(fs, BGpath, "Override");
-  if (!override_folder) return override_folder.status();
-  return SpelledAsOnDisk(fs, *override_folder, item_name);
+  VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
+                            SpelledAsOnDisk(fs, game_folder, "Override"));
+  return SpelledAsOnDisk(fs, override_folder, item_name);
 }
 
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
-                                   const std::string& BGpath) {
+                                   const std::string& game_folder) {
   const std::string package_name = DisplayName(package_path);
   if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
 
   // Everything is read and checked before the game folder changes.
-  auto package = ReadPackage(fs, package_path);
-  if (!package) return package.status();
-  // The installed file goes where the game loads items from, and the offered save patches it:
-  // a package that carries anything but an item file is damaged, and installs nothing.
-  if (Status st = CheckItemHead(package->item, "the item it carries"); !st) {
-    return Status::Error(package_name + " is not a usable package: " + st.message());
-  }
+  VARNELLE_ASSIGN_OR_RETURN(auto package_file, fs.OpenForReading(package_path));
+  VARNELLE_ASSIGN_OR_RETURN(Package package, ReadPackage(*package_file, package_name));
 
-  auto installed = InstalledItemPath(fs, BGpath, package_name);
+  auto installed = InstalledItemPath(fs, game_folder, package_name);
   if (!installed) {
     return Status::Error(package_name + " was not installed: " + installed.message());
   }
@@ -85,21 +65,15 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
     if (!st) return Status::Error(not_installed + st.message());
   }
 
-  const std::string& item = package->item;
-  Status st = ReplaceFileWith(fs, *installed, [&](WritableFile& out) -> Status {
-    for (size_t at = 0; at < item.size(); at += kPackageCopyChunk) {
-      const size_t chunk = std::min(kPackageCopyChunk, item.size() - at);
-      VARNELLE_RETURN_IF_ERROR(out.Append(std::string_view(item).substr(at, chunk)));
-    }
-    return Status::Ok();
+  // Written whole under a temporary name and renamed into place, so a failure never destroys
+  // the item that was there.
+  Status st = ReplaceFileWhole(fs, *installed, [&](WritableFile& out) {
+    return out.AppendFrom(*package_file, static_cast<uint64_t>(package.header[0]),
+                          static_cast<uint64_t>(package.header[1]));
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  ImportedItem result;
-  result.TargetFile = *installed;
-  result.targetitem = item_name;
-  result.texts = std::move(package->texts);
-  return result;
+  return ImportedItem{*installed, item_name, std::move(package.texts)};
 }
 
 }  // namespace varnelle

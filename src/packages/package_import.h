@@ -14,24 +14,24 @@ namespace varnelle {
 inline constexpr const char* kNoPackageNameMessage = "Source file extension error, must be .KPX";
 
 struct ImportedItem {
-  std::string TargetFile;  // the installed item's path, spelled as it is on disk
-  std::string targetitem;  // its file name
-  PackageTexts texts;      // the package's four texts, as bytes
+  std::string item_path;  // the installed item's path, spelled as it is on disk
+  std::string item_name;  // its file name
+  PackageTexts texts;     // the package's four texts, as bytes
 };
 
-// The installed item's path for the package `package_name` in the game folder `BGpath`:
-// BGpath + "Override/" + the package name less its last four characters + ".itm", with the
-// Override folder and the item spelled as on disk when they exist in another letter case.
+// The installed item's path for the package `package_name` in the game folder `game_folder`:
+// the game folder's Override folder, then the package name less its last four characters + ".itm",
+// with the Override folder and the item spelled as on disk when they exist in another letter case.
 // Fails for a package name of fewer than four characters.
-Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& BGpath,
+Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
                                       const std::string& package_name);
 
-// Reads and checks the whole package at `package_path`, then installs its item into the game's
-// Override folder (created when missing), replacing an item of that name whole. The item is
-// written under a temporary name and renamed into place only when complete, so a failure never
-// destroys the item that was there. Nothing in the game folder changes for a damaged package,
-// nor for one whose item is not an item file.
+// Reads and checks the whole package at `package_path` (ReadPackage), then installs its item into
+// the game's Override folder (created when missing), replacing an item of that name whole. The
+// item is written under a temporary name and renamed into place only when complete, so a failure
+// never destroys the item that was there. Nothing in the game folder changes for a package the
+// reader refuses.
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
-                                   const std::string& BGpath);
+                                   const std::string& game_folder);
 
 }  // namespace varnelle

@@ -1,5 +1,9 @@
 // The file-system seam. Every operation that reads or changes the user's files goes through a
-// FileSystem, so that tests can make any single step fail and check that nothing was lost.
+// FileSystem, so that tests can make any single step fail, or cut the power after any step, and
+// check that nothing was lost.
+//
+// Paths are the system's own: '/'-separated UTF-8 bytes on POSIX systems; on Windows UTF-8 bytes
+// with '\' or '/' separators, turned into the system's wide characters at the seam.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,10 @@
 #include "platform/status.h"
 
 namespace varnelle {
+
+// Large copies go through one buffer of this size, so that they need the same small amount of
+// memory whatever the size of the file.
+inline constexpr size_t kCopyBlock = 65535;
 
 // A file opened for reading.
 class ReadableFile {
@@ -27,7 +35,11 @@ class WritableFile {
  public:
   virtual ~WritableFile() = default;
   virtual Status Append(std::string_view data) = 0;
-  // Forces what was written to the disk.
+  // Appends bytes [from, from + count) of `in`. A file system may copy them without passing them
+  // through the program (and share the blocks, where it can); by default they go through one
+  // buffer of kCopyBlock bytes, block by block.
+  virtual Status AppendFrom(ReadableFile& in, uint64_t from, uint64_t count);
+  // Forces what was written to the disk. Until then a power cut may lose any of it.
   virtual Status Sync() = 0;
   virtual Status Close() = 0;
 };
@@ -53,43 +65,43 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Opens an existing file for reading, following links.
   virtual Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) = 0;
-  // Creates the file, or empties it when it exists.
-  virtual Result<std::unique_ptr<WritableFile>> Create(const std::string& path) = 0;
+  // Creates a new, empty file. Fails when anything already has the name, a link included, so a
+  // file made here is always a fresh one and never a way into another file.
+  virtual Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) = 0;
+  // Opens an existing file for reading and writing in place.
   virtual Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) = 0;
 
-  // Replaces `to` atomically when it exists.
+  // Gives the file `from` the name `to`, replacing whatever had that name in one step. The names
+  // themselves are renamed: a link at either name is moved or replaced, never followed. Until the
+  // folder is synced a power cut may undo it.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
-  // A second name for the same file; fails where the file system has no hard links.
+  // A second name `to` for the file `from`; fails where the file system has no hard links.
   virtual Status Link(const std::string& from, const std::string& to) = 0;
+  // Removes the name; a link goes, never the file it leads to.
   virtual Status Remove(const std::string& path) = 0;
   virtual Status CreateFolder(const std::string& path) = 0;
-  // Makes renames, links and removals in the folder durable.
+  // Makes the renames, links, removals and new files of the folder durable.
   virtual Status SyncFolder(const std::string& path) = 0;
 
+  // Whether anything has the name (a link counts, even one that leads nowhere).
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
-  // Whether the user may write the file (its read-only switch is off).
+  // Whether the user may write the file or folder (its read-only switch is off).
   virtual bool IsWritable(const std::string& path) = 0;
   virtual Result<uint64_t> FileSize(const std::string& path) = 0;
   // The folder's entries in no particular order.
   virtual Result<std::vector<FolderEntry>> ListFolder(const std::string& path) = 0;
-  // Gives the new file the same permission bits as an existing one (best effort).
-  virtual Status CopyPermissions(const std::string& from, const std::string& to) = 0;
+  // Where the name really leads: the path of the file or folder a link points at, links followed
+  // to the end; the path itself when it is no link. A link that leads nowhere is an error.
+  virtual Result<std::string> ResolveLinks(const std::string& path) = 0;
+  // Gives the file `to` the access rights of the file `from` (permission bits, and owner and
+  // group where the user may set them), so a replacement is used as the file it replaces was.
+  virtual Status CopyAccess(const std::string& from, const std::string& to) = 0;
 };
 
 // The machine's real file system.
 FileSystem& RealFileSystem();
-
-// Helpers built on the seam.
-
-// The last component of a path, as a user knows the file ("Dialog.tlk").
-std::string DisplayName(const std::string& path);
-// The folder part of a path, without its final separator ("" for a bare name).
-std::string FolderOf(const std::string& path);
-// The folder to sync for a path: its folder, or "." for a bare name.
-std::string FolderForSync(const std::string& path);
-// Reads a whole small file.
-Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path);
 
 }  // namespace varnelle

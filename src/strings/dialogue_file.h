@@ -26,9 +26,9 @@ inline constexpr char kSaveScratchName[] = "DialNew.tlk";
 inline constexpr char kBackupName[] = "dialog.bak";
 
 struct DialogueHeader {
-  uint32_t entry_count_field = 0;  // the header's own count (offset 10); not trusted
-  uint32_t depaddress = 0;         // where the string data begins
-  uint32_t entries = 0;            // entries in the table, from depaddress
+  uint32_t entry_count_field = 0;   // the header's own count (offset 10); not trusted
+  uint32_t string_data_offset = 0;  // where the string data begins
+  uint32_t entries = 0;             // entries in the table, from string_data_offset
   uint64_t file_size = 0;
 };
 

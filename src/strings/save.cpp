@@ -5,25 +5,10 @@
 
 #include "items/item_refs.h"
 #include "platform/bytes.h"
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
 
 namespace varnelle {
-
-const std::array<const char*, 4> kSlotNames = {
-    "unidentified name", "identified name", "unidentified description", "identified description"};
-
-Status CopyRange(ReadableFile& in, uint64_t from, uint64_t count, WritableFile& out) {
-  std::vector<char> buffer(std::min<uint64_t>(kCopyBlock, count));
-  while (count > 0) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kCopyBlock, count));
-    VARNELLE_RETURN_IF_ERROR(in.ReadAt(from, std::span<char>(buffer.data(), n)));
-    VARNELLE_RETURN_IF_ERROR(out.Append(std::string_view(buffer.data(), n)));
-    from += n;
-    count -= n;
-  }
-  return Status::Ok();
-}
 
 namespace {
 
@@ -45,47 +30,47 @@ Status CheckTexts(const std::array<std::string, 4>& texts) {
       return Status::Error("The " + std::string(kSlotNames[k]) + " is " +
                            std::to_string(texts[k].size()) +
                            " bytes long; the game shows no text longer than " +
-                           std::to_string(kMaxStringLength) + " bytes. Nothing was saved.");
+                           std::to_string(kMaxStringLength) + " bytes.");
     }
   }
   return Status::Ok();
 }
 
-Status CheckDialogue(FileSystem& fs, const std::string& BGpath, const StringIndex& index,
+Status CheckDialogue(FileSystem& fs, const std::string& game_folder, const StringIndex& index,
                      const std::array<std::string, 4>& texts, SavePlan& plan) {
-  plan.dialogue = GameFile(fs, BGpath, kDialogueFileName);
+  plan.dialogue = GameFile(fs, game_folder, kDialogueFileName);
   const std::string name = DisplayName(plan.dialogue);
   if (!fs.Exists(plan.dialogue)) {
     return Status::Error(std::string(kDialogueFileName) +
                          " was not found in the game folder, so there is nowhere to save the "
-                         "texts. Nothing was saved.");
+                         "texts.");
   }
   auto file = fs.OpenForReading(plan.dialogue);
-  if (!file) return Status::Error(file.message() + ". Nothing was saved.");
+  if (!file) return file.status();
   plan.old_file = std::move(*file);
   auto header = ReadDialogueHeader(*plan.old_file, name);
-  if (!header) return Status::Error(header.message() + ". Nothing was saved.");
+  if (!header) return header.status();
   plan.header = *header;
-  plan.string_data = header->file_size - header->depaddress;
-  if (header->depaddress != index.depaddress || header->entries != index.count() ||
+  plan.string_data = header->file_size - header->string_data_offset;
+  if (header->string_data_offset != index.string_data_offset || header->entries != index.count() ||
       static_cast<int64_t>(plan.string_data) != index.string_data_size) {
     return Status::Error(name +
                          " has been changed by another program since Varnelle read it. "
-                         "Restart Varnelle before saving. Nothing was saved.");
+                         "Restart Varnelle before saving.");
   }
-  if (static_cast<int64_t>(plan.string_data) != index.maxsize) {
+  if (static_cast<int64_t>(plan.string_data) != index.strings_length) {
     // The program finds strings by adding up the lengths before them; a new string placed
     // after stray bytes could not be found again once the file is read anew.
     return Status::Error(name +
                          " has bytes after its last string, so new strings could not be found "
-                         "in it again. Nothing was saved.");
+                         "in it again.");
   }
   uint64_t added = 0;
   for (const auto& t : texts) added += t.size();
   constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
   if (uint64_t{header->entry_count_field} + 4 > kLimit ||
       header->file_size + 104 + added > kLimit) {
-    return Status::Error(name + " is too large to take four more strings. Nothing was saved.");
+    return Status::Error(name + " is too large to take four more strings.");
   }
   return Status::Ok();
 }
@@ -93,29 +78,26 @@ Status CheckDialogue(FileSystem& fs, const std::string& BGpath, const StringInde
 Status CheckItem(FileSystem& fs, const std::string& item_path, SavePlan& plan) {
   plan.item_name = DisplayName(item_path);
   auto refs = ReadItemRefs(fs, item_path);
-  if (!refs) return Status::Error(refs.message() + ". Nothing was saved.");
+  if (!refs) return refs.status();
   if (!fs.IsWritable(item_path)) {
-    return Status::Error(plan.item_name +
-                         " is read-only, so it cannot be pointed at new texts. Nothing was saved.");
+    return Status::Error(plan.item_name + " is read-only, so it cannot be pointed at new texts.");
   }
   return Status::Ok();
 }
 
 // Step 2: DialNew.tlk, complete and flushed.
-Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string, 4>& texts) {
-  auto out = fs.Create(plan.scratch);
-  if (!out) return out.status();
+Status WriteScratchTo(WritableFile& out, SavePlan& plan, const std::array<std::string, 4>& texts) {
   ReadableFile& in = *plan.old_file;
-  const uint32_t D = plan.header.depaddress;
+  const uint32_t D = plan.header.string_data_offset;
 
   // Header with the entry count and the string data offset moved on by four entries.
   std::string head(kDialogueHeaderSize, '\0');
   VARNELLE_RETURN_IF_ERROR(in.ReadAt(0, head));
   PutU32(head, kEntryCountOffset, plan.header.entry_count_field + 4);
   PutU32(head, kStringDataOffsetField, D + 4 * kEntrySize);
-  VARNELLE_RETURN_IF_ERROR((*out)->Append(head));
+  VARNELLE_RETURN_IF_ERROR(out.Append(head));
   // The old entry table, unchanged.
-  VARNELLE_RETURN_IF_ERROR(CopyRange(in, kDialogueHeaderSize, D - kDialogueHeaderSize, **out));
+  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, kDialogueHeaderSize, D - kDialogueHeaderSize));
   // Four new entries, whose strings follow the old string data end to end.
   std::string entries(4 * kEntrySize, '\0');
   uint64_t offset = plan.string_data;
@@ -126,14 +108,13 @@ Status WriteScratch(FileSystem& fs, SavePlan& plan, const std::array<std::string
     PutU32(entries, at + kEntryLength, static_cast<uint32_t>(texts[k].size()));
     offset += texts[k].size();
   }
-  VARNELLE_RETURN_IF_ERROR((*out)->Append(entries));
+  VARNELLE_RETURN_IF_ERROR(out.Append(entries));
   // The old string data, unchanged, then the new texts end to end.
-  VARNELLE_RETURN_IF_ERROR(CopyRange(in, D, plan.string_data, **out));
+  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, D, plan.string_data));
   std::string joined;
   for (const auto& t : texts) joined += t;
-  if (!joined.empty()) VARNELLE_RETURN_IF_ERROR((*out)->Append(joined));
-  VARNELLE_RETURN_IF_ERROR((*out)->Sync());
-  return (*out)->Close();
+  if (!joined.empty()) VARNELLE_RETURN_IF_ERROR(out.Append(joined));
+  return Status::Ok();
 }
 
 // Step 3: dialog.bak holds the dialogue file as it is now.
@@ -142,16 +123,9 @@ Status WriteBackup(FileSystem& fs, SavePlan& plan) {
   if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
   if (!fs.Link(plan.dialogue, temp).ok()) {
     // No hard links here (a FAT or network drive): a flushed copy instead.
-    if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
-    auto out = fs.Create(temp);
-    if (!out) return out.status();
-    Status st = CopyRange(*plan.old_file, 0, plan.header.file_size, **out);
-    if (st.ok()) st = (*out)->Sync();
-    if (st.ok()) st = (*out)->Close();
-    if (!st.ok()) {
-      (void)fs.Remove(temp);
-      return st;
-    }
+    VARNELLE_RETURN_IF_ERROR(WriteNewFile(fs, temp, [&](WritableFile& out) {
+      return out.AppendFrom(*plan.old_file, 0, plan.header.file_size);
+    }));
   }
   Status st = fs.Rename(temp, plan.backup);
   if (!st.ok()) (void)fs.Remove(temp);
@@ -178,28 +152,33 @@ Status PatchItem(FileSystem& fs, const std::string& item_path, const std::array<
 
 }  // namespace
 
-SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::string& item_path,
-                          const std::array<std::string, 4>& texts, StringIndex& index) {
+SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& game_folder,
+                          const std::string& item_path, const std::array<std::string, 4>& texts,
+                          StringIndex& index) {
   SaveOutcome outcome;
   SavePlan plan;
   outcome.status = CheckTexts(texts);
-  if (outcome.status.ok()) outcome.status = CheckDialogue(fs, BGpath, index, texts, plan);
+  if (outcome.status.ok()) outcome.status = CheckDialogue(fs, game_folder, index, texts, plan);
   if (outcome.status.ok()) outcome.status = CheckItem(fs, item_path, plan);
   if (outcome.status.ok()) {
     plan.folder = FolderForSync(plan.dialogue);
     if (!fs.IsWritable(plan.folder)) {
-      outcome.status =
-          Status::Error("The game folder is read-only, so " + DisplayName(plan.dialogue) +
-                        " cannot be replaced. Nothing was saved.");
+      outcome.status = Status::Error("The game folder is read-only, so " +
+                                     DisplayName(plan.dialogue) + " cannot be replaced.");
     }
   }
-  if (!outcome.status.ok()) return outcome;
+  if (!outcome.status.ok()) {
+    outcome.status = NothingSaved(outcome.status);
+    return outcome;
+  }
 
   const std::string dialogue_name = DisplayName(plan.dialogue);
-  plan.scratch = GameFile(fs, BGpath, kSaveScratchName);
-  plan.backup = GameFile(fs, BGpath, kBackupName);
+  plan.scratch = GameFile(fs, game_folder, kSaveScratchName);
+  plan.backup = GameFile(fs, game_folder, kBackupName);
 
-  if (Status st = WriteScratch(fs, plan, texts); !st.ok()) {
+  if (Status st = WriteNewFile(fs, plan.scratch,
+                               [&](WritableFile& out) { return WriteScratchTo(out, plan, texts); });
+      !st.ok()) {
     (void)fs.Remove(plan.scratch);
     outcome.status = Status::Error(st.message() + ". " + dialogue_name + " was not changed.");
     return outcome;
@@ -225,9 +204,9 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::
     outcome.strrefs[k] = static_cast<int32_t>(index.count());
     index.Append(static_cast<uint32_t>(texts[k].size()));
   }
-  index.depaddress += 4 * kEntrySize;
-  index.maxsize = index.lastaddress;
-  index.string_data_size = index.lastaddress;  // still laid end to end
+  index.string_data_offset += 4 * kEntrySize;
+  index.strings_length = index.next_string_offset;
+  index.string_data_size = index.next_string_offset;  // still laid end to end
 
   const std::string kept = dialogue_name + " now holds the four new texts, but " + plan.item_name;
   if (Status st = fs.SyncFolder(plan.folder); !st.ok()) {

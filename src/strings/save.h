@@ -22,9 +22,6 @@
 
 namespace varnelle {
 
-// How a text slot is named in messages, in slot order.
-extern const std::array<const char*, 4> kSlotNames;
-
 struct SaveOutcome {
   Status status;
   // The dialogue file now holds the four new strings; the index has grown to match it.
@@ -34,17 +31,11 @@ struct SaveOutcome {
   std::array<int32_t, 4> strrefs{};
 };
 
-// Appends `texts` (bytes, in slot order) to the dialogue file of the game folder `BGpath`, keeps
-// the previous dialogue file as dialog.bak, and points the item file at `item_path` at the new
-// strings. `index` must be the index of the dialogue file as it is on disk; it grows with it.
-SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::string& item_path,
-                          const std::array<std::string, 4>& texts, StringIndex& index);
-
-// The size of the copy buffer: large copies go through it block by block, so a save needs the
-// same small amount of memory whatever the size of the dialogue file.
-inline constexpr size_t kCopyBlock = 65535;
-
-// Appends bytes [from, from + count) of `in` to `out` through one block-sized buffer.
-Status CopyRange(ReadableFile& in, uint64_t from, uint64_t count, WritableFile& out);
+// Appends `texts` (bytes, in slot order) to the dialogue file of the game folder `game_folder`,
+// keeps the previous dialogue file as dialog.bak, and points the item file at `item_path` at the
+// new strings. `index` must be the index of the dialogue file as it is on disk; it grows with it.
+SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& game_folder,
+                          const std::string& item_path, const std::array<std::string, 4>& texts,
+                          StringIndex& index);
 
 }  // namespace varnelle

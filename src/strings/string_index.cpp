@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/bytes.h"
+#include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
 
 namespace varnelle {
@@ -19,9 +20,9 @@ constexpr uint32_t kRoomForSaves = 4 * 256;
 }  // namespace
 
 void StringIndex::Append(uint32_t length) {
-  offsets.push_back(static_cast<uint32_t>(lastaddress));
+  offsets.push_back(static_cast<uint32_t>(next_string_offset));
   lengths.push_back(length);
-  lastaddress += length;
+  next_string_offset += length;
 }
 
 Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
@@ -40,8 +41,8 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   const auto block_bytes = size_t{std::min(entries, kEntriesPerBlock)} * kEntrySize;
   const auto block = std::make_unique_for_overwrite<char[]>(block_bytes);
 
-  index.depaddress = header->depaddress;
-  index.string_data_size = static_cast<int64_t>(header->file_size - header->depaddress);
+  index.string_data_offset = header->string_data_offset;
+  index.string_data_size = static_cast<int64_t>(header->file_size - header->string_data_offset);
   index.lengths.reserve(size_t{entries} + kRoomForSaves);
   index.offsets.reserve(size_t{entries} + kRoomForSaves);
   index.lengths.resize(entries);
@@ -70,8 +71,8 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
                            " runs past the end of the file)");
     }
   }
-  index.maxsize = static_cast<int64_t>(running);
-  index.lastaddress = index.maxsize;
+  index.strings_length = static_cast<int64_t>(running);
+  index.next_string_offset = index.strings_length;
   return index;
 }
 
@@ -83,8 +84,8 @@ Result<std::string> ExtractText(FileSystem& fs, const std::string& path, const S
   auto file = fs.OpenForReading(path);
   if (!file) return file.status();
   std::string text(index.lengths[strref], '\0');
-  VARNELLE_RETURN_IF_ERROR(
-      (*file)->ReadAt(static_cast<uint64_t>(index.depaddress) + index.offsets[strref], text));
+  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(
+      static_cast<uint64_t>(index.string_data_offset) + index.offsets[strref], text));
   return text;
 }
 

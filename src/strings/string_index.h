@@ -11,16 +11,16 @@
 namespace varnelle {
 
 struct StringIndex {
-  std::vector<uint32_t> lengths;  // per strref, in bytes
-  std::vector<uint32_t> offsets;  // per strref, from the start of the string data
-  int64_t depaddress = 0;         // where the string data begins in the file
-  int64_t maxsize = 0;            // total length of the indexed strings
-  int64_t lastaddress = 0;        // where the next appended string begins in the string data
-  int64_t string_data_size = 0;   // bytes from depaddress to the end of the file
+  std::vector<uint32_t> lengths;   // per strref, in bytes
+  std::vector<uint32_t> offsets;   // per strref, from the start of the string data
+  int64_t string_data_offset = 0;  // where the string data begins in the file
+  int64_t strings_length = 0;      // total length of the indexed strings
+  int64_t next_string_offset = 0;  // where the next appended string begins in the string data
+  int64_t string_data_size = 0;    // bytes from string_data_offset to the end of the file
 
   int64_t count() const { return static_cast<int64_t>(lengths.size()); }
   bool Has(int64_t strref) const { return strref >= 0 && strref < count(); }
-  // Records a string appended at `lastaddress`.
+  // Records a string appended at `next_string_offset`.
   void Append(uint32_t length);
 };
 

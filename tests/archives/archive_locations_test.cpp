@@ -50,9 +50,10 @@ TEST(ArchiveFolders, GameFolderFirstThenTheMappedAliasesOfBaldurIniInAnyCase) {
   MemoryFileSystem fs;
   testing::AddFile(fs, "/games/bg/BALDUR.INI",
                    "[Alias]\nHD0:=C:\\games\\bg\\\nCD1:=C:\\games\\bg\\CD1;E:\\\nCD2:=C:\\cd2\\\n");
-  const Folders expected = {"/games/bg/", "/c/games/bg/", "/c/games/bg/CD1/", "/c/cd2/"};
-  EXPECT_EQ(ArchiveFolders(fs, "/games/bg", MapDriveC), expected);
-  EXPECT_EQ(ArchiveFolders(fs, "/games/bg/", MapDriveC), expected);
+  EXPECT_EQ(ArchiveFolders(fs, "/games/bg", MapDriveC),
+            Folders({"/games/bg", "/c/games/bg/", "/c/games/bg/CD1", "/c/cd2/"}));
+  EXPECT_EQ(ArchiveFolders(fs, "/games/bg/", MapDriveC),
+            Folders({"/games/bg/", "/c/games/bg/", "/c/games/bg/CD1", "/c/cd2/"}));
   // The alias of the game folder itself is looked in once.
   auto same = [](const std::string& path) { return path == "C:\\games\\bg\\" ? "/games/bg" : ""; };
   EXPECT_EQ(ArchiveFolders(fs, "/games/bg/", same), Folders({"/games/bg/"}));

@@ -76,10 +76,10 @@ TEST(PackageReaderTest, ReadsWhatTheWriterWrote) {
 TEST(PackageReaderTest, TakesTheItemFromWhereverTheHeaderPutsIt) {
   // Another writer: a 48-byte header area, texts stored before the item and out of order.
   TempFolder dir;
-  const std::string item = "ITEMBYTES";
+  const std::string item = MakeItem({1, 2, 3, 4}, 88);
   const std::string body = std::string(8, '\xFF') + "twoONEfourthree" + item + "tail";
   const int32_t base = 48;
-  const PackageHeader header = {base + 15, 9, base + 3, 3, base, 3, base + 10, 5, base + 6, 4};
+  const PackageHeader header = {base + 15, 88, base + 3, 3, base, 3, base + 10, 5, base + 6, 4};
   WriteFile(dir / "OTHER.KPX", RawPackage(header, body));
   auto package = ReadPackage(RealFileSystem(), (dir / "OTHER.KPX").string());
   ASSERT_TRUE(package.ok()) << package.message();

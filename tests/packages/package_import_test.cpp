@@ -50,8 +50,8 @@ TEST_F(PackageImportTest, InstallsIntoANewOverrideFolder) {
   const std::string item = MakeItem({5, 6, 7, 8});
   auto imported = Import(Package("ITEM1.KPX", item));
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->TargetFile, game_.prefix() + "Override/ITEM1.itm");
-  EXPECT_EQ(imported->targetitem, "ITEM1.itm");
+  EXPECT_EQ(imported->item_path, game_.prefix() + "Override/ITEM1.itm");
+  EXPECT_EQ(imported->item_name, "ITEM1.itm");
   EXPECT_EQ(imported->texts, kTexts);
   EXPECT_EQ(ReadFile(game_ / "Override/ITEM1.itm"), item);
   // Only the item was added: no temporary file and no Text.rtf of the import.
@@ -66,8 +66,8 @@ TEST_F(PackageImportTest, ReplacesTheInstalledItemWhateverItsLetterCase) {
   const std::string item = MakeItem({1, 2, 3, 4}, 120);
   auto imported = Import(Package("RUBY.KPX", item));
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->TargetFile, game_.prefix() + "override/RUBY.ITM");
-  EXPECT_EQ(imported->targetitem, "RUBY.ITM");
+  EXPECT_EQ(imported->item_path, game_.prefix() + "override/RUBY.ITM");
+  EXPECT_EQ(imported->item_name, "RUBY.ITM");
   EXPECT_EQ(ReadFile(game_ / "override/RUBY.ITM"), item);
   EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game_ / "override"), {}), 1);
@@ -77,7 +77,7 @@ TEST_F(PackageImportTest, UsesAnOverrideFolderSpelledInAnyCase) {
   std::filesystem::create_directories(game_ / "OVERRIDE");
   auto imported = Import(Package("Ring.kpx", MakeItem({1, 2, 3, 4})));
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->TargetFile, game_.prefix() + "OVERRIDE/Ring.itm");
+  EXPECT_EQ(imported->item_path, game_.prefix() + "OVERRIDE/Ring.itm");
   EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE/Ring.itm"));
   EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
 }
@@ -145,7 +145,7 @@ TEST_F(PackageImportTest, NoGameFolderMeansTheWorkingDirectory) {
   auto imported = ImportPackage(RealFileSystem(), package, "");
   std::filesystem::current_path(old_dir);
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->TargetFile, "OVERRIDE/ITEM1.itm");
+  EXPECT_EQ(imported->item_path, "OVERRIDE/ITEM1.itm");
   EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE" / "ITEM1.itm"));
 }
 

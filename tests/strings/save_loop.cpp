@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/case_names.h"
+#include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
 #include "strings/save.h"
 

@@ -108,9 +108,9 @@ TEST_F(SaveTest, WorkedExampleByteForByte) {
   EXPECT_FALSE(stdfs::exists(game_ / "dialog.bak.new"));
 
   EXPECT_EQ(index_.count(), 9);
-  EXPECT_EQ(index_.depaddress, 252);
-  EXPECT_EQ(index_.maxsize, 355);
-  EXPECT_EQ(index_.lastaddress, 355);
+  EXPECT_EQ(index_.string_data_offset, 252);
+  EXPECT_EQ(index_.strings_length, 355);
+  EXPECT_EQ(index_.next_string_offset, 355);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Lookup(5 + k), texts[k]);
   EXPECT_EQ(Lookup(4), std::string(300, 'z'));
   // The grown index is the index of the file now on disk.
@@ -288,7 +288,7 @@ TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
       auto disk = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
       ASSERT_TRUE(disk.ok()) << disk.message();
       EXPECT_EQ(disk->lengths, index_.lengths);
-      EXPECT_EQ(disk->depaddress, index_.depaddress);
+      EXPECT_EQ(disk->string_data_offset, index_.string_data_offset);
       for (int32_t r : Refs()) EXPECT_LT(r, disk->count());
       if (!out.status.ok()) {
         EXPECT_FALSE(out.status.message().empty());

@@ -33,11 +33,11 @@ TEST_F(StringIndexTest, FiveStringsGiveRunningOffsetsAndLookUp) {
   const std::string path = Write(MakeDialogue(strings));
   auto index = BuildStringIndex(fs_, path);
   ASSERT_TRUE(index.ok()) << index.message();
-  EXPECT_EQ(index->depaddress, 148);
+  EXPECT_EQ(index->string_data_offset, 148);
   EXPECT_EQ(index->lengths, (std::vector<uint32_t>{5, 6, 0, 10, 300}));
   EXPECT_EQ(index->offsets, (std::vector<uint32_t>{0, 5, 11, 11, 21}));
-  EXPECT_EQ(index->maxsize, 321);
-  EXPECT_EQ(index->lastaddress, 321);
+  EXPECT_EQ(index->strings_length, 321);
+  EXPECT_EQ(index->next_string_offset, 321);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(Text(path, *index, k), strings[k]) << k;
 }
 
@@ -45,16 +45,16 @@ TEST_F(StringIndexTest, FileWithNoEntriesGivesEmptyIndex) {
   auto index = BuildStringIndex(fs_, Write(MakeDialogue({})));
   ASSERT_TRUE(index.ok()) << index.message();
   EXPECT_EQ(index->count(), 0);
-  EXPECT_EQ(index->depaddress, 18);
-  EXPECT_EQ(index->maxsize, 0);
-  EXPECT_EQ(index->lastaddress, 0);
+  EXPECT_EQ(index->string_data_offset, 18);
+  EXPECT_EQ(index->strings_length, 0);
+  EXPECT_EQ(index->next_string_offset, 0);
 }
 
 TEST_F(StringIndexTest, MissingFileGivesEmptyIndexWithoutError) {
   auto index = BuildStringIndex(fs_, (dir_ / "Dialog.tlk").string());
   ASSERT_TRUE(index.ok());
   EXPECT_EQ(index->count(), 0);
-  EXPECT_EQ(index->depaddress, 0);
+  EXPECT_EQ(index->string_data_offset, 0);
 }
 
 // The index follows the running sum of lengths and the table's extent: neither the entries'
@@ -85,7 +85,7 @@ TEST_F(StringIndexTest, BytesAfterTheLastStringAreAllowed) {
   const std::string path = Write(MakeDialogue({"one", "two"}) + "junk");
   auto index = BuildStringIndex(fs_, path);
   ASSERT_TRUE(index.ok()) << index.message();
-  EXPECT_EQ(index->maxsize, 6);
+  EXPECT_EQ(index->strings_length, 6);
   EXPECT_EQ(index->string_data_size, 10);
 }
 

@@ -97,9 +97,9 @@ Result<std::unique_ptr<ReadableFile>> FaultFileSystem::OpenForReading(const std:
   return std::unique_ptr<ReadableFile>(new FaultReadable(*this, std::move(*f), path));
 }
 
-Result<std::unique_ptr<WritableFile>> FaultFileSystem::Create(const std::string& path) {
+Result<std::unique_ptr<WritableFile>> FaultFileSystem::CreateNew(const std::string& path) {
   VARNELLE_RETURN_IF_ERROR(Step("create " + path));
-  auto f = base_.Create(path);
+  auto f = base_.CreateNew(path);
   if (!f) return f.status();
   return std::unique_ptr<WritableFile>(new FaultWritable(*this, std::move(*f), path));
 }
@@ -148,9 +148,15 @@ Result<std::vector<FolderEntry>> FaultFileSystem::ListFolder(const std::string& 
   return base_.ListFolder(path);
 }
 
-Status FaultFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
-  VARNELLE_RETURN_IF_ERROR(Step("copy permissions " + from + " -> " + to));
-  return base_.CopyPermissions(from, to);
+Result<std::string> FaultFileSystem::ResolveLinks(const std::string& path) {
+  auto st = Step("resolve " + path);
+  if (!st) return st;
+  return base_.ResolveLinks(path);
+}
+
+Status FaultFileSystem::CopyAccess(const std::string& from, const std::string& to) {
+  VARNELLE_RETURN_IF_ERROR(Step("copy access " + from + " -> " + to));
+  return base_.CopyAccess(from, to);
 }
 
 }  // namespace varnelle::testing

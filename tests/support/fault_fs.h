@@ -28,7 +28,7 @@ class FaultFileSystem final : public FileSystem {
   Status Step(const std::string& what);
 
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override;
-  Result<std::unique_ptr<WritableFile>> Create(const std::string& path) override;
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override;
   Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override;
   Status Rename(const std::string& from, const std::string& to) override;
   Status Link(const std::string& from, const std::string& to) override;
@@ -40,7 +40,8 @@ class FaultFileSystem final : public FileSystem {
   bool IsWritable(const std::string& path) override { return base_.IsWritable(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
-  Status CopyPermissions(const std::string& from, const std::string& to) override;
+  Result<std::string> ResolveLinks(const std::string& path) override;
+  Status CopyAccess(const std::string& from, const std::string& to) override;
 
  private:
   FileSystem& base_;

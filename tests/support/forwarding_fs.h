@@ -19,8 +19,8 @@ class ForwardingFs : public FileSystem {
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override {
     return base().OpenForReading(p);
   }
-  Result<std::unique_ptr<WritableFile>> Create(const std::string& p) override {
-    return base().Create(p);
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& p) override {
+    return base().CreateNew(p);
   }
   Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& p) override {
     return base().OpenForUpdate(p);
@@ -37,8 +37,9 @@ class ForwardingFs : public FileSystem {
   Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override {
     return list_folder ? list_folder(p) : base().ListFolder(p);
   }
-  Status CopyPermissions(const std::string& a, const std::string& b) override {
-    return base().CopyPermissions(a, b);
+  Result<std::string> ResolveLinks(const std::string& p) override { return base().ResolveLinks(p); }
+  Status CopyAccess(const std::string& a, const std::string& b) override {
+    return base().CopyAccess(a, b);
   }
 
  private:

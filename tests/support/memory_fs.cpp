@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_toolkit.h"
+
 namespace varnelle::testing {
 namespace {
 
@@ -77,7 +79,8 @@ Result<std::unique_ptr<ReadableFile>> MemoryFileSystem::OpenForReading(const std
   return std::unique_ptr<ReadableFile>(new MemReadable(it->second, path));
 }
 
-Result<std::unique_ptr<WritableFile>> MemoryFileSystem::Create(const std::string& path) {
+Result<std::unique_ptr<WritableFile>> MemoryFileSystem::CreateNew(const std::string& path) {
+  if (Exists(path)) return Status::Error("Could not create " + DisplayName(path) + ": File exists");
   files[path].clear();
   return std::unique_ptr<WritableFile>(new MemWritable(*this, path));
 }
@@ -112,6 +115,11 @@ Status MemoryFileSystem::Remove(const std::string& path) {
 Status MemoryFileSystem::CreateFolder(const std::string& path) {
   folders.insert(path);
   return Status::Ok();
+}
+
+Result<std::string> MemoryFileSystem::ResolveLinks(const std::string& path) {
+  if (!Exists(path)) return Missing(path);
+  return path;
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) {

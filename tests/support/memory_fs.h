@@ -15,7 +15,7 @@ class MemoryFileSystem final : public FileSystem {
   std::set<std::string> folders;
 
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override;
-  Result<std::unique_ptr<WritableFile>> Create(const std::string& path) override;
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override;
   Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override;
   Status Rename(const std::string& from, const std::string& to) override;
   Status Link(const std::string& from, const std::string& to) override;
@@ -27,7 +27,8 @@ class MemoryFileSystem final : public FileSystem {
   bool IsWritable(const std::string& path) override { return Exists(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
-  Status CopyPermissions(const std::string&, const std::string&) override { return Status::Ok(); }
+  Result<std::string> ResolveLinks(const std::string& path) override;
+  Status CopyAccess(const std::string&, const std::string&) override { return Status::Ok(); }
 };
 
 }  // namespace varnelle::testing

@@ -1,0 +1,67 @@
+// The file work every operation shares, built on the file-system seam: names and paths, names
+// found whatever their letter case, whole small files, and files written or replaced whole so
+// that a crash or a power cut never leaves one half-written.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace varnelle {
+
+// --- Paths ---
+
+// A file's path in a folder. A folder that already ends in a separator (a root, or a game folder
+// stored with its final separator) gets no second one; an empty folder is the working directory.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// The last component of a path, as a user knows the file ("Dialog.tlk").
+std::string DisplayName(const std::string& path);
+// The folder part of a path, without its final separator ("" for a bare name).
+std::string FolderOf(const std::string& path);
+// The folder to sync for a path: its folder, or "." for a bare name.
+std::string FolderForSync(const std::string& path);
+
+// --- Letter case ---
+// Game files are named by Windows programs that ignore letter case ("Dialog.tlk", "dialog.tlk",
+// "OVERRIDE"). On a file system that tells case apart, a name must reach the file whatever
+// spelling is on disk.
+
+// Equal but for ASCII letter case.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+// The entry of `folder` that is `name` whatever its letter case: `name` itself when it exists,
+// else the first entry that differs only in case; nullopt when there is none. A folder that
+// cannot be listed is an error, so that a caller never guesses a second spelling of a file.
+Result<std::optional<std::string>> FindNameIgnoringCase(FileSystem& fs, const std::string& folder,
+                                                        const std::string& name);
+// `path` with every component that exists on disk in another letter case spelled as on disk.
+// Components that do not exist (yet) are kept as given, and so are those below a folder that
+// cannot be listed.
+std::string MatchCaseOnDisk(FileSystem& fs, const std::string& path);
+// A game file's name: the game folder, kept with its final separator, immediately followed by
+// the file's own name, spelled as on disk.
+std::string GameFile(FileSystem& fs, const std::string& game_folder, const std::string& name);
+
+// --- Whole files ---
+
+// Reads a whole small file.
+Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path);
+
+// Writes the file's contents through the file being written.
+using FileWriter = std::function<Status(WritableFile&)>;
+
+// Writes a new file at `path` through `write` and forces it to the disk. A leftover of that name
+// (an earlier interrupted run's) is removed first, never written through. On failure the new file
+// is removed again.
+Status WriteNewFile(FileSystem& fs, const std::string& path, const FileWriter& write);
+
+// Replaces the file at `path` whole: writes the new contents under a temporary name beside it,
+// forces them to the disk, renames them over `path` and forces the folder to the disk. The file
+// at `path` is at every moment either the old file or the new one. A replaced file keeps its
+// access rights. On failure the temporary file is removed and `path` is as it was.
+Status ReplaceFileWhole(FileSystem& fs, const std::string& path, const FileWriter& write);
+// The temporary name ReplaceFileWhole writes beside `path`.
+std::string TemporaryNameFor(const std::string& path);
+
+}  // namespace varnelle

@@ -1,0 +1,299 @@
+// The POSIX file system behind the seam.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/file_toolkit.h"
+
+namespace varnelle {
+namespace {
+
+Status ErrnoError(const std::string& what, const std::string& path, int err) {
+  return Status::Error(what + " " + DisplayName(path) + ": " + std::strerror(err));
+}
+
+// Retries a read or write that the system interrupted or shortened.
+Status ReadFully(int fd, uint64_t offset, std::span<char> out, const std::string& path) {
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n =
+        ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoError("Could not read", path, errno);
+    }
+    if (n == 0) return Status::Error(DisplayName(path) + " ends sooner than expected");
+    done += static_cast<size_t>(n);
+  }
+  return Status::Ok();
+}
+
+Status WriteFully(int fd, const char* data, size_t size, const std::string& path,
+                  const uint64_t* offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = offset ? ::pwrite(fd, data + done, size - done, static_cast<off_t>(*offset + done))
+                       : ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoError("Could not write", path, errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return Status::Ok();
+}
+
+Result<uint64_t> SizeOf(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ErrnoError("Could not read the size of", path, errno);
+  return static_cast<uint64_t>(st.st_size);
+}
+
+// An open descriptor and the name to report it by; closes itself if nobody did.
+class Descriptor {
+ public:
+  Descriptor(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  Status Sync() {
+    if (::fsync(fd_) != 0) return ErrnoError("Could not write", path_, errno);
+    return Status::Ok();
+  }
+  Status Close() {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return ErrnoError("Could not write", path_, errno);
+    return Status::Ok();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class PosixReadable final : public ReadableFile {
+ public:
+  PosixReadable(int fd, std::string path) : d_(fd, std::move(path)) {}
+  int fd() const { return d_.fd(); }
+  const std::string& path() const { return d_.path(); }
+  Status ReadAt(uint64_t offset, std::span<char> out) override {
+    return ReadFully(d_.fd(), offset, out, d_.path());
+  }
+  Result<uint64_t> Size() override { return SizeOf(d_.fd(), d_.path()); }
+
+ private:
+  Descriptor d_;
+};
+
+class PosixWritable final : public WritableFile {
+ public:
+  PosixWritable(int fd, std::string path) : d_(fd, std::move(path)) {}
+  Status Append(std::string_view data) override {
+    return WriteFully(d_.fd(), data.data(), data.size(), d_.path(), nullptr);
+  }
+  Status AppendFrom(ReadableFile& in, uint64_t from, uint64_t count) override;
+  Status Sync() override { return d_.Sync(); }
+  Status Close() override { return d_.Close(); }
+
+ private:
+  Descriptor d_;
+};
+
+Status PosixWritable::AppendFrom(ReadableFile& in, uint64_t from, uint64_t count) {
+  auto* source = dynamic_cast<PosixReadable*>(&in);
+  if (!source) return WritableFile::AppendFrom(in, from, count);
+  // The kernel copies the bytes without passing them through the program, and shares the blocks
+  // where the file system can. Where it refuses (another file system, an old kernel), the bytes
+  // go through the program's buffer instead.
+  auto offset = static_cast<off_t>(from);
+  bool copied_any = false;
+  while (count > 0) {
+    const ssize_t n =
+        ::copy_file_range(source->fd(), &offset, d_.fd(), nullptr,
+                          static_cast<size_t>(std::min<uint64_t>(count, 1u << 30)), 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (!copied_any && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                          errno == EOPNOTSUPP || errno == EPERM || errno == ETXTBSY)) {
+        return WritableFile::AppendFrom(in, from, count);
+      }
+      return ErrnoError("Could not write", d_.path(), errno);
+    }
+    if (n == 0) return Status::Error(DisplayName(source->path()) + " ends sooner than expected");
+    copied_any = true;
+    count -= static_cast<uint64_t>(n);
+  }
+  return Status::Ok();
+}
+
+class PosixUpdatable final : public UpdatableFile {
+ public:
+  PosixUpdatable(int fd, std::string path) : d_(fd, std::move(path)) {}
+  Status ReadAt(uint64_t offset, std::span<char> out) override {
+    return ReadFully(d_.fd(), offset, out, d_.path());
+  }
+  Status WriteAt(uint64_t offset, std::string_view data) override {
+    return WriteFully(d_.fd(), data.data(), data.size(), d_.path(), &offset);
+  }
+  Result<uint64_t> Size() override { return SizeOf(d_.fd(), d_.path()); }
+  Status Sync() override { return d_.Sync(); }
+  Status Close() override { return d_.Close(); }
+
+ private:
+  Descriptor d_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("Could not open", path, errno);
+    if (IsFolderFd(fd)) {
+      ::close(fd);
+      return Status::Error(DisplayName(path) + " is a folder, not a file");
+    }
+    return std::unique_ptr<ReadableFile>(new PosixReadable(fd, path));
+  }
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override {
+    // O_EXCL makes the name new: an existing file, or a link planted under the name, is never
+    // opened. The user's umask decides the permissions, as for any file a program creates.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return ErrnoError("Could not create", path, errno);
+    return std::unique_ptr<WritableFile>(new PosixWritable(fd, path));
+  }
+  Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("Could not open", path, errno);
+    if (IsFolderFd(fd)) {
+      ::close(fd);
+      return Status::Error(DisplayName(path) + " is a folder, not a file");
+    }
+    return std::unique_ptr<UpdatableFile>(new PosixUpdatable(fd, path));
+  }
+  Status Rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      return Status::Error("Could not rename " + DisplayName(from) + " to " + DisplayName(to) +
+                           ": " + std::strerror(errno));
+    }
+    return Status::Ok();
+  }
+  Status Link(const std::string& from, const std::string& to) override {
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      return Status::Error("Could not link " + DisplayName(from) + " to " + DisplayName(to) + ": " +
+                           std::strerror(errno));
+    }
+    return Status::Ok();
+  }
+  Status Remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) return ErrnoError("Could not delete", path, errno);
+    return Status::Ok();
+  }
+  Status CreateFolder(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0755) != 0)
+      return ErrnoError("Could not create the folder", path, errno);
+    return Status::Ok();
+  }
+  Status SyncFolder(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("Could not open the folder", path, errno);
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; that is no reason to fail a save.
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) return ErrnoError("Could not write", path, err);
+    return Status::Ok();
+  }
+  bool Exists(const std::string& path) override {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+  bool IsFolder(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  bool IsWritable(const std::string& path) override {
+    // The write bits count even for an administrator, whom access() would let through: a file
+    // or folder the user marked read-only is left alone.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+  }
+  Result<uint64_t> FileSize(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
+    return static_cast<uint64_t>(st.st_size);
+  }
+  Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
+    DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+    if (!dir) return ErrnoError("Could not read the folder", path, errno);
+    std::vector<FolderEntry> entries;
+    while (dirent* e = ::readdir(dir)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      FolderEntry entry;
+      entry.name = name;
+      entry.is_hidden = name[0] == '.';
+      std::string full = (path.empty() ? std::string() : path + "/") + name;
+      struct stat st {};
+      entry.is_folder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+  }
+  Result<std::string> ResolveLinks(const std::string& path) override {
+    std::string current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+      struct stat st {};
+      if (::lstat(current.c_str(), &st) != 0) return ErrnoError("Could not open", current, errno);
+      if (!S_ISLNK(st.st_mode)) return current;
+      std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+      const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+      if (n < 0) return ErrnoError("Could not follow the link", current, errno);
+      target.resize(static_cast<size_t>(n));
+      current = target.starts_with('/') ? target : JoinPath(FolderOf(current), target);
+    }
+    return Status::Error("Could not open " + DisplayName(path) + ": " + std::strerror(ELOOP));
+  }
+  Status CopyAccess(const std::string& from, const std::string& to) override {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return ErrnoError("Could not open", from, errno);
+    // Owner and group as far as the user may give them: anyone may keep a group of their own,
+    // only an administrator may give a file to another user. What cannot be given stays the
+    // user's, as when any program writes a file.
+    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0 &&
+        ::chown(to.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
+      return ErrnoError("Could not change", to, errno);
+    }
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0)
+      return ErrnoError("Could not change", to, errno);
+    return Status::Ok();
+  }
+
+ private:
+  static bool IsFolderFd(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+}  // namespace varnelle
