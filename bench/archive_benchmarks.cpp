@@ -18,6 +18,7 @@
 #include "archives/resource_key.h"
 #include "platform/bytes.h"
 #include "platform/file_system.h"
+#include "platform/file_toolkit.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 
