@@ -42,21 +42,26 @@ std::string OverrideResref(const std::string& file_name) {
   return UpperCaseName(file_name.substr(0, file_name.size() - kExtension));
 }
 
-// The game's override folder, spelled as on disk, or "" when it has none.
-std::string OverrideFolder(FileSystem& fs, const std::string& game_folder) {
-  const std::string folder = MatchCaseOnDisk(fs, JoinPath(game_folder, kOverrideFolder));
+// The game's override folder, spelled as on disk, or "" when it has none. A game folder that
+// cannot be listed is an error, so that an archive's copy never stands in for an item of
+// override that could not be seen.
+Result<std::string> OverrideFolder(FileSystem& fs, const std::string& game_folder) {
+  VARNELLE_ASSIGN_OR_RETURN(const auto name,
+                            FindNameIgnoringCase(fs, game_folder, kOverrideFolder));
+  if (!name) return std::string();
+  const std::string folder = JoinPath(game_folder, *name);
   return fs.IsFolder(folder) ? folder : std::string();
 }
 
 // The item files of override by resref. Of two spellings of one name, the one spelled as the
 // resref (upper-case) counts, as a look-up of that name finds it first.
-std::map<std::string, std::string> OverrideItems(FileSystem& fs, const std::string& game_folder) {
+Result<std::map<std::string, std::string>> OverrideItems(FileSystem& fs,
+                                                         const std::string& game_folder) {
   std::map<std::string, std::string> items;
-  const std::string folder = OverrideFolder(fs, game_folder);
+  VARNELLE_ASSIGN_OR_RETURN(const std::string folder, OverrideFolder(fs, game_folder));
   if (folder.empty()) return items;
-  auto entries = fs.ListFolder(folder);
-  if (!entries) return items;
-  for (const FolderEntry& entry : *entries) {
+  VARNELLE_ASSIGN_OR_RETURN(const std::vector<FolderEntry> entries, fs.ListFolder(folder));
+  for (const FolderEntry& entry : entries) {
     const std::string resref = entry.is_folder ? std::string() : OverrideResref(entry.name);
     if (resref.empty()) continue;
     auto [it, added] = items.emplace(resref, JoinPath(folder, entry.name));
@@ -148,9 +153,13 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
   if (name.empty() || name.size() > kResrefMaxLength) {
     return Status::Error("\"" + resref + "\" is not an item name (it has 1 to 8 characters)");
   }
-  if (const std::string folder = OverrideFolder(fs, game_folder); !folder.empty()) {
-    const std::string path = MatchCaseOnDisk(fs, JoinPath(folder, name + kItemExtension));
-    if (IsFile(fs, path)) return OverrideRow(name, path);
+  VARNELLE_ASSIGN_OR_RETURN(const std::string folder, OverrideFolder(fs, game_folder));
+  if (!folder.empty()) {
+    VARNELLE_ASSIGN_OR_RETURN(const auto file,
+                              FindNameIgnoringCase(fs, folder, name + kItemExtension));
+    if (file && IsFile(fs, JoinPath(folder, *file))) {
+      return OverrideRow(name, JoinPath(folder, *file));
+    }
   }
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
   for (const KeyResource& resource : key.resources) {
@@ -174,7 +183,7 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
                                             const WindowsPathMapper& mapper) {
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
-  const std::map<std::string, std::string> overrides = OverrideItems(fs, game_folder);
+  VARNELLE_ASSIGN_OR_RETURN(const auto overrides, OverrideItems(fs, game_folder));
 
   // The key's items, each archive looked for once.
   std::vector<GameItem> items;

@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "archives/resource_key.h"
+#include "platform/file_toolkit.h"
 #include "support/archive_fixtures.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
 #include "support/memory_fs.h"
 
 namespace varnelle {
@@ -243,6 +245,25 @@ TEST(GameItems, FindsFilesOnDiskWhateverTheirLetterCase) {
   auto read = ReadGameItem(RealFileSystem(), game.prefix(), nullptr, "SW1H01");
   ASSERT_TRUE(read.ok()) << read.message();
   EXPECT_TRUE(*read == Item(1, 2));
+}
+
+TEST(GameItems, AnOverrideFolderThatCannotBeReadIsAnErrorNotAnArchiveCopy) {
+  testing::TempFolder game;
+  std::filesystem::create_directories(game / "data");
+  std::filesystem::create_directories(game / "Override");
+  testing::WriteFile(game / "chitin.key",
+                     MakeResourceKey({{"data\\ITEMS.BIF", 0, 1}}, {{"SW1H01", kItemType, 0}}));
+  testing::WriteFile(game / "data" / "ITEMS.BIF", MakeBiff({{0, Item(1, 2)}}));
+  testing::WriteFile(game / "Override" / "sw1h01.itm", Item(3, 4));
+  const std::string unreadable = "Could not read the folder Override: Permission denied";
+  testing::ForwardingFs fs;
+  fs.list_folder = [&](const std::string& path) -> Result<std::vector<FolderEntry>> {
+    if (DisplayName(path) == "Override") return Status::Error(unreadable);
+    return RealFileSystem().ListFolder(path);
+  };
+  EXPECT_EQ(ListGameItems(fs, game.path().string(), nullptr).message(), unreadable);
+  EXPECT_EQ(ReadGameItem(fs, game.path().string(), nullptr, "SW1H01").message(), unreadable);
+  EXPECT_EQ(FindGameItem(fs, game.path().string(), nullptr, "SW1H01").message(), unreadable);
 }
 
 }  // namespace
