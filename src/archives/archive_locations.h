@@ -30,7 +30,7 @@ std::vector<std::string> AliasFolders(std::string_view ini_text);
 
 // The folders to look for archives in: the game folder (a native path; "" for the working
 // directory), then the folders baldur.ini (in the game folder, any letter case) names, mapped
-// by `mapper`, each once. A missing or unreadable baldur.ini names none.
+// by `mapper`, each once. A missing or unreadable baldur.ini, or no mapper, names none.
 std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_folder,
                                         const WindowsPathMapper& mapper);
 

@@ -33,14 +33,15 @@ struct GameItem {
   uint32_t locator = 0;
   // Why it is not available, as a sentence: "ITEMS.BIF was not found in the game folder...".
   std::string problem;
+  // Whether it is a loose file of override (`path` is that file) rather than in an archive.
   bool in_override = false;
 };
 
 // One row for every item of the game, sorted by resref: every item chitin.key lists (the first
 // entry of a name that it lists twice) and every item file of override whose name has at most 8
 // characters before ".ITM" (any letter case), the override file winning. Each archive is read
-// once. A missing or damaged chitin.key is an error naming it; a missing or damaged archive
-// makes its items unavailable, still listed.
+// once. A missing or damaged chitin.key is an error naming it, and so is an override folder
+// that cannot be listed; a missing or damaged archive makes its items unavailable, still listed.
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
                                             const WindowsPathMapper& mapper);
 
