@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.files["RUBY.ITM"] = testing::MakeItem({0, 1, 2, 3});
   const auto files_before = fs.files;
   const auto lengths_before = index->lengths;
-  SaveOutcome out = SaveItemTexts(fs, "", "RUBY.ITM", {"a", "", "bc", "def"}, *index);
+  SaveOutcome out = SaveItemTexts(fs, DialogueTablesIn(fs, ""), "RUBY.ITM", {"a", "", "bc", "def"}, *index);
   if (!out.status.ok()) {
     if (out.dialogue_replaced || fs.files != files_before || index->lengths != lengths_before) {
       __builtin_trap();

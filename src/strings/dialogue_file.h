@@ -22,7 +22,8 @@ inline constexpr uint32_t kMaxStringLength = 32767;
 
 // The file names the program uses; on disk any letter case reaches them.
 inline constexpr char kDialogueFileName[] = "Dialog.tlk";
-inline constexpr char kSaveScratchName[] = "DialNew.tlk";
+// The table of texts shown to a female main character, in the games that have one.
+inline constexpr char kFemaleDialogueFileName[] = "dialogF.tlk";
 inline constexpr char kBackupName[] = "dialog.bak";
 
 struct DialogueHeader {

@@ -277,7 +277,7 @@ void MainWindow::SaveItem() {
   const QString before = StatusText();
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
-  SaveOutcome outcome = SaveItemTexts(fs(), game_folder_, item_path_, *texts, index_);
+  SaveOutcome outcome = SaveItemTexts(fs(), DialogueTablesIn(fs(), game_folder_), item_path_, *texts, index_);
   SetStatusText(before);
   if (!outcome.status.ok()) {
     ShowError(this, QString::fromStdString(outcome.status.message()));
@@ -285,6 +285,13 @@ void MainWindow::SaveItem() {
   }
   QApplication::beep();
   ShowDone(this);
+  // What the save put right on its way (a wrong count, a female table brought in step).
+  if (!outcome.notes.empty()) {
+    QStringList notes;
+    for (const std::string& note : outcome.notes) notes << QString::fromStdString(note);
+    Messages().Show(this, {QStringLiteral("Save Item Text"), notes.join(QStringLiteral("\n\n")),
+                           Buttons::kOk, false});
+  }
 }
 
 void MainWindow::ImportItem() {
