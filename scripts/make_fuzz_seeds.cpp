@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "archives/resource_key.h"
 #include "platform/bytes.h"
+#include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +36,43 @@ std::string Package(const std::string& item, const std::vector<std::string>& tex
   out += item;
   for (const auto& t : texts) out += t;
   return out;
+}
+
+// The seeds of the archive readers: a small game's key, its archive in each of the three kinds,
+// and the whole game laid out as fuzz_game_items reads it.
+void ArchiveSeeds(const fs::path& out) {
+  const std::string key = MakeResourceKey(
+      {{"data\\ITEMS.BIF", 0, 1}, {"data\\MORE.BIF", 0, 4}, {"data\\GONE.BIF", 0, 8}},
+      {{"SW1H01", kItemType, MakeLocator(0, 0)},
+       {"RING01", kItemType, MakeLocator(0, 2)},
+       {"SPWI101", 0x03EE, MakeLocator(0, 1)},
+       {"AMUL01", kItemType, MakeLocator(1, 0)},
+       {"OVR", kItemType, MakeLocator(1, 1)},
+       {"LOST01", kItemType, MakeLocator(2, 0)}});
+  Seed(out, "fuzz_resource_key", "three-archives", key);
+  Seed(out, "fuzz_resource_key", "empty", MakeResourceKey({}, {}));
+
+  const std::string biff = MakeBiff({{MakeLocator(0, 0), MakeItem({1, 2, 3, 4}, 100)},
+                                     {MakeLocator(0, 1), "SPL V1  ", 0x03EE},
+                                     {MakeLocator(0, 2), MakeItem({5, 6, 7, 8}, 120)}},
+                                    1);
+  const std::string archives[] = {biff, MakeCompressedBif(biff), MakeBlockBif(biff, 100)};
+  const char* names[] = {"plain", "compressed", "blocks"};
+  for (size_t kind = 0; kind < 3; ++kind) {
+    // The first byte puts the signature back in front of the rest.
+    Seed(out, "fuzz_archive", names[kind], static_cast<char>(kind + 1) + archives[kind].substr(8));
+  }
+  Seed(out, "fuzz_archive", "as-is", '\0' + archives[1]);
+
+  auto part = [](const std::string& bytes) {
+    std::string out(2, '\0');
+    PutU16(out, 0, static_cast<uint16_t>(bytes.size()));
+    return out + bytes;
+  };
+  const std::string ini = "[Alias]\r\nHD0:=C:\\game\\\r\nCD1:=D:\\;C:\\cd1\\\r\n";
+  for (size_t kind = 0; kind < 3; ++kind) {
+    Seed(out, "fuzz_game_items", names[kind], part(key) + part(ini) + archives[kind]);
+  }
 }
 
 }  // namespace
@@ -78,6 +117,7 @@ int main(int argc, char** argv) {
        "SetPrivateProfileString('Program Options','Volume Music','40')\n"
        "SetPrivateProfileString('Language','Text','de_DE')\n"
        "SETPRIVATEPROFILESTRING(\"language\", \"TEXT\", \"pl_PL\") -- a comment\n");
+  ArchiveSeeds(out);
   std::cout << "Seeds written to " << out.string() << "\n";
   return 0;
 }
