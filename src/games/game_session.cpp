@@ -71,6 +71,34 @@ Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const st
   return item;
 }
 
+Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game) {
+  VARNELLE_ASSIGN_OR_RETURN(const std::vector<GameItem> items,
+                            ListGameItems(fs, game.folder(), game.mapper));
+  // Both names of every item, looked up with the table opened once.
+  std::vector<int64_t> strrefs;
+  strrefs.reserve(2 * items.size());
+  for (const GameItem& item : items) {
+    strrefs.push_back(item.name_refs[1]);
+    strrefs.push_back(item.name_refs[0]);
+  }
+  std::vector<std::optional<std::string>> names(strrefs.size());
+  if (game.index.count() > 0) {
+    VARNELLE_ASSIGN_OR_RETURN(names, ExtractTexts(fs, game.layout.dialogue, game.index, strrefs));
+  }
+  std::vector<ItemRow> rows;
+  rows.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    ItemRow row;
+    row.resref = items[i].resref;
+    row.source = items[i].source;
+    row.available = items[i].available;
+    row.problem = items[i].problem;
+    row.name = names[2 * i] ? std::move(names[2 * i]) : std::move(names[2 * i + 1]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 void SettleSavedItem(OpenedItem& item) {
   if (!item.archive_bytes) return;
   item.archive_bytes.reset();

@@ -56,6 +56,20 @@ Result<OpenedItem> OpenItemFile(FileSystem& fs, const OpenedGame& game, const st
 // it: its file in override, else its copy in the archive chitin.key names.
 Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const std::string& resref);
 
+// One row of the list of the game's items.
+struct ItemRow {
+  std::string resref;  // "SW1H01"
+  std::string source;  // "override" or the archive's name
+  bool available = false;
+  std::string problem;  // why it cannot be opened, when it cannot
+  // Its identified name as the table holds it, or else its unidentified name; nullopt when the
+  // table holds neither.
+  std::optional<std::string> name;
+};
+
+// Every item of the game, override winning over the archives, with its name from the table.
+Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game);
+
 // Makes an item saved from the archives what it now is: a file in override.
 void SettleSavedItem(OpenedItem& item);
 
