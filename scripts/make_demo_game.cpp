@@ -4,6 +4,11 @@
 // dialogue file. Every text here was written for Varnelle's demo.
 //
 //   make_demo_game FOLDER [commands.rtf]
+//   make_demo_game --enhanced FOLDER
+//
+// With --enhanced it writes an Enhanced Edition's layout instead: UTF-8 tables for two
+// languages under lang/, each with its female table, a weidu.conf naming the language, an
+// engine.lua naming the game, a chitin.key with an archive, and an override folder.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -26,9 +31,90 @@ using varnelle::testing::MakeItem;
 using varnelle::testing::MakeResourceKey;
 using varnelle::testing::WriteFile;
 
+namespace {
+
+// The Enhanced Edition demo. Its texts are UTF-8, with letters no single-byte code page of
+// western Europe lacks and some it does (\u0107, \u2014), and tokens the game replaces.
+int MakeEnhancedEdition(const fs::path& folder) {
+  struct Language {
+    const char* name;
+    std::vector<std::string> male, female;
+  };
+  const std::vector<std::string> english = {
+      "Rapier",                                                                      // 0
+      "Rapi\u00E8re de la C\u00F4te",                                               // 1
+      "A slender blade with a swept hilt.",                                          // 2
+      "RAPI\u00C8RE DE LA C\u00D4TE\n\nMade for <CHARNAME> by a smith of "          // 3
+      "Beregost \u2014 na\u00EFve about swords, they say, but not about steel.\n\n"
+      "STATISTICS:\n\nTHAC0: +1\nDamage: 1D8 +1 (piercing)\nWeight: 3",
+      "Ring",                                                                        // 4
+      "Ring of \u0106iri\u0107's Caf\u00E9",                                          // 5
+      "A copper ring, warm to the touch.",                                           // 6
+      "RING OF \u0106IRI\u0106'S CAF\u00C9\n\nWhoever wears it is welcome at "       // 7
+      "every table; <PRO_HESHE> never pays for <PRO_HISHER> coffee.",
+      "Helmet",                                                                      // 8
+      "Helm of the Sword Coast",                                                     // 9
+      "A plain steel helm.",                                                         // 10
+      "HELM OF THE SWORD COAST\n\nWorn by <CHARNAME> at Baldur's Gate.",            // 11
+  };
+  std::vector<std::string> english_female = english;
+  english_female[3] = "RAPI\u00C8RE DE LA C\u00D4TE\n\nMade for <CHARNAME>, the lady of "
+                      "the blade, by a smith of Beregost.\n\nSTATISTICS:\n\nTHAC0: +1\n"
+                      "Damage: 1D8 +1 (piercing)\nWeight: 3";
+  const std::vector<std::string> french = {
+      "Rapi\u00E8re",
+      "Rapi\u00E8re de la C\u00F4te",
+      "Une lame fine \u00E0 la garde ouvrag\u00E9e.",
+      "RAPI\u00C8RE DE LA C\u00D4TE\n\nForg\u00E9e pour <CHARNAME> \u00E0 Beregost.",
+      "Anneau",
+      "Anneau du Caf\u00E9",
+      "Un anneau de cuivre.",
+      "ANNEAU DU CAF\u00C9\n\nOn l'accueille \u00E0 toutes les tables.",
+      "Casque",
+      "Casque de la C\u00F4te des \u00C9p\u00E9es",
+      "Un casque d'acier.",
+      "CASQUE DE LA C\u00D4TE DES \u00C9P\u00C9ES\n\nPort\u00E9 par <CHARNAME>.",
+  };
+  std::vector<std::string> french_female = french;
+  french_female[3] = "RAPI\u00C8RE DE LA C\u00D4TE\n\nForg\u00E9e pour <CHARNAME>, la "
+                     "dame \u00E0 l'\u00E9p\u00E9e.";
+  const Language languages[] = {{"en_US", english, english_female},
+                                {"fr_FR", french, french_female}};
+  for (const Language& language : languages) {
+    const fs::path lang = folder / "lang" / language.name;
+    fs::create_directories(lang);
+    WriteFile(lang / "dialog.tlk", MakeDialogue(language.male));
+    WriteFile(lang / "dialogF.tlk", MakeDialogue(language.female));
+  }
+  WriteFile(folder / "weidu.conf", "lang_dir = en_us\n");
+  WriteFile(folder / "engine.lua", "engine_name = \"Varnelle Demo: Enhanced Edition\"\n");
+
+  // The game's items in an archive, and one a mod put in override.
+  const std::vector<std::pair<std::string, std::array<int32_t, 4>>> archived = {
+      {"SW1H50", {0, 1, 2, 3}}, {"RING50", {4, 5, 6, 7}}, {"HELM50", {8, 9, 10, 11}}};
+  std::vector<BiffResource> contents;
+  std::vector<varnelle::KeyResource> resources;
+  for (const auto& [name, refs] : archived) {
+    const uint32_t index = static_cast<uint32_t>(contents.size());
+    resources.push_back({name, kItemType, MakeLocator(0, index)});
+    contents.push_back({MakeLocator(0, index), MakeItem(refs)});
+  }
+  fs::create_directories(folder / "data");
+  WriteFile(folder / "data/EEITEMS.BIF", MakeBiff(contents));
+  WriteFile(folder / "chitin.key", MakeResourceKey({{"data\\EEITEMS.BIF", 0, 1}}, resources));
+  fs::create_directories(folder / "override");
+  WriteFile(folder / "override/VNEERING.ITM", MakeItem({4, 5, 6, 7}));
+  std::cout << "Enhanced Edition demo game folder written to " << folder.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--enhanced") return MakeEnhancedEdition(argv[2]);
   if (argc < 2) {
-    std::cerr << "usage: make_demo_game FOLDER [commands.rtf]\n";
+    std::cerr << "usage: make_demo_game FOLDER [commands.rtf]\n"
+                 "       make_demo_game --enhanced FOLDER\n";
     return 2;
   }
   const fs::path folder = argv[1];

@@ -9,6 +9,10 @@ demo=$PWD/demo-game
 if [ ! -d "$demo" ]; then
   build/scripts/make_demo_game "$demo" data/commands.rtf
 fi
+# An Enhanced Edition's layout beside it: start it with  build/varnelle --game demo-game-ee
+if [ ! -d "$PWD/demo-game-ee" ]; then
+  build/scripts/make_demo_game --enhanced "$PWD/demo-game-ee"
+fi
 cd "$demo"
 # The demo must never touch a real game: no Wine prefix is looked at, so the program uses the
 # working directory, the demo folder, as its game folder.
