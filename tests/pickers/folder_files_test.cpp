@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/file_toolkit.h"
 #include "support/fixtures.h"
 #include "support/forwarding_fs.h"
-#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
@@ -46,7 +46,11 @@ TEST(ListFiles, GivesFilesInNameOrderWithoutFoldersOrHiddenFiles) {
   auto files = ListFiles(RealFileSystem(), folder.path().string());
   ASSERT_TRUE(files.ok()) << files.message();
   // Letter case is ignored, so '_' comes after the letters; equal names fall back to bytes.
+#ifdef _WIN32  // where "a.itm" is "A.itm" written again
+  EXPECT_EQ(*files, (std::vector<std::string>{"A.itm", "b.ITM", "Z.ITM", "_.itm"}));
+#else
   EXPECT_EQ(*files, (std::vector<std::string>{"A.itm", "a.itm", "b.ITM", "Z.ITM", "_.itm"}));
+#endif
   auto folders = ListSubfolders(RealFileSystem(), folder.path().string());
   ASSERT_TRUE(folders.ok());
   EXPECT_EQ(*folders, std::vector<std::string>{"DIR.ITM"});
@@ -71,7 +75,12 @@ TEST(ListFiles, UnreadableFolderIsAnErrorNamingIt) {
 }
 
 TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
+#ifdef _WIN32
+  EXPECT_EQ(JoinPath("C:\\games\\bg", "SW1H01.ITM"), "C:\\games\\bg\\SW1H01.ITM");
+  EXPECT_EQ(JoinPath("C:/games/bg/", "SW1H01.ITM"), "C:/games/bg/SW1H01.ITM");
+#else
   EXPECT_EQ(JoinPath("/games/bg", "SW1H01.ITM"), "/games/bg/SW1H01.ITM");
+#endif
   EXPECT_EQ(JoinPath("/", "SW1H01.ITM"), "/SW1H01.ITM");
   EXPECT_EQ(JoinPath("C:\\", "SW1H01.ITM"), "C:\\SW1H01.ITM");
 }

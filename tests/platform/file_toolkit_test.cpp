@@ -29,9 +29,17 @@ TEST(FileToolkitTest, FindsEachComponentWhateverItsCaseOnDisk) {
       {root + "/bgame/Missing/Dialog.tlk", root + "/BGame/Missing/Dialog.tlk"},
       {root + "/BGame/", root + "/BGame/"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.expected) << c.given;
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    // Windows finds every name whatever its case: the path stays as given.
+    EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.given);
+#else
+    EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.expected) << c.given;
+#endif
+  }
 }
 
+#ifndef _WIN32  // Windows holds no two names that differ only in letter case
 TEST(FileToolkitTest, PrefersAnExactMatch) {
   TempFolder dir;
   WriteFile(dir / "Dialog.tlk", "a");
@@ -39,6 +47,7 @@ TEST(FileToolkitTest, PrefersAnExactMatch) {
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "dialog.tlk"), dir.prefix() + "dialog.tlk");
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "Dialog.tlk"), dir.prefix() + "Dialog.tlk");
 }
+#endif
 
 TEST(FileToolkitTest, GameFileJoinsWithoutASeparator) {
   // A game folder stored without its final separator runs into the file's name.
