@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-dejavu-core
+  # The Windows build and its tests under Wine (scripts/build-windows.sh)
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "platform/file_system.h"
