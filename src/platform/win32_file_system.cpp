@@ -298,17 +298,18 @@ class Win32FileSystem final : public FileSystem {
 
   Status SyncFolder(const std::string& path) override {
     // Windows has no way to force a folder's entries to the disk the POSIX way. NTFS logs every
-    // change of names in its journal, and each rename here asks to return only once the change
-    // is on the disk (MOVEFILE_WRITE_THROUGH), so the folder needs no flush of its own. A folder
-    // is still flushed where the system allows it; where it refuses (access denied for a folder
-    // handle, or a file system that cannot flush folders), that is no reason to fail a save.
+    // change of names in its journal, and each rename here returns only once the change is on
+    // the disk (MOVEFILE_WRITE_THROUGH), so the folder needs no flush of its own. A folder is
+    // still flushed where the system allows it; where it refuses (no write access to the folder
+    // handle, another program holding the folder, a file system that cannot flush folders),
+    // that is no reason to fail a save.
     const auto wide = Wide(path);
     if (!wide) return NotUtf8("Could not open the folder", path);
     HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
-      if (error == ERROR_ACCESS_DENIED && IsFolder(path)) return Status::Ok();
+      if (IsFolder(path)) return Status::Ok();
       return SystemError("Could not open the folder", path, error);
     }
     const bool flushed = FlushFileBuffers(h);
@@ -430,7 +431,8 @@ class Win32FileSystem final : public FileSystem {
     if (target == INVALID_FILE_ATTRIBUTES) {
       return SystemError("Could not change", to, GetLastError());
     }
-    // Who may use the file is decided by the folder it is in, which both files share.
+    // Who may use the file is left as it is: the new file took the access rules its folder
+    // passes down, as the old one did when it was made.
     DWORD wanted = (target & ~kKeptAttributes) | (source & kKeptAttributes);
     if (wanted == target) return Status::Ok();
     if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;

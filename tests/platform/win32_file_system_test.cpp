@@ -104,7 +104,8 @@ TEST_F(Win32FileSystemTest, ErrorsNameTheFileAndGiveTheSystemsReason) {
        "Could not open NONE.ITM: " + missing},
       {"a name that is not UTF-8", fs_.OpenForReading(Path("bad\xFF.itm")).status(),
        "Could not open bad\xFF.itm: the name is not valid UTF-8 text"},
-      {"delete a missing file", fs_.Remove(Path("NONE.ITM")), "Could not delete NONE.ITM: " + missing},
+      {"delete a missing file", fs_.Remove(Path("NONE.ITM")),
+       "Could not delete NONE.ITM: " + missing},
   };
   for (const Case& c : cases) EXPECT_EQ(c.status.message(), c.message) << c.what;
 
@@ -119,8 +120,7 @@ TEST_F(Win32FileSystemTest, ErrorsNameTheFileAndGiveTheSystemsReason) {
   EXPECT_TRUE(rename.message().starts_with("Could not rename NONE.ITM to RUBY.ITM: "))
       << rename.message();
   Status link = fs_.Link(Path("NONE.ITM"), Path("TWO.ITM"));
-  EXPECT_TRUE(link.message().starts_with("Could not link NONE.ITM to TWO.ITM: "))
-      << link.message();
+  EXPECT_TRUE(link.message().starts_with("Could not link NONE.ITM to TWO.ITM: ")) << link.message();
   Status sync = fs_.SyncFolder(Path("gone"));
   EXPECT_TRUE(sync.message().starts_with("Could not open the folder gone: ")) << sync.message();
 }
@@ -164,7 +164,8 @@ TEST_F(Win32FileSystemTest, AReplacementKeepsTheSwitchesOfTheFileItReplaces) {
   WriteFile(dir_ / "SWORD.KPX", "old package");
   AddAttributes(dir_ / "SWORD.KPX", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   const std::string path = Path("SWORD.KPX");
-  ASSERT_TRUE(ReplaceFileWhole(fs_, path, [](WritableFile& out) { return out.Append("new"); }).ok());
+  ASSERT_TRUE(
+      ReplaceFileWhole(fs_, path, [](WritableFile& out) { return out.Append("new"); }).ok());
   EXPECT_EQ(ReadFile(dir_ / "SWORD.KPX"), "new");
   const DWORD kept = Attributes(dir_ / "SWORD.KPX");
   EXPECT_TRUE(kept & FILE_ATTRIBUTE_READONLY);

@@ -39,9 +39,9 @@ class WindowsRegistryTest : public ::testing::Test {
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kGameFolderKey, 0, nullptr, 0,
                               KEY_SET_VALUE | view, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const LONG status = RegSetValueExA(key, name, 0, type,
-                                       reinterpret_cast<const BYTE*>(bytes.data()),
-                                       static_cast<DWORD>(bytes.size()));
+    const LONG status =
+        RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                       static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
     ASSERT_EQ(status, ERROR_SUCCESS);
   }
@@ -86,8 +86,7 @@ TEST_F(WindowsRegistryTest, ReadsEachKindOfValueAsTheRulesSay) {
        "kept"},
       {"text without terminator", REG_SZ, "C:\\BG\\", "", true, "C:\\BG\\"},
       // A 32-bit installer never writes the 64-bit view; an entry only there is not the game's.
-      {"only in the 64-bit view", REG_SZ, "C:\\BG\\"s + '\0', "old", false, "",
-       KEY_WOW64_64KEY},
+      {"only in the 64-bit view", REG_SZ, "C:\\BG\\"s + '\0', "old", false, "", KEY_WOW64_64KEY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,8 +111,9 @@ TEST_F(WindowsRegistryTest, AFolderNamedInTheCodePageComesBackAsUtf8) {
   WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, ansi, sizeof ansi, nullptr, &lost);
   if (lost) GTEST_SKIP() << "the system's code page has no letters for this folder";
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\DirectPlay\\Applications\\"
-                                                L"Baldur's Gate",
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                            L"SOFTWARE\\Microsoft\\DirectPlay\\Applications\\"
+                            L"Baldur's Gate",
                             0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
