@@ -193,7 +193,7 @@ void BM_FourReads(benchmark::State& state, uint32_t count) {
   for (auto _ : state) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     for (size_t k = 0; k < 4; ++k) {
-      const auto at = static_cast<off_t>(index->depaddress + index->offsets[strrefs[k]]);
+      const auto at = static_cast<off_t>(index->string_data_offset + index->offsets[strrefs[k]]);
       if (::pread(fd, texts[k].data(), texts[k].size(), at) !=
           static_cast<ssize_t>(texts[k].size())) {
         state.SkipWithError("cannot read a string");
@@ -216,7 +216,7 @@ void BM_Save(benchmark::State& state, uint32_t count) {
   const auto texts = ItemTexts();
   for (auto _ : state) {
     SaveOutcome outcome =
-        SaveItemTexts(RealFileSystem(), folder, folder + kItemName, texts, *index);
+        SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder), folder + kItemName, texts, *index);
     if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
@@ -325,7 +325,7 @@ int MeasureSaveMemory(const std::string& folder) {
     std::ofstream reset("/proc/self/clear_refs");
     reset << "5";
   }
-  SaveOutcome outcome = SaveItemTexts(RealFileSystem(), folder, folder + kItemName, texts, *index);
+  SaveOutcome outcome = SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder), folder + kItemName, texts, *index);
   if (!outcome.status.ok()) Fail(outcome.status.message());
   const int64_t peak = StatusKilobytes("VmHWM");
   std::printf("%lld %lld\n", static_cast<long long>(before), static_cast<long long>(peak));

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "app/exit_after_paint.h"
+#include "ui/exit_after_paint.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

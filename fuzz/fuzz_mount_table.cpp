@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pickers/drives.h"
+#include "platform/drives.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace varnelle;

@@ -8,8 +8,8 @@
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
-#include "support/memory_fs.h"
 #include "platform/file_toolkit.h"
+#include "support/memory_fs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace varnelle;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/rtf_parser.h"
+#include "documents/rtf_parser.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds Varnelle in build/ (or the folder given in BUILD_DIR).
+# Configures and builds Varnelle in build/ (or the folder given in BUILD_DIR): everything, or only
+# the targets named in BUILD_TARGETS ("varnelle make_demo_game"). Arguments go to CMake's
+# configuration step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -12,4 +14,6 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 elif [ $# -gt 0 ] || [ ${#extra[@]} -gt 0 ]; then
   cmake "$build_dir" "${extra[@]}" "$@" > /dev/null
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+# Only what it runs: the editor and the demo game generator, not the tests and benchmarks.
+BUILD_TARGETS="varnelle make_demo_game" scripts/build.sh
 demo=$PWD/demo-game
 if [ ! -d "$demo" ]; then
   build/scripts/make_demo_game "$demo" data/commands.rtf

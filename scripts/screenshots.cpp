@@ -7,9 +7,9 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/main_window.h"
-#include "items/open_dialog.h"
-#include "pickers/picker_widgets.h"
+#include "ui/main_window.h"
+#include "ui/open_dialog.h"
+#include "ui/picker_widgets.h"
 
 using namespace varnelle;
 
@@ -26,19 +26,15 @@ int main(int argc, char** argv) {
 
   AppContext context;
   context.find_game_folder = [game](FileSystem&) { return game; };
-  Frmmain main(context);
-  main.Form_Load();
-  main.state.TargetFile = game + "Override/VNSWORD.ITM";
-  main.state.targetitem = "VNSWORD.ITM";
-  main.LoadItemTexts();
-  for (QAction* a : {main.MNUsave, main.MNUclose, main.MNUexport}) a->setEnabled(true);
-  main.SetStatusText(QStringLiteral("VNSWORD.ITM"));
+  MainWindow main(context);
+  main.LoadGame();
+  (void)main.OpenItem(game + "Override/VNSWORD.ITM", "VNSWORD.ITM");
   main.show();
   main.grab().save(out + "/main-window.png");
 
-  FrmOpen open(main);
-  open.Dir1->SetPath(QString::fromStdString(game + "Override"));
-  if (open.List1->count() > 0) open.List1->setCurrentRow(0);
+  OpenDialog open(&main, RealFileSystem(), game);
+  (void)open.folder_list()->SetPath(QString::fromStdString(game + "Override"));
+  if (open.name_list()->count() > 0) open.name_list()->setCurrentRow(0);
   open.show();
   open.grab().save(out + "/open-dialog.png");
   return 0;

@@ -11,8 +11,18 @@
 
 namespace varnelle {
 
-// Offsets of the reference fields, in slot order: unidentified name, identified name,
-// unidentified description, identified description.
+// The four text slots, in the order every part of the program uses.
+enum Slot {
+  kNameUnidentified = 0,
+  kNameIdentified = 1,
+  kDescUnidentified = 2,
+  kDescIdentified = 3
+};
+// How a text slot is named in messages, in slot order.
+inline constexpr std::array<const char*, 4> kSlotNames = {
+    "unidentified name", "identified name", "unidentified description", "identified description"};
+
+// Offsets of the reference fields, in slot order.
 inline constexpr std::array<uint32_t, 4> kItemRefOffsets = {8, 12, 80, 84};
 // An item file must at least hold the four fields.
 inline constexpr uint32_t kItemMinSize = 88;

@@ -146,6 +146,10 @@ Status ReplaceFileWhole(FileSystem& fs, const std::string& path, const FileWrite
   const bool exists = fs.Exists(path);
   VARNELLE_ASSIGN_OR_RETURN(const std::string target,
                             exists ? fs.ResolveLinks(path) : Result<std::string>(path));
+  // A file the user made read-only is left alone.
+  if (exists && !fs.IsWritable(target)) {
+    return Status::Error(DisplayName(path) + " is read-only");
+  }
   const std::string temp = TemporaryNameFor(target);
   VARNELLE_RETURN_IF_ERROR(WriteNewFile(fs, temp, write));
   Status st = exists ? fs.CopyAccess(target, temp) : Status::Ok();

@@ -59,7 +59,8 @@ Status WriteNewFile(FileSystem& fs, const std::string& path, const FileWriter& w
 // Replaces the file at `path` whole: writes the new contents under a temporary name beside it,
 // forces them to the disk, renames them over `path` and forces the folder to the disk. The file
 // at `path` is at every moment either the old file or the new one. A replaced file keeps its
-// access rights. On failure the temporary file is removed and `path` is as it was.
+// access rights; a name that is a link stays a link, and the file it leads to is replaced; a
+// read-only file is refused. On failure the temporary file is removed and `path` is as it was.
 Status ReplaceFileWhole(FileSystem& fs, const std::string& path, const FileWriter& write);
 // The temporary name ReplaceFileWhole writes beside `path`.
 std::string TemporaryNameFor(const std::string& path);

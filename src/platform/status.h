@@ -57,7 +57,8 @@ class [[nodiscard]] Result {
 
 // "Nothing was saved." ends every message of a save that stopped before it changed a file.
 inline Status NothingSaved(const Status& cause) {
-  return Status::Error(cause.message() + ". Nothing was saved.");
+  const std::string& m = cause.message();
+  return Status::Error(m + (!m.empty() && m.back() == '.' ? " " : ". ") + "Nothing was saved.");
 }
 
 }  // namespace varnelle

@@ -22,16 +22,16 @@ Result<DialogueHeader> ReadDialogueHeader(ReadableFile& file, const std::string&
   DialogueHeader h;
   h.file_size = *size;
   h.entry_count_field = ReadU32(header, kEntryCountOffset);
-  h.depaddress = ReadU32(header, kStringDataOffsetField);
-  if (h.depaddress < kDialogueHeaderSize || h.depaddress > h.file_size) {
-    return Status::Error(not_dialogue + "its string data offset " + std::to_string(h.depaddress) +
-                         " lies outside the file)");
+  h.string_data_offset = ReadU32(header, kStringDataOffsetField);
+  if (h.string_data_offset < kDialogueHeaderSize || h.string_data_offset > h.file_size) {
+    return Status::Error(not_dialogue + "its string data offset " +
+                         std::to_string(h.string_data_offset) + " lies outside the file)");
   }
-  if ((h.depaddress - kDialogueHeaderSize) % kEntrySize != 0) {
+  if ((h.string_data_offset - kDialogueHeaderSize) % kEntrySize != 0) {
     return Status::Error(not_dialogue +
                          "its entry table does not end where its string data begins)");
   }
-  h.entries = (h.depaddress - kDialogueHeaderSize) / kEntrySize;
+  h.entries = (h.string_data_offset - kDialogueHeaderSize) / kEntrySize;
   return h;
 }
 

@@ -22,13 +22,14 @@ inline constexpr uint32_t kMaxStringLength = 32767;
 
 // The file names the program uses; on disk any letter case reaches them.
 inline constexpr char kDialogueFileName[] = "Dialog.tlk";
-inline constexpr char kSaveScratchName[] = "DialNew.tlk";
+// The table of texts shown to a female main character, in the games that have one.
+inline constexpr char kFemaleDialogueFileName[] = "dialogF.tlk";
 inline constexpr char kBackupName[] = "dialog.bak";
 
 struct DialogueHeader {
-  uint32_t entry_count_field = 0;  // the header's own count (offset 10); not trusted
-  uint32_t depaddress = 0;         // where the string data begins
-  uint32_t entries = 0;            // entries in the table, from depaddress
+  uint32_t entry_count_field = 0;   // the header's own count (offset 10); not trusted
+  uint32_t string_data_offset = 0;  // where the string data begins
+  uint32_t entries = 0;             // entries in the table, from string_data_offset
   uint64_t file_size = 0;
 };
 

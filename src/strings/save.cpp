@@ -1,7 +1,9 @@
 #include "strings/save.h"
 
+#include <algorithm>
 #include <limits>
-#include <vector>
+#include <memory>
+#include <set>
 
 #include "items/item_refs.h"
 #include "platform/bytes.h"
@@ -9,22 +11,41 @@
 #include "strings/dialogue_file.h"
 
 namespace varnelle {
-
-const std::array<const char*, 4> kSlotNames = {
-    "unidentified name", "identified name", "unidentified description", "identified description"};
-
 namespace {
 
-// The facts gathered by the checks, before anything is written.
-struct SavePlan {
-  std::string dialogue;  // the dialogue file, spelled as on disk
-  std::string scratch;   // DialNew.tlk
-  std::string backup;    // dialog.bak
-  std::string folder;    // the game folder, for flushing renames
-  std::unique_ptr<ReadableFile> old_file;
+constexpr char kMainScratchName[] = "DialNew.tlk";
+constexpr char kFemaleScratchName[] = "DialFNew.tlk";
+constexpr char kFemaleBackupName[] = "dialogF.bak";
+// Offsets and sizes are 32-bit fields: no table may grow past this.
+constexpr uint64_t kLargestTable = std::numeric_limits<uint32_t>::max();
+
+// Entry flags: the entry has text; it may have a sound; its text holds tokens the game replaces.
+constexpr uint16_t kFlagsText = 1;
+constexpr uint16_t kFlagsSound = 2;
+constexpr uint16_t kFlagsTokens = 4;
+
+// One table of the save, as the checks found it.
+struct Table {
+  std::string name;     // as the game names it (it may be a link)
+  std::string target;   // the file the name leads to: the file replaced
+  std::string scratch;  // the new table, written beside the target
+  std::string backup;   // the previous table, kept beside the name
+  std::unique_ptr<ReadableFile> file;
   DialogueHeader header;
-  uint64_t string_data = 0;  // bytes of string data in the old file
-  std::string item_name;
+  uint64_t data_size = 0;  // bytes of string data
+  // Entries taken from the other table's tail to bring this one in step, whole entries as they
+  // stand there, then their strings' lengths and offsets in the other table's string data.
+  std::string tail_entries;
+  const Table* tail_source = nullptr;
+
+  std::string Shown() const { return DisplayName(name); }
+  uint32_t TailCount() const { return static_cast<uint32_t>(tail_entries.size() / kEntrySize); }
+};
+
+struct Plan {
+  std::vector<Table> tables;  // the main table first
+  uint32_t count = 0;         // entries every table holds before the four new ones
+  std::vector<std::string> notes;
 };
 
 Status CheckTexts(const std::array<std::string, 4>& texts) {
@@ -33,204 +54,372 @@ Status CheckTexts(const std::array<std::string, 4>& texts) {
       return Status::Error("The " + std::string(kSlotNames[k]) + " is " +
                            std::to_string(texts[k].size()) +
                            " bytes long; the game shows no text longer than " +
-                           std::to_string(kMaxStringLength) + " bytes. Nothing was saved.");
+                           std::to_string(kMaxStringLength) + " bytes.");
     }
   }
   return Status::Ok();
 }
 
-Status CheckDialogue(FileSystem& fs, const std::string& BGpath, const StringIndex& index,
-                     const std::array<std::string, 4>& texts, SavePlan& plan) {
-  plan.dialogue = GameFile(fs, BGpath, kDialogueFileName);
-  const std::string name = DisplayName(plan.dialogue);
-  if (!fs.Exists(plan.dialogue)) {
-    return Status::Error(std::string(kDialogueFileName) +
+// Opens one table and reads its header; nothing is written.
+Result<Table> OpenTable(FileSystem& fs, const std::string& name, const char* scratch_name,
+                        const char* backup_name) {
+  Table t;
+  t.name = name;
+  if (!fs.Exists(name)) {
+    return Status::Error(t.Shown() +
                          " was not found in the game folder, so there is nowhere to save the "
-                         "texts. Nothing was saved.");
+                         "texts.");
   }
-  auto file = fs.OpenForReading(plan.dialogue);
-  if (!file) return Status::Error(file.message() + ". Nothing was saved.");
-  plan.old_file = std::move(*file);
-  auto header = ReadDialogueHeader(*plan.old_file, name);
-  if (!header) return Status::Error(header.message() + ". Nothing was saved.");
-  plan.header = *header;
-  plan.string_data = header->file_size - header->depaddress;
-  if (header->depaddress != index.depaddress || header->entries != index.count() ||
-      static_cast<int64_t>(plan.string_data) != index.string_data_size) {
-    return Status::Error(name +
-                         " has been changed by another program since Varnelle read it. "
-                         "Restart Varnelle before saving. Nothing was saved.");
+  VARNELLE_ASSIGN_OR_RETURN(t.target, fs.ResolveLinks(name));
+  VARNELLE_ASSIGN_OR_RETURN(t.file, fs.OpenForReading(t.target));
+  VARNELLE_ASSIGN_OR_RETURN(t.header, ReadDialogueHeader(*t.file, t.Shown()));
+  t.data_size = t.header.file_size - t.header.string_data_offset;
+  t.scratch = MatchCaseOnDisk(fs, JoinPath(FolderOf(t.target), scratch_name));
+  t.backup = MatchCaseOnDisk(fs, JoinPath(FolderOf(name), backup_name));
+  return t;
+}
+
+// The main table must be the one the index describes.
+Status CheckAgainstIndex(FileSystem& fs, const Table& t, const StringIndex& index) {
+  if (t.header.string_data_offset == index.string_data_offset &&
+      t.header.entries == index.count() &&
+      static_cast<int64_t>(t.data_size) == index.string_data_size) {
+    return Status::Ok();
   }
-  if (static_cast<int64_t>(plan.string_data) != index.maxsize) {
-    // The program finds strings by adding up the lengths before them; a new string placed
-    // after stray bytes could not be found again once the file is read anew.
-    return Status::Error(name +
-                         " has bytes after its last string, so new strings could not be found "
-                         "in it again. Nothing was saved.");
-  }
-  uint64_t added = 0;
-  for (const auto& t : texts) added += t.size();
-  constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
-  if (uint64_t{header->entry_count_field} + 4 > kLimit ||
-      header->file_size + 104 + added > kLimit) {
-    return Status::Error(name + " is too large to take four more strings. Nothing was saved.");
+  // A file that was damaged when the program started says so again; only a valid file that
+  // differs from what was read has been changed since.
+  auto fresh = BuildStringIndex(fs, t.target);
+  if (!fresh) return fresh.status();
+  return Status::Error(t.Shown() +
+                       " has been changed by another program since Varnelle read it. Restart "
+                       "Varnelle before saving.");
+}
+
+// Brings the shorter table in step: it takes the longer one's tail entries, texts and all, so
+// both hold the same strrefs before the new strings go on.
+Status PlanInStep(Plan& plan) {
+  for (Table& t : plan.tables) plan.count = std::max(plan.count, t.header.entries);
+  if (plan.tables.size() < 2) return Status::Ok();
+  for (Table& t : plan.tables) {
+    if (t.header.entries == plan.count) continue;
+    const Table& longer = &t == &plan.tables[0] ? plan.tables[1] : plan.tables[0];
+    const uint32_t first = t.header.entries;
+    const uint32_t n = plan.count - first;
+    t.tail_source = &longer;
+    t.tail_entries.assign(size_t{n} * kEntrySize, '\0');
+    VARNELLE_RETURN_IF_ERROR(
+        longer.file->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize, t.tail_entries));
+    for (uint32_t k = 0; k < n; ++k) {
+      const uint32_t length = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryLength);
+      const uint32_t offset = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryStringOffset);
+      if (length != 0 && uint64_t{offset} + length > longer.data_size) {
+        return Status::Error(longer.Shown() + " is not a dialogue file (string " +
+                             std::to_string(first + k) + " runs past the end of the file)");
+      }
+    }
+    plan.notes.push_back(t.Shown() + " held " + std::to_string(n) + " string" +
+                         (n == 1 ? "" : "s") + " fewer than " + longer.Shown() + "; " +
+                         (n == 1 ? "it was" : "they were") + " copied into it from " +
+                         longer.Shown() + ", so both tables hold the same strings again.");
   }
   return Status::Ok();
 }
 
-Status CheckItem(FileSystem& fs, const std::string& item_path, SavePlan& plan) {
-  plan.item_name = DisplayName(item_path);
-  auto refs = ReadItemRefs(fs, item_path);
-  if (!refs) return Status::Error(refs.message() + ". Nothing was saved.");
+uint64_t TailTextBytes(const Table& t) {
+  uint64_t bytes = 0;
+  for (uint32_t k = 0; k < t.TailCount(); ++k) {
+    bytes += ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryLength);
+  }
+  return bytes;
+}
+
+Status CheckRoom(const Table& t, uint64_t added) {
+  const uint64_t grown =
+      t.header.file_size + uint64_t{kEntrySize} * (t.TailCount() + 4) + TailTextBytes(t) + added;
+  if (grown > kLargestTable) {
+    return Status::Error(t.Shown() + " is too large to take four more strings (it would grow to " +
+                         std::to_string(grown) + " bytes; a dialogue file holds at most " +
+                         std::to_string(kLargestTable) + ").");
+  }
+  return Status::Ok();
+}
+
+Status CheckItem(FileSystem& fs, const std::string& item_path) {
+  VARNELLE_RETURN_IF_ERROR(ReadItemRefs(fs, item_path).status());
   if (!fs.IsWritable(item_path)) {
-    return Status::Error(plan.item_name +
-                         " is read-only, so it cannot be pointed at new texts. Nothing was saved.");
+    return Status::Error(DisplayName(item_path) +
+                         " is read-only, so it cannot be pointed at new texts.");
   }
   return Status::Ok();
 }
 
-// Step 2: DialNew.tlk, complete and flushed.
-Status WriteScratchTo(WritableFile& out, SavePlan& plan, const std::array<std::string, 4>& texts) {
-  ReadableFile& in = *plan.old_file;
-  const uint32_t D = plan.header.depaddress;
+Status CheckWritable(FileSystem& fs, const Table& t) {
+  if (!fs.IsWritable(t.target)) {
+    return Status::Error(t.Shown() + " is read-only, so it cannot take the new texts.");
+  }
+  for (const std::string* file : {&t.target, &t.backup}) {
+    const std::string folder = FolderForSync(*file);
+    if (fs.IsWritable(folder)) continue;
+    if (folder == FolderForSync(t.name)) {
+      return Status::Error("The game folder is read-only, so " + t.Shown() +
+                           " cannot be replaced.");
+    }
+    return Status::Error("The folder " + folder + " that " + t.Shown() +
+                         " leads to is read-only, so it cannot be replaced.");
+  }
+  return Status::Ok();
+}
 
-  // Header with the entry count and the string data offset moved on by four entries.
+// Everything a save needs, checked before anything is written.
+Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const std::string& item_path,
+                   const std::array<std::string, 4>& texts, const StringIndex& index) {
+  VARNELLE_RETURN_IF_ERROR(CheckTexts(texts));
+  Plan plan;
+  VARNELLE_ASSIGN_OR_RETURN(Table main, OpenTable(fs, tables.main, kMainScratchName, kBackupName));
+  VARNELLE_RETURN_IF_ERROR(CheckAgainstIndex(fs, main, index));
+  plan.tables.push_back(std::move(main));
+  if (!tables.female.empty()) {
+    VARNELLE_ASSIGN_OR_RETURN(Table female,
+                              OpenTable(fs, tables.female, kFemaleScratchName, kFemaleBackupName));
+    plan.tables.push_back(std::move(female));
+  }
+  for (const Table& t : plan.tables) {
+    if (t.header.entry_count_field != t.header.entries) {
+      plan.notes.push_back(t.Shown() + "'s header gave its number of strings as " +
+                           std::to_string(t.header.entry_count_field) + ", but it holds " +
+                           std::to_string(t.header.entries) + "; the count is now right.");
+    }
+  }
+  VARNELLE_RETURN_IF_ERROR(PlanInStep(plan));
+  uint64_t added = 0;
+  for (const auto& text : texts) added += text.size();
+  for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckRoom(t, added));
+  VARNELLE_RETURN_IF_ERROR(CheckItem(fs, item_path));
+  for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckWritable(fs, t));
+  return plan;
+}
+
+std::string NewEntry(uint16_t flags, uint64_t offset, uint64_t length) {
+  std::string entry(kEntrySize, '\0');
+  PutU16(entry, kEntryFlags, flags);
+  PutU32(entry, kEntryStringOffset, static_cast<uint32_t>(offset));
+  PutU32(entry, kEntryLength, static_cast<uint32_t>(length));
+  return entry;
+}
+
+// The new table: the old one whole, then the tail that brings it in step, then the four new
+// strings, each string placed after the last byte of the old file with its offset written out.
+Status WriteTable(WritableFile& out, const Table& t, uint32_t count,
+                  const std::array<std::string, 4>& texts) {
+  ReadableFile& in = *t.file;
+  const uint32_t d = t.header.string_data_offset;
+  const uint32_t added_entries = t.TailCount() + 4;
+
   std::string head(kDialogueHeaderSize, '\0');
   VARNELLE_RETURN_IF_ERROR(in.ReadAt(0, head));
-  PutU32(head, kEntryCountOffset, plan.header.entry_count_field + 4);
-  PutU32(head, kStringDataOffsetField, D + 4 * kEntrySize);
+  PutU32(head, kEntryCountOffset, count + 4);
+  PutU32(head, kStringDataOffsetField, d + added_entries * kEntrySize);
   VARNELLE_RETURN_IF_ERROR(out.Append(head));
-  // The old entry table, unchanged.
-  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, kDialogueHeaderSize, D - kDialogueHeaderSize));
-  // Four new entries, whose strings follow the old string data end to end.
-  std::string entries(4 * kEntrySize, '\0');
-  uint64_t offset = plan.string_data;
-  for (size_t k = 0; k < 4; ++k) {
-    const size_t at = k * kEntrySize;
-    PutU16(entries, at + kEntryFlags, 3);  // has text; no sound
-    PutU32(entries, at + kEntryStringOffset, static_cast<uint32_t>(offset));
-    PutU32(entries, at + kEntryLength, static_cast<uint32_t>(texts[k].size()));
-    offset += texts[k].size();
+  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, kDialogueHeaderSize, d - kDialogueHeaderSize));
+
+  std::string entries;
+  entries.reserve(size_t{added_entries} * kEntrySize);
+  uint64_t offset = t.data_size;
+  for (uint32_t k = 0; k < t.TailCount(); ++k) {
+    std::string entry = t.tail_entries.substr(size_t{k} * kEntrySize, kEntrySize);
+    const uint32_t length = ReadU32(entry, kEntryLength);
+    PutU32(entry, kEntryStringOffset, static_cast<uint32_t>(offset));
+    entries += entry;
+    offset += length;
+  }
+  for (const std::string& text : texts) {
+    const uint16_t flags = kFlagsText | kFlagsSound | (HoldsToken(text) ? kFlagsTokens : 0);
+    entries += NewEntry(flags, offset, text.size());
+    offset += text.size();
   }
   VARNELLE_RETURN_IF_ERROR(out.Append(entries));
-  // The old string data, unchanged, then the new texts end to end.
-  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, D, plan.string_data));
+
+  VARNELLE_RETURN_IF_ERROR(out.AppendFrom(in, d, t.data_size));
+  for (uint32_t k = 0; k < t.TailCount(); ++k) {
+    const uint32_t length = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryLength);
+    const uint32_t from = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryStringOffset);
+    if (length == 0) continue;
+    const Table& source = *t.tail_source;
+    VARNELLE_RETURN_IF_ERROR(
+        out.AppendFrom(*source.file, source.header.string_data_offset + uint64_t{from}, length));
+  }
   std::string joined;
-  for (const auto& t : texts) joined += t;
+  for (const auto& text : texts) joined += text;
   if (!joined.empty()) VARNELLE_RETURN_IF_ERROR(out.Append(joined));
   return Status::Ok();
 }
 
-// Step 3: dialog.bak holds the dialogue file as it is now.
-Status WriteBackup(FileSystem& fs, SavePlan& plan) {
-  const std::string temp = plan.backup + ".new";
+// The backup becomes the table as it is now, replaced atomically.
+Status WriteBackup(FileSystem& fs, const Table& t) {
+  const std::string temp = t.backup + ".new";
   if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
-  if (!fs.Link(plan.dialogue, temp).ok()) {
-    // No hard links here (a FAT or network drive): a flushed copy instead.
+  // A second name for the table's own bytes (the file the name leads to, never the link);
+  // where the file system has no hard links (a FAT or network drive), a flushed copy.
+  if (!fs.Link(t.target, temp).ok()) {
     VARNELLE_RETURN_IF_ERROR(WriteNewFile(fs, temp, [&](WritableFile& out) {
-      return out.AppendFrom(*plan.old_file, 0, plan.header.file_size);
+      return out.AppendFrom(*t.file, 0, t.header.file_size);
     }));
   }
-  Status st = fs.Rename(temp, plan.backup);
-  if (!st.ok()) (void)fs.Remove(temp);
+  Status st = fs.Rename(temp, t.backup);
+  // A backup that already was a second name of the table stays; the rename then does nothing.
+  if (fs.Exists(temp)) (void)fs.Remove(temp);
   return st;
 }
 
 // Step 5: the item's four fields, written whole in one write.
 Status PatchItem(FileSystem& fs, const std::string& item_path, const std::array<int32_t, 4>& refs,
                  bool& written) {
-  auto file = fs.OpenForUpdate(item_path);
-  if (!file) return file.status();
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForUpdate(item_path));
   std::string head(kItemMinSize, '\0');
-  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(0, head));
+  VARNELLE_RETURN_IF_ERROR(file->ReadAt(0, head));
   VARNELLE_RETURN_IF_ERROR(CheckItemHead(head, DisplayName(item_path)));
   for (size_t k = 0; k < refs.size(); ++k) {
     PutU32(head, kItemRefOffsets[k], static_cast<uint32_t>(refs[k]));
   }
   const uint32_t first = kItemRefOffsets.front();
-  VARNELLE_RETURN_IF_ERROR((*file)->WriteAt(first, std::string_view(head).substr(first)));
+  VARNELLE_RETURN_IF_ERROR(file->WriteAt(first, std::string_view(head).substr(first)));
   written = true;
-  VARNELLE_RETURN_IF_ERROR((*file)->Sync());
-  return (*file)->Close();
+  VARNELLE_RETURN_IF_ERROR(file->Sync());
+  return file->Close();
+}
+
+std::string NotChanged(const Plan& plan) {
+  if (plan.tables.size() == 1) return plan.tables[0].Shown() + " was not changed.";
+  return plan.tables[0].Shown() + " and " + plan.tables[1].Shown() + " were not changed.";
+}
+
+// The index follows the main table once its new file is in place.
+void GrowIndex(StringIndex& index, const Table& main, uint32_t count,
+               const std::array<std::string, 4>& texts, std::array<int32_t, 4>& strrefs) {
+  for (uint32_t k = 0; k < main.TailCount(); ++k) {
+    index.Append(ReadU32(main.tail_entries, size_t{k} * kEntrySize + kEntryLength));
+  }
+  for (size_t k = 0; k < 4; ++k) {
+    strrefs[k] = static_cast<int32_t>(index.count());
+    index.Append(static_cast<uint32_t>(texts[k].size()));
+  }
+  index.string_data_offset += int64_t{kEntrySize} * (main.TailCount() + 4);
+  index.entry_count_field = count + 4;
 }
 
 }  // namespace
 
-SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::string& item_path,
-                          const std::array<std::string, 4>& texts, StringIndex& index) {
+bool HoldsToken(std::string_view text) {
+  for (size_t open = text.find('<'); open != std::string_view::npos;
+       open = text.find('<', open + 1)) {
+    size_t end = open + 1;
+    while (end < text.size() && ((text[end] >= 'A' && text[end] <= 'Z') ||
+                                 (text[end] >= '0' && text[end] <= '9') || text[end] == '_')) {
+      ++end;
+    }
+    if (end > open + 1 && end < text.size() && text[end] == '>') return true;
+  }
+  return false;
+}
+
+DialogueTables DialogueTablesIn(FileSystem& fs, const std::string& game_folder) {
+  DialogueTables tables;
+  tables.main = GameFile(fs, game_folder, kDialogueFileName);
+  const std::string female = GameFile(fs, game_folder, kFemaleDialogueFileName);
+  if (fs.Exists(female)) tables.female = female;
+  return tables;
+}
+
+SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,
+                          const std::string& item_path, const std::array<std::string, 4>& texts,
+                          StringIndex& index) {
   SaveOutcome outcome;
-  SavePlan plan;
-  outcome.status = CheckTexts(texts);
-  if (outcome.status.ok()) outcome.status = CheckDialogue(fs, BGpath, index, texts, plan);
-  if (outcome.status.ok()) outcome.status = CheckItem(fs, item_path, plan);
-  if (outcome.status.ok()) {
-    plan.folder = FolderForSync(plan.dialogue);
-    if (!fs.IsWritable(plan.folder)) {
-      outcome.status =
-          Status::Error("The game folder is read-only, so " + DisplayName(plan.dialogue) +
-                        " cannot be replaced. Nothing was saved.");
+  auto checked = Check(fs, tables, item_path, texts, index);
+  if (!checked) {
+    outcome.status = NothingSaved(checked.status());
+    return outcome;
+  }
+  Plan& plan = *checked;
+  Table& main = plan.tables[0];
+  const std::string item_name = DisplayName(item_path);
+  outcome.backup_path = main.backup;
+
+  // Until a table is renamed into place, a failure changes no table.
+  auto fail_unchanged = [&](const std::string& message) {
+    for (const Table& t : plan.tables) {
+      if (fs.Exists(t.scratch)) (void)fs.Remove(t.scratch);
+    }
+    outcome.status = Status::Error(message + " " + NotChanged(plan));
+    return outcome;
+  };
+  for (const Table& t : plan.tables) {
+    Status st = WriteNewFile(
+        fs, t.scratch, [&](WritableFile& out) { return WriteTable(out, t, plan.count, texts); });
+    // The new table is used as the old one was: same permissions, owner and group.
+    if (st.ok()) st = fs.CopyAccess(t.target, t.scratch);
+    if (!st.ok()) return fail_unchanged(st.message() + ".");
+  }
+  for (const Table& t : plan.tables) {
+    if (Status st = WriteBackup(fs, t); !st.ok()) {
+      return fail_unchanged("Could not keep the previous " + t.Shown() + " as " +
+                            DisplayName(t.backup) + ": " + st.message() + ".");
     }
   }
-  if (!outcome.status.ok()) return outcome;
-
-  const std::string dialogue_name = DisplayName(plan.dialogue);
-  plan.scratch = GameFile(fs, BGpath, kSaveScratchName);
-  plan.backup = GameFile(fs, BGpath, kBackupName);
-
-  if (Status st = WriteNewFile(fs, plan.scratch,
-                               [&](WritableFile& out) { return WriteScratchTo(out, plan, texts); });
-      !st.ok()) {
-    (void)fs.Remove(plan.scratch);
-    outcome.status = Status::Error(st.message() + ". " + dialogue_name + " was not changed.");
-    return outcome;
+  // A backup beside a link, away from the file it keeps, must be on disk before that file goes.
+  std::set<std::string> target_folders;
+  for (const Table& t : plan.tables) target_folders.insert(FolderForSync(t.target));
+  for (const Table& t : plan.tables) {
+    const std::string folder = FolderForSync(t.backup);
+    if (target_folders.count(folder)) continue;
+    if (Status st = fs.SyncFolder(folder); !st.ok()) return fail_unchanged(st.message() + ".");
   }
-  if (Status st = WriteBackup(fs, plan); !st.ok()) {
-    (void)fs.Remove(plan.scratch);
-    outcome.status = Status::Error("Could not keep the previous " + dialogue_name + " as " +
-                                   DisplayName(plan.backup) + ": " + st.message() + ". " +
-                                   dialogue_name + " was not changed.");
-    return outcome;
-  }
-  plan.old_file.reset();
-  if (Status st = fs.Rename(plan.scratch, plan.dialogue); !st.ok()) {
-    (void)fs.Remove(plan.scratch);
-    outcome.status = Status::Error(st.message() + ". " + dialogue_name + " was not changed.");
-    return outcome;
-  }
+  for (Table& t : plan.tables) t.file.reset();
 
-  // The new strings are in the dialogue file: the index follows it from here on, whatever
-  // happens to the item.
+  if (Status st = fs.Rename(main.scratch, main.target); !st.ok()) {
+    return fail_unchanged(st.message() + ".");
+  }
+  // The new strings are in the main table: the index follows it from here on, whatever happens
+  // to the female table or the item.
   outcome.dialogue_replaced = true;
-  for (size_t k = 0; k < 4; ++k) {
-    outcome.strrefs[k] = static_cast<int32_t>(index.count());
-    index.Append(static_cast<uint32_t>(texts[k].size()));
-  }
-  index.depaddress += 4 * kEntrySize;
-  index.maxsize = index.lastaddress;
-  index.string_data_size = index.lastaddress;  // still laid end to end
+  GrowIndex(index, main, plan.count, texts, outcome.strrefs);
 
-  const std::string kept = dialogue_name + " now holds the four new texts, but " + plan.item_name;
-  if (Status st = fs.SyncFolder(plan.folder); !st.ok()) {
-    // Until the rename is on disk the item must not point at the new strings.
-    outcome.status = Status::Error(kept +
-                                   " was not changed, because the game folder could not "
-                                   "be flushed to disk: " +
-                                   st.message() + ". Save again to point the item at its texts.");
-    return outcome;
+  const std::string kept = main.Shown() + " now holds the four new texts, but ";
+  const std::string save_again =
+      " The item still shows its old texts; save again to point it at "
+      "the new ones.";
+  if (plan.tables.size() > 1) {
+    const Table& female = plan.tables[1];
+    if (Status st = fs.Rename(female.scratch, female.target); !st.ok()) {
+      (void)fs.Remove(female.scratch);
+      outcome.status = Status::Error(kept + female.Shown() +
+                                     " could not be replaced: " + st.message() + "." + save_again);
+      return outcome;
+    }
   }
+  for (const std::string& folder : target_folders) {
+    if (Status st = fs.SyncFolder(folder); !st.ok()) {
+      // Until the renames are on disk the item must not point at the new strings.
+      outcome.status = Status::Error(kept + item_name +
+                                     " was not changed, because the game folder could not be "
+                                     "flushed to disk: " +
+                                     st.message() + ". Save again to point the item at its texts.");
+      return outcome;
+    }
+  }
+
   bool written = false;
   Status st = PatchItem(fs, item_path, outcome.strrefs, written);
   outcome.item_patched = written;
   if (!st.ok() && !written) {
-    outcome.status = Status::Error(kept + " could not be changed: " + st.message() +
-                                   ". The item still shows its old texts; save again to point it "
-                                   "at the new ones.");
+    outcome.status = Status::Error(kept + item_name + " could not be changed: " + st.message() +
+                                   "." + save_again);
   } else if (!st.ok()) {
-    outcome.status = Status::Error(plan.item_name +
-                                   " now points at its new texts, but it could "
-                                   "not be flushed to disk: " +
+    outcome.status = Status::Error(item_name +
+                                   " now points at its new texts, but it could not be flushed to "
+                                   "disk: " +
                                    st.message() + ".");
   }
+  if (outcome.status.ok()) outcome.notes = std::move(plan.notes);
   return outcome;
 }
 

@@ -1,43 +1,62 @@
-// Saving an item's texts: the four texts become four new strings appended to the dialogue file
-// and the item's four references point at them. No existing string is ever changed.
+// Saving an item's texts: the four texts become four new strings appended to the dialogue table
+// (and to the female table beside it, at the same strrefs), and the item's four references point
+// at them. No existing string is ever changed.
 //
 // The order keeps the game whole whatever fails, even a killed program or a power cut:
 //   1. everything is checked before anything is written;
-//   2. the new dialogue file is written completely as DialNew.tlk and flushed;
-//   3. dialog.bak becomes the current dialogue file (a second name for the same bytes where the
-//      file system allows, a flushed copy elsewhere), replaced atomically;
-//   4. DialNew.tlk is renamed over the dialogue file, and the folder flushed;
+//   2. each new table is written completely under a scratch name beside the file it replaces
+//      (DialNew.tlk, DialFNew.tlk) and flushed;
+//   3. each backup (dialog.bak, dialogF.bak) becomes the table as it is now (a second name for the
+//      same bytes where the file system allows, a flushed copy elsewhere), replaced atomically;
+//   4. each scratch file is renamed over its table, and the folders flushed;
 //   5. only then the item's four references are patched and flushed.
-// The dialogue file is therefore never missing or partial, and the item never points at strings
-// the dialogue file lacks. A failure at step 5 leaves four unreferenced strings, which is
-// harmless, like an earlier save of the same item.
+// A table is therefore never missing or partial, and the item never points at strings a table
+// lacks. A failure at step 5 leaves four unreferenced strings, which is harmless, like an earlier
+// save of the same item. A table that is a link stays a link: the file it leads to is replaced.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "strings/string_index.h"
 
 namespace varnelle {
 
-// How a text slot is named in messages, in slot order.
-extern const std::array<const char*, 4> kSlotNames;
+// The string tables a save appends to.
+struct DialogueTables {
+  std::string main;    // the table the string index describes, as the game names it
+  std::string female;  // the female-protagonist table beside it (dialogF.tlk), or empty
+};
+
+// The tables of a game kept in the game folder: Dialog.tlk, and dialogF.tlk when it is there,
+// each spelled as on disk.
+DialogueTables DialogueTablesIn(FileSystem& fs, const std::string& game_folder);
 
 struct SaveOutcome {
   Status status;
-  // The dialogue file now holds the four new strings; the index has grown to match it.
+  // The main table now holds the four new strings; the index has grown to match it.
   bool dialogue_replaced = false;
   // The item now refers to the new strings.
   bool item_patched = false;
   std::array<int32_t, 4> strrefs{};
+  // Where the main table as it was before the save was kept.
+  std::string backup_path;
+  // What the user should know although the save went through (a count that was wrong, a female
+  // table brought in step).
+  std::vector<std::string> notes;
 };
 
-// Appends `texts` (bytes, in slot order) to the dialogue file of the game folder `BGpath`, keeps
-// the previous dialogue file as dialog.bak, and points the item file at `item_path` at the new
-// strings. `index` must be the index of the dialogue file as it is on disk; it grows with it.
-SaveOutcome SaveItemTexts(FileSystem& fs, const std::string& BGpath, const std::string& item_path,
-                          const std::array<std::string, 4>& texts, StringIndex& index);
+// Appends `texts` (bytes, in slot order) to the tables, keeps each previous table as its backup,
+// and points the item file at `item_path` at the new strings. `index` must be the index of the
+// main table as it is on disk; it grows with it.
+SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,
+                          const std::string& item_path, const std::array<std::string, 4>& texts,
+                          StringIndex& index);
+
+// Whether a text holds a token the game replaces when it shows it (<CHARNAME>, <PRO_HESHE>).
+bool HoldsToken(std::string_view text);
 
 }  // namespace varnelle

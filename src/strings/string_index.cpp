@@ -5,8 +5,8 @@
 #include <span>
 
 #include "platform/bytes.h"
-#include "strings/dialogue_file.h"
 #include "platform/file_toolkit.h"
+#include "strings/dialogue_file.h"
 
 namespace varnelle {
 namespace {
@@ -20,9 +20,9 @@ constexpr uint32_t kRoomForSaves = 4 * 256;
 }  // namespace
 
 void StringIndex::Append(uint32_t length) {
-  offsets.push_back(static_cast<uint32_t>(lastaddress));
+  offsets.push_back(static_cast<uint32_t>(string_data_size));
   lengths.push_back(length);
-  lastaddress += length;
+  string_data_size += length;
 }
 
 Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
@@ -41,8 +41,9 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   const auto block_bytes = size_t{std::min(entries, kEntriesPerBlock)} * kEntrySize;
   const auto block = std::make_unique_for_overwrite<char[]>(block_bytes);
 
-  index.depaddress = header->depaddress;
-  index.string_data_size = static_cast<int64_t>(header->file_size - header->depaddress);
+  index.string_data_offset = header->string_data_offset;
+  index.entry_count_field = header->entry_count_field;
+  index.string_data_size = static_cast<int64_t>(header->file_size - header->string_data_offset);
   index.lengths.reserve(size_t{entries} + kRoomForSaves);
   index.offsets.reserve(size_t{entries} + kRoomForSaves);
   index.lengths.resize(entries);
@@ -50,29 +51,27 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   uint32_t* lengths = index.lengths.data();
   uint32_t* offsets = index.offsets.data();
   const uint64_t data_size = static_cast<uint64_t>(index.string_data_size);
-  uint64_t running = 0;
   for (uint32_t first = 0; first < entries; first += kEntriesPerBlock) {
     const uint32_t n = std::min(kEntriesPerBlock, entries - first);
     VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize,
                                              std::span<char>(block.get(), size_t{n} * kEntrySize)));
+    const std::string_view entry_bytes(block.get(), size_t{n} * kEntrySize);
+    // A string with no bytes has nothing to lie outside the file, whatever its offset says.
+    bool outside = false;
     for (uint32_t k = first; k < first + n; ++k) {
-      const uint32_t length =
-          ReadU32({block.get(), block_bytes}, size_t{k - first} * kEntrySize + kEntryLength);
-      lengths[k] = length;
-      offsets[k] = static_cast<uint32_t>(running);
-      running += length;
+      const size_t at = size_t{k - first} * kEntrySize;
+      lengths[k] = ReadU32(entry_bytes, at + kEntryLength);
+      offsets[k] = ReadU32(entry_bytes, at + kEntryStringOffset);
+      outside |= lengths[k] != 0 && uint64_t{offsets[k]} + lengths[k] > data_size;
     }
-    // The sum cannot wrap (at most 2^32 entries of less than 2^32 bytes), so one check per block
-    // finds a string that runs past the end; the search for which one is only for the message.
-    if (running > data_size) {
+    // One test per block; the search for which string is only for the message.
+    if (outside) {
       uint32_t k = first;
-      while (uint64_t{offsets[k]} + lengths[k] <= data_size && k + 1 < first + n) ++k;
+      while (lengths[k] == 0 || uint64_t{offsets[k]} + lengths[k] <= data_size) ++k;
       return Status::Error(name + " is not a dialogue file (string " + std::to_string(k) +
                            " runs past the end of the file)");
     }
   }
-  index.maxsize = static_cast<int64_t>(running);
-  index.lastaddress = index.maxsize;
   return index;
 }
 
@@ -84,8 +83,8 @@ Result<std::string> ExtractText(FileSystem& fs, const std::string& path, const S
   auto file = fs.OpenForReading(path);
   if (!file) return file.status();
   std::string text(index.lengths[strref], '\0');
-  VARNELLE_RETURN_IF_ERROR(
-      (*file)->ReadAt(static_cast<uint64_t>(index.depaddress) + index.offsets[strref], text));
+  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(
+      static_cast<uint64_t>(index.string_data_offset) + index.offsets[strref], text));
   return text;
 }
 

@@ -1,5 +1,6 @@
 // The string index: for every strref of the dialogue file, its length and where it begins in the
-// string data. Built once at start-up and grown by every save, so that lookups never rescan.
+// string data, as the entry's own fields give them (the game finds a string the same way). Built
+// once at start-up and grown by every save, so that lookups never rescan.
 #pragma once
 
 #include <cstdint>
@@ -11,22 +12,21 @@
 namespace varnelle {
 
 struct StringIndex {
-  std::vector<uint32_t> lengths;  // per strref, in bytes
-  std::vector<uint32_t> offsets;  // per strref, from the start of the string data
-  int64_t depaddress = 0;         // where the string data begins in the file
-  int64_t maxsize = 0;            // total length of the indexed strings
-  int64_t lastaddress = 0;        // where the next appended string begins in the string data
-  int64_t string_data_size = 0;   // bytes from depaddress to the end of the file
+  std::vector<uint32_t> lengths;   // per strref, in bytes
+  std::vector<uint32_t> offsets;   // per strref, from the start of the string data
+  int64_t string_data_offset = 0;  // where the string data begins in the file
+  int64_t string_data_size = 0;    // bytes from string_data_offset to the end of the file
+  uint32_t entry_count_field = 0;  // what the header says the count is (not trusted)
 
   int64_t count() const { return static_cast<int64_t>(lengths.size()); }
   bool Has(int64_t strref) const { return strref >= 0 && strref < count(); }
-  // Records a string appended at `lastaddress`.
+  // Records a string of `length` bytes appended at the end of the file, as a save appends it.
   void Append(uint32_t length);
 };
 
 // Indexes the dialogue file at `path`. A missing file gives an empty index and no error, as the
-// program then simply knows no strings; a file that is not a valid dialogue file is an error
-// that says why.
+// program then simply knows no strings; a file that is not a valid dialogue file (a string with
+// bytes outside the file among them) is an error that says why.
 Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path);
 
 // The bytes of one string. The caller checks `index.Has(strref)`; a strref outside it, or a file

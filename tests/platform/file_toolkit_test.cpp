@@ -1,16 +1,20 @@
 #include "platform/file_toolkit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/fixtures.h"
 
 namespace varnelle {
 namespace {
 
+using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
+namespace stdfs = std::filesystem;
 
 TEST(FileToolkitTest, FindsEachComponentWhateverItsCaseOnDisk) {
   TempFolder dir;
@@ -54,6 +58,78 @@ TEST(FileToolkitTest, GameFileJoinsWithoutASeparator) {
   TempFolder dir;
   EXPECT_EQ(GameFile(RealFileSystem(), dir.path().string() + "/Games", "Dialog.tlk"),
             dir.path().string() + "/GamesDialog.tlk");
+}
+
+#ifndef _WIN32  // Not on Windows: POSIX permission bits, umask, links made with symlink(2)
+mode_t ModeOf(const stdfs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+// What export and import rely on when they put a package or an item in place.
+TEST(ReplaceFileWhole, ReplacesOnlyWhatTheNameLeadsToAndKeepsHowTheUserSetItUp) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder& dir)> arrange;
+    std::function<void(const TempFolder& dir)> check;
+  } cases[] = {
+      {"a shared file keeps its group write",
+       [](const TempFolder& d) {
+         WriteFile(d / "RUBY.KPX", "old");
+         ::chmod((d / "RUBY.KPX").c_str(), 0664);
+       },
+       [](const TempFolder& d) { EXPECT_EQ(ModeOf(d / "RUBY.KPX"), 0664u); }},
+      {"a new file gets the permissions the user's umask gives",
+       [](const TempFolder&) { ::umask(002); },
+       [](const TempFolder& d) {
+         ::umask(022);
+         EXPECT_EQ(ModeOf(d / "RUBY.KPX"), 0664u);
+       }},
+      {"a link stays a link to the file it leads to, which is replaced",
+       [](const TempFolder& d) {
+         stdfs::create_directory(d / "real");
+         WriteFile(d / "real/RUBY.KPX", "old");
+         stdfs::create_symlink(d / "real/RUBY.KPX", d / "RUBY.KPX");
+       },
+       [](const TempFolder& d) {
+         EXPECT_TRUE(stdfs::is_symlink(d / "RUBY.KPX"));
+         EXPECT_EQ(ReadFile(d / "real/RUBY.KPX"), "new");
+         EXPECT_FALSE(stdfs::exists(d / "real/RUBY.KPX.tmp"));
+       }},
+      {"a link planted under the temporary name is not written through",
+       [](const TempFolder& d) {
+         WriteFile(d / "precious", "keep me");
+         stdfs::create_symlink(d / "precious", d / "RUBY.KPX.tmp");
+       },
+       [](const TempFolder& d) {
+         EXPECT_EQ(ReadFile(d / "precious"), "keep me");
+         EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(d / "RUBY.KPX.tmp")));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    c.arrange(dir);
+    Status st = ReplaceFileWhole(RealFileSystem(), (dir / "RUBY.KPX").string(),
+                                 [](WritableFile& out) { return out.Append("new"); });
+    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_EQ(ReadFile(dir / "RUBY.KPX"), "new");
+    c.check(dir);
+  }
+}
+
+#endif  // _WIN32
+
+TEST(ReplaceFileWhole, AReadOnlyFileIsLeftAlone) {
+  TempFolder dir;
+  WriteFile(dir / "RUBY.KPX", "old");
+  ASSERT_TRUE(testing::SetReadOnly(dir / "RUBY.KPX", true));
+  Status st = ReplaceFileWhole(RealFileSystem(), (dir / "RUBY.KPX").string(),
+                               [](WritableFile& out) { return out.Append("new"); });
+  EXPECT_EQ(st.message(), "RUBY.KPX is read-only");
+  EXPECT_EQ(ReadFile(dir / "RUBY.KPX"), "old");
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

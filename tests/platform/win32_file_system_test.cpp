@@ -162,21 +162,26 @@ TEST_F(Win32FileSystemTest, RenameAndRemoveTakeReadOnlyFilesAsAPosixSystemDoes) 
 
 TEST_F(Win32FileSystemTest, AReplacementKeepsTheSwitchesOfTheFileItReplaces) {
   WriteFile(dir_ / "SWORD.KPX", "old package");
-  AddAttributes(dir_ / "SWORD.KPX", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  AddAttributes(dir_ / "SWORD.KPX", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   const std::string path = Path("SWORD.KPX");
   ASSERT_TRUE(
       ReplaceFileWhole(fs_, path, [](WritableFile& out) { return out.Append("new"); }).ok());
   EXPECT_EQ(ReadFile(dir_ / "SWORD.KPX"), "new");
   const DWORD kept = Attributes(dir_ / "SWORD.KPX");
-  EXPECT_TRUE(kept & FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(kept & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_TRUE(kept & FILE_ATTRIBUTE_SYSTEM);
   EXPECT_FALSE(fs_.Exists(TemporaryNameFor(path)));
-  EXPECT_FALSE(fs_.IsWritable(path));
 
-  // A file without switches passes on none.
+  // The read-only switch goes across too, and a file without switches passes on none.
+  WriteFile(dir_ / "LOCKED.ITM", "x");
+  AddAttributes(dir_ / "LOCKED.ITM", FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(fs_.CopyAccess(Path("LOCKED.ITM"), path).ok());
+  EXPECT_TRUE(Attributes(dir_ / "SWORD.KPX") & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(fs_.IsWritable(path));
   WriteFile(dir_ / "PLAIN.ITM", "x");
   ASSERT_TRUE(fs_.CopyAccess(Path("PLAIN.ITM"), path).ok());
-  EXPECT_FALSE(Attributes(dir_ / "SWORD.KPX") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_FALSE(Attributes(dir_ / "SWORD.KPX") &
+               (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   EXPECT_TRUE(fs_.IsWritable(path));
 }
 

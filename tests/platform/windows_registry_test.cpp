@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "games/game_folder.h"
 #include "platform/file_system.h"
-#include "platform/game_folder.h"
 #include "platform/registry.h"
 
 namespace varnelle {

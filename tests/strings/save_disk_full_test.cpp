@@ -41,7 +41,8 @@ TEST(SaveDiskFullTest, AFullDiskLeavesEveryFileAsItWas) {
   auto index = BuildStringIndex(fs, (mount_point / "Dialog.tlk").string());
   ASSERT_TRUE(index.ok());
 
-  SaveOutcome out = SaveItemTexts(fs, mount_point.prefix(), (mount_point / "RUBY.ITM").string(),
+  SaveOutcome out = SaveItemTexts(fs, DialogueTablesIn(fs, mount_point.prefix()),
+                                  (mount_point / "RUBY.ITM").string(),
                                   {"Ruby", "Ruby of Ages", "A red stone.", "It glows."}, *index);
   ASSERT_FALSE(out.status.ok());
   EXPECT_NE(out.status.message().find("No space left on device"), std::string::npos)

@@ -58,7 +58,8 @@ TEST(SaveKillTest, KilledSavesNeverBreakTheGame) {
   // Whatever the last kill left behind, the next save works.
   auto index = BuildStringIndex(fs, dialogue);
   ASSERT_TRUE(index.ok());
-  SaveOutcome out = SaveItemTexts(fs, game.prefix(), item, {"a", "b", "c", "d"}, *index);
+  SaveOutcome out =
+      SaveItemTexts(fs, DialogueTablesIn(fs, game.prefix()), item, {"a", "b", "c", "d"}, *index);
   EXPECT_TRUE(out.status.ok()) << out.status.message();
 }
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     // Texts long enough that a save takes a while and can be caught in the middle.
     std::array<std::string, 4> texts = {"Name " + tag, "True name " + tag,
                                         std::string(3000, 'u') + tag, std::string(9000, 'i') + tag};
-    SaveOutcome out = SaveItemTexts(fs, game, argv[2], texts, *index);
+    SaveOutcome out = SaveItemTexts(fs, DialogueTablesIn(fs, game), argv[2], texts, *index);
     if (!out.status.ok()) {
       std::cerr << out.status.message() << "\n";
       return 1;

@@ -41,7 +41,8 @@ class SaveTest : public ::testing::Test {
     index_ = *built;
   }
   SaveOutcome Save(const Texts& texts, FileSystem& fs = RealFileSystem()) {
-    return SaveItemTexts(fs, game_.prefix(), (game_ / "RUBY.ITM").string(), texts, index_);
+    return SaveItemTexts(fs, DialogueTablesIn(fs, game_.prefix()), (game_ / "RUBY.ITM").string(),
+                         texts, index_);
   }
   ItemRefs Refs() {
     auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
@@ -107,9 +108,8 @@ TEST_F(SaveTest, WorkedExampleByteForByte) {
   EXPECT_FALSE(stdfs::exists(game_ / "dialog.bak.new"));
 
   EXPECT_EQ(index_.count(), 9);
-  EXPECT_EQ(index_.depaddress, 252);
-  EXPECT_EQ(index_.maxsize, 355);
-  EXPECT_EQ(index_.lastaddress, 355);
+  EXPECT_EQ(index_.string_data_offset, 252);
+  EXPECT_EQ(index_.string_data_size, 355);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Lookup(5 + k), texts[k]);
   EXPECT_EQ(Lookup(4), std::string(300, 'z'));
   // The grown index is the index of the file now on disk.
@@ -186,7 +186,11 @@ TEST_P(SaveRefusalTest, ChangesNothing) {
   MakeGame({"a", "b"}, {0, 1, 0, 1});
   GetParam().damage(game_);
   if (IsSkipped()) return;
-  if (GetParam().reindex) Reindex();
+  if (GetParam().reindex) {
+    // As the main window does: a file it cannot index leaves it knowing no strings.
+    auto built = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+    index_ = built.ok() ? *built : StringIndex{};
+  }
   const int64_t count = index_.count();
   const auto before = FolderContents(game_.path());
   SaveOutcome out = Save({"w", "x", "y", "z"});
@@ -213,13 +217,18 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Dialog.tlk has been changed by another program since Varnelle read it. Restart "
                 "Varnelle before saving. Nothing was saved."},
-        Refusal{"BytesAfterTheLastString",
+        Refusal{"DamagedSinceStartUp",
                 [](const TempFolder& g) {
-                  WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b"}) + "??");
+                  std::string bytes = MakeDialogue({"a", "b"});
+                  PutU32(bytes, 18 + 26 + 22, 9);  // string 1 runs past the end
+                  WriteFile(g / "Dialog.tlk", bytes);
                 },
-                "Dialog.tlk has bytes after its last string, so new strings could not be found "
-                "in it again. Nothing was saved.",
+                "Dialog.tlk is not a dialogue file (string 1 runs past the end of the file). "
+                "Nothing was saved.",
                 true},
+        Refusal{"ReadOnlyDialogueFile",
+                [](const TempFolder& g) { testing::SetReadOnly(g / "Dialog.tlk", true); },
+                "Dialog.tlk is read-only, so it cannot take the new texts. Nothing was saved."},
         Refusal{
             "NoItemFile", [](const TempFolder& g) { stdfs::remove(g / "RUBY.ITM"); },
             "Could not open RUBY.ITM: " + testing::MissingFileMessage() + ". Nothing was saved."},
@@ -295,7 +304,7 @@ TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
       auto disk = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
       ASSERT_TRUE(disk.ok()) << disk.message();
       EXPECT_EQ(disk->lengths, index_.lengths);
-      EXPECT_EQ(disk->depaddress, index_.depaddress);
+      EXPECT_EQ(disk->string_data_offset, index_.string_data_offset);
       for (int32_t r : Refs()) EXPECT_LT(r, disk->count());
       if (!out.status.ok()) {
         EXPECT_FALSE(out.status.message().empty());

@@ -33,11 +33,10 @@ TEST_F(StringIndexTest, FiveStringsGiveRunningOffsetsAndLookUp) {
   const std::string path = Write(MakeDialogue(strings));
   auto index = BuildStringIndex(fs_, path);
   ASSERT_TRUE(index.ok()) << index.message();
-  EXPECT_EQ(index->depaddress, 148);
+  EXPECT_EQ(index->string_data_offset, 148);
   EXPECT_EQ(index->lengths, (std::vector<uint32_t>{5, 6, 0, 10, 300}));
   EXPECT_EQ(index->offsets, (std::vector<uint32_t>{0, 5, 11, 11, 21}));
-  EXPECT_EQ(index->maxsize, 321);
-  EXPECT_EQ(index->lastaddress, 321);
+  EXPECT_EQ(index->string_data_size, 321);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(Text(path, *index, k), strings[k]) << k;
 }
 
@@ -45,30 +44,58 @@ TEST_F(StringIndexTest, FileWithNoEntriesGivesEmptyIndex) {
   auto index = BuildStringIndex(fs_, Write(MakeDialogue({})));
   ASSERT_TRUE(index.ok()) << index.message();
   EXPECT_EQ(index->count(), 0);
-  EXPECT_EQ(index->depaddress, 18);
-  EXPECT_EQ(index->maxsize, 0);
-  EXPECT_EQ(index->lastaddress, 0);
+  EXPECT_EQ(index->string_data_offset, 18);
+  EXPECT_EQ(index->string_data_size, 0);
 }
 
 TEST_F(StringIndexTest, MissingFileGivesEmptyIndexWithoutError) {
   auto index = BuildStringIndex(fs_, (dir_ / "Dialog.tlk").string());
   ASSERT_TRUE(index.ok());
   EXPECT_EQ(index->count(), 0);
-  EXPECT_EQ(index->depaddress, 0);
+  EXPECT_EQ(index->string_data_offset, 0);
 }
 
-// The index follows the running sum of lengths and the table's extent: neither the entries'
-// own offset fields nor the header's entry count take part.
-TEST_F(StringIndexTest, IgnoresOffsetFieldsAndEntryCount) {
-  std::string bytes = MakeDialogue({"abc", "de", "fghi"});
-  PutU32(bytes, 18 + 26 * 1 + 18, 999);  // a wrong offset for string 1
-  PutU32(bytes, 10, 77);                 // a wrong entry count
-  const std::string path = Write(bytes);
-  auto index = BuildStringIndex(fs_, path);
-  ASSERT_TRUE(index.ok()) << index.message();
-  EXPECT_EQ(index->count(), 3);
-  EXPECT_EQ(Text(path, *index, 1), "de");
-  EXPECT_EQ(Text(path, *index, 2), "fghi");
+// A table whose entries are laid out as `entries` (offset, length) over `data`.
+std::string Table(const std::vector<std::pair<uint32_t, uint32_t>>& entries,
+                  const std::string& data, uint32_t count_field) {
+  std::string bytes = MakeDialogue({});
+  PutU32(bytes, 10, count_field);
+  PutU32(bytes, 14, static_cast<uint32_t>(18 + 26 * entries.size()));
+  for (const auto& [offset, length] : entries) {
+    std::string entry(26, '\0');
+    PutU16(entry, 0, 1);
+    PutU32(entry, 18, offset);
+    PutU32(entry, 22, length);
+    bytes += entry;
+  }
+  return bytes + data;
+}
+
+// The game finds a string by its entry's offset field, and so does the index: strings stored in
+// another order than their entries, or shared by two entries, read as the game shows them. The
+// header's entry count takes no part; the table's extent gives the number of entries.
+TEST_F(StringIndexTest, FindsEachStringWhereItsEntrySaysItIs) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    std::string data;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"laid end to end", {{0, 3}, {3, 2}, {5, 4}}, "abcdefghi", {"abc", "de", "fghi"}},
+      {"stored last to first", {{6, 3}, {4, 2}, {0, 4}}, "fghidebca", {"bca", "de", "fghi"}},
+      {"two entries share a string", {{0, 5}, {0, 5}, {5, 0}}, "Sword", {"Sword", "Sword", ""}},
+      {"bytes nobody refers to", {{4, 2}}, "junkok", {"ok"}},
+      {"an empty string's offset is never read", {{0xFFFFFFF0u, 0}, {0, 2}}, "ab", {"", "ab"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Write(Table(c.entries, c.data, 77));
+    auto index = BuildStringIndex(fs_, path);
+    ASSERT_TRUE(index.ok()) << index.message();
+    ASSERT_EQ(index->count(), static_cast<int64_t>(c.texts.size()));
+    EXPECT_EQ(index->entry_count_field, 77u);
+    for (size_t k = 0; k < c.texts.size(); ++k) EXPECT_EQ(Text(path, *index, k), c.texts[k]) << k;
+  }
 }
 
 // Files within the 16-bit limits read as before; beyond them the 32-bit fields count.
@@ -85,7 +112,6 @@ TEST_F(StringIndexTest, BytesAfterTheLastStringAreAllowed) {
   const std::string path = Write(MakeDialogue({"one", "two"}) + "junk");
   auto index = BuildStringIndex(fs_, path);
   ASSERT_TRUE(index.ok()) << index.message();
-  EXPECT_EQ(index->maxsize, 6);
   EXPECT_EQ(index->string_data_size, 10);
 }
 
@@ -124,6 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TableDoesNotFit", WithU32(MakeDialogue({"ab", "c"}), 14, 18 + 26 + 3),
                 "its entry table does not end where its string data begins"},
         BadFile{"StringPastEnd", WithU32(MakeDialogue({"ab", "c"}), 18 + 26 + 22, 5),
+                "string 1 runs past the end of the file"},
+        BadFile{"OffsetPastEnd", WithU32(MakeDialogue({"ab", "c"}), 18 + 18, 2),
+                "string 0 runs past the end of the file"},
+        BadFile{"OffsetWrapsAround", WithU32(MakeDialogue({"ab", "c"}), 18 + 26 + 18, 0xFFFFFFFF),
                 "string 1 runs past the end of the file"},
         BadFile{"HugeLength", WithU32(MakeDialogue({"ab"}), 18 + 22, 0x7FFFFFFF),
                 "string 0 runs past the end of the file"}),

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/message_boxes.h"
+#include "ui/message_boxes.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) {

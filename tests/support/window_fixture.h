@@ -1,50 +1,83 @@
-// Shared by the dialog tests: a main window started on a game folder made in the test, a
-// snapshot of everything the user can see of the program state, and a way to act inside a
-// modal dialog that a command opens.
+// Shared by the window tests: a main window started on a game folder made in the test, the
+// controls found by the names the user's documents give them, a snapshot of everything the user
+// can see of the program state, and a way to act inside a modal dialog that a command opens.
 #pragma once
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
+#include "items/item_refs.h"
+#include "ui/main_window.h"
+#include "ui/picker_dialog.h"
+#include "ui/text_box.h"
+#include "ui/twips.h"
 
 namespace varnelle::testing {
 
-inline std::unique_ptr<Frmmain> StartMain(const std::string& game_folder,
-                                          FileSystem* fs = nullptr) {
+inline std::unique_ptr<MainWindow> StartMain(const std::string& game_folder,
+                                             FileSystem* fs = nullptr) {
   AppContext context;
   if (fs) context.fs = fs;
   context.find_game_folder = [game_folder](FileSystem&) { return game_folder; };
   context.code_page = CodePage("windows-1252");
-  auto window = std::make_unique<Frmmain>(context);
-  window->Form_Load();
+  auto window = std::make_unique<MainWindow>(context);
+  window->LoadGame();
   return window;
 }
 
+// A control by its name ("lblVersion"); the test stops when there is none.
+template <class T>
+T* Child(const QWidget& w, const char* name) {
+  T* child = w.findChild<T*>(QString::fromLatin1(name));
+  if (!child) qFatal("no control %s", name);
+  return child;
+}
+
+// A menu command of the main window, by its name ("MNUsave").
+inline QAction* Action(const QWidget& w, const char* name) {
+  QAction* action = w.findChild<QAction*>(QString::fromLatin1(name));
+  if (!action) qFatal("no action %s", name);
+  return action;
+}
+
+// One of the four text boxes, in slot order.
+inline ItemTextBox* Box(const QWidget& w, int slot) {
+  static const char* const kNames[] = {"TxtnameUnID", "TxtnameID", "TxtdescUnID", "TxtdescID"};
+  return w.findChild<ItemTextBox*>(QString::fromLatin1(kNames[slot]));
+}
+
+// Panel 1 of the status bar.
+inline QLabel* StatusPanel(const QWidget& w) {
+  return w.findChild<QLabel*>(QStringLiteral("StbItemNamePanel1"));
+}
+inline QString StatusText(const QWidget& w) { return StatusPanel(w)->text(); }
+
 // The program state and what the main window shows of it.
 struct Snapshot {
-  std::string BGpath, TargetFile, targetitem;
+  std::string game_folder, item_path, item_name;
   bool save = false, close = false, exp = false;
   QStringList boxes;
   QString status;
   bool operator==(const Snapshot&) const = default;
 };
 
-inline Snapshot Take(const Frmmain& w) {
-  Snapshot s{w.state.BGpath,
-             w.state.TargetFile,
-             w.state.targetitem,
-             w.MNUsave->isEnabled(),
-             w.MNUclose->isEnabled(),
-             w.MNUexport->isEnabled(),
+inline Snapshot Take(const MainWindow& w) {
+  Snapshot s{w.game_folder(),
+             w.item_path(),
+             w.item_name(),
+             Action(w, "MNUsave")->isEnabled(),
+             Action(w, "MNUclose")->isEnabled(),
+             Action(w, "MNUexport")->isEnabled(),
              {},
-             w.StatusText()};
-  for (int k = 0; k < 4; ++k) s.boxes << w.box(k)->Text();
+             StatusText(w)};
+  for (int k = 0; k < 4; ++k) s.boxes << Box(w, k)->Text();
   return s;
 }
 
@@ -68,7 +101,7 @@ bool WhileModal(const std::function<void()>& command, const std::function<void(D
     if (!dialog) return;
     act(*dialog);
     ran = true;
-    if (dialog->isVisible()) dialog->CmdCancel->click();
+    if (dialog->isVisible()) dialog->cancel_button()->click();
   });
   command();
   return ran;

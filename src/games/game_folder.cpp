@@ -1,0 +1,113 @@
+#include "games/game_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/file_toolkit.h"
+#include "platform/registry.h"
+#include "platform/wine_registry.h"
+
+namespace varnelle {
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string WithoutFinalSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The folder a drive letter stands for: the target of the prefix's drive link, or the link
+// itself when its target cannot be worked out. "" when the prefix has no such drive.
+std::string DriveFolder(FileSystem& fs, const std::string& wine_prefix, char letter) {
+  const std::string devices = wine_prefix + "/dosdevices";
+  const std::string wanted = std::string(1, letter) + ":";
+  auto entries = fs.ListFolder(devices);
+  if (!entries) return {};
+  std::string link;
+  for (const FolderEntry& entry : *entries) {
+    if (entry.name == wanted || (link.empty() && SameNameIgnoringCase(entry.name, wanted))) {
+      link = devices + "/" + entry.name;
+    }
+  }
+  if (link.empty() || !fs.IsFolder(link)) return {};
+  std::error_code error;
+  std::filesystem::path target = std::filesystem::canonical(link, error);
+  if (!error && fs.IsFolder(target.string())) return target.string();
+  return link;
+}
+
+}  // namespace
+
+std::string WinePrefixFromEnvironment() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix && *prefix) return WithoutFinalSlashes(prefix);
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return {};
+  const std::string folder = WithoutFinalSlashes(home);
+  return folder == "/" ? "/.wine" : folder + "/.wine";
+}
+
+std::string NativePathInWinePrefix(FileSystem& fs, const std::string& wine_prefix,
+                                   const std::string& windows_path) {
+  // Only an absolute path with a drive letter names one folder: "C:\...".
+  if (windows_path.size() < 3 || !IsLetter(windows_path[0]) || windows_path[1] != ':' ||
+      (windows_path[2] != '\\' && windows_path[2] != '/')) {
+    return {};
+  }
+  if (windows_path.find('\0') != std::string::npos) return {};
+  const char last = windows_path.back();
+  const bool final_separator = last == '\\' || last == '/';
+
+  // The components, with "." and ".." worked out as Windows does.
+  std::vector<std::string> parts;
+  const std::string rest = Windows1252ToUtf8(windows_path.substr(3));
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find_first_of("\\/", start);
+    if (end == std::string::npos) end = rest.size();
+    std::string part = rest.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
+    }
+    start = end + 1;
+  }
+
+  std::string path = DriveFolder(fs, WithoutFinalSlashes(wine_prefix), windows_path[0]);
+  if (path.empty()) return {};
+  for (const std::string& part : parts) {
+    if (path.back() != '/') path += '/';
+    path += part;
+  }
+  if (final_separator && path.back() != '/') path += '/';
+  return MatchCaseOnDisk(fs, path);
+}
+
+std::string FindGameFolderInWinePrefix(FileSystem& fs, const std::string& wine_prefix) {
+  if (wine_prefix.empty()) return {};
+  auto hive = ReadWholeFile(fs, WithoutFinalSlashes(wine_prefix) + "/system.reg");
+  if (!hive) return {};
+  WineRegistry registry(std::move(*hive));
+  std::string folder;
+  ReadRegValue(registry, RegistryRoot::kLocalMachine, kGameFolderKey, kGameFolderValue, folder);
+  if (folder.empty()) return {};
+  return NativePathInWinePrefix(fs, wine_prefix, folder);
+}
+
+std::string FindGameFolder(FileSystem& fs) {
+#ifdef _WIN32
+  (void)fs;
+  std::string folder;
+  ReadRegValue(WindowsRegistry(), RegistryRoot::kLocalMachine, kGameFolderKey, kGameFolderValue,
+               folder);
+  // The registry gives the folder in the system's code page; the file system takes UTF-8.
+  return AnsiToUtf8(folder);
+#else
+  return FindGameFolderInWinePrefix(fs, WinePrefixFromEnvironment());
+#endif
+}
+
+}  // namespace varnelle

@@ -1,0 +1,170 @@
+#include "platform/drives.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace varnelle {
+namespace {
+
+// A mount table is a few kilobytes; a larger one is not read past this.
+constexpr size_t kMaxMountTable = 1 << 20;
+
+// File systems that are the kernel's own business, never a place a user keeps files.
+constexpr std::array<std::string_view, 27> kPseudoTypes = {
+    "proc",       "sysfs",           "devtmpfs",   "devpts",  "cgroup",      "cgroup2",
+    "securityfs", "debugfs",         "tracefs",    "pstore",  "bpf",         "mqueue",
+    "hugetlbfs",  "configfs",        "fusectl",    "autofs",  "binfmt_misc", "rpc_pipefs",
+    "nsfs",       "efivarfs",        "selinuxfs",  "overlay", "squashfs",    "ramfs",
+    "rootfs",     "fuse.gvfsd-fuse", "fuse.portal"};
+
+// Places where removable media and the user's own mounts appear.
+constexpr std::array<std::string_view, 3> kUserMountPlaces = {"/media/", "/mnt/", "/run/media/"};
+
+bool IsPseudo(std::string_view type) {
+  return std::find(kPseudoTypes.begin(), kPseudoTypes.end(), type) != kPseudoTypes.end();
+}
+
+bool InUserPlace(std::string_view mount_point) {
+  return std::any_of(kUserMountPlaces.begin(), kUserMountPlaces.end(), [&](std::string_view p) {
+    return mount_point.starts_with(p) && mount_point.size() > p.size();
+  });
+}
+
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+// The mount table writes a space as \040, a tab as \011, a newline as \012, a backslash as \134.
+std::string Unescape(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) &&
+        IsOctal(field[i + 2]) && IsOctal(field[i + 3])) {
+      const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
+      if (value > 0 && value < 256) {
+        out.push_back(static_cast<char>(value));
+        i += 3;
+        continue;
+      }
+    }
+    out.push_back(field[i]);
+  }
+  return out;
+}
+
+// The first `count` space-separated fields of a line; fewer when the line holds fewer.
+std::vector<std::string_view> Fields(std::string_view line, size_t count) {
+  std::vector<std::string_view> fields;
+  size_t pos = 0;
+  while (fields.size() < count) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (pos >= line.size()) break;
+    size_t end = pos;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    fields.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return fields;
+}
+
+std::string LastComponent(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::vector<Drive> DrivesFromMountTable(std::string_view table, const std::string& home) {
+  std::vector<Drive> drives = {{"/", "File System"}};
+  const std::string home_folder = WithoutTrailingSlashes(home);
+  if (!home_folder.empty() && home_folder.front() == '/' && home_folder != "/") {
+    drives.push_back({home_folder, "Home"});
+  }
+  auto known = [&](const std::string& mount_point) {
+    return std::any_of(drives.begin(), drives.end(),
+                       [&](const Drive& d) { return d.mount_point == mount_point; });
+  };
+  size_t pos = 0;
+  while (pos < table.size()) {
+    size_t end = table.find('\n', pos);
+    if (end == std::string_view::npos) end = table.size();
+    const std::string_view line = table.substr(pos, end - pos);
+    pos = end + 1;
+    const auto fields = Fields(line, 3);
+    if (fields.size() < 3) continue;
+    const std::string mount_point = WithoutTrailingSlashes(Unescape(fields[1]));
+    if (mount_point.empty() || mount_point.front() != '/') continue;
+    if (IsPseudo(fields[2]) || !InUserPlace(mount_point) || known(mount_point)) continue;
+    drives.push_back({mount_point, LastComponent(mount_point)});
+  }
+  return drives;
+}
+
+int DriveHolding(const std::vector<Drive>& drives, const std::string& path) {
+  int best = -1;
+  size_t best_length = 0;
+  for (size_t k = 0; k < drives.size(); ++k) {
+    const std::string& m = drives[k].mount_point;
+    const bool holds =
+        path == m || (path.starts_with(m) && (m.back() == '/' || m.back() == '\\' ||
+                                              path[m.size()] == '/' || path[m.size()] == '\\'));
+    if (holds && (best < 0 || m.size() > best_length)) {
+      best = static_cast<int>(k);
+      best_length = m.size();
+    }
+  }
+  return best;
+}
+
+#ifdef _WIN32
+std::vector<Drive> ListDrives() {
+  std::vector<Drive> drives;
+  const DWORD mask = GetLogicalDrives();
+  // An empty disc or card drive answers with an error, never with a "no disk" message box.
+  DWORD old_mode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS, &old_mode);
+  for (int k = 0; k < 26; ++k) {
+    if (!(mask & (1u << k))) continue;
+    std::string root = std::string(1, static_cast<char>('A' + k)) + ":\\";
+    const std::wstring wide_root(root.begin(), root.end());
+    wchar_t label[MAX_PATH + 1] = {};
+    char utf8[4 * (MAX_PATH + 1)] = {};  // the label in UTF-8, as every name in the program
+    if (GetVolumeInformationW(wide_root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                              nullptr, 0)) {
+      WideCharToMultiByte(CP_UTF8, 0, label, -1, utf8, sizeof utf8, nullptr, nullptr);
+    }
+    drives.push_back({root, utf8});
+  }
+  SetThreadErrorMode(old_mode, nullptr);
+  if (drives.empty()) drives.push_back({"C:\\", ""});
+  return drives;
+}
+#else
+std::vector<Drive> ListDrives() {
+  std::string table;
+  std::ifstream in("/proc/self/mounts", std::ios::binary);
+  if (in) {
+    // /proc files report no size; read up to the limit and stop.
+    table.resize(kMaxMountTable);
+    in.read(table.data(), static_cast<std::streamsize>(table.size()));
+    table.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    // A table cut at the limit may end in half a line; drop it.
+    if (table.size() == kMaxMountTable) table.erase(table.find_last_of('\n') + 1);
+  }
+  const char* home = std::getenv("HOME");
+  return DrivesFromMountTable(table, home ? home : "");
+}
+#endif
+
+}  // namespace varnelle

@@ -1,0 +1,68 @@
+#include "ui/commands_window.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "ui/message_boxes.h"
+#include "ui/rtf_reader.h"
+#include "ui/twips.h"
+
+namespace varnelle {
+namespace {
+
+constexpr int kClientWidth = 6825;
+constexpr int kClientHeight = 7215;
+constexpr int kScreenLeft = 4785;
+constexpr int kScreenTop = 615;
+
+}  // namespace
+
+CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs) : QMainWindow(nullptr), main_(main) {
+  setObjectName(QStringLiteral("FrmTextView"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("BG Commands List"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  text_ = new QTextEdit(this);
+  text_->setObjectName(QStringLiteral("RtfDisplay"));
+  text_->setReadOnly(true);
+  text_->setAcceptRichText(true);
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setFixedSize(Px(kClientWidth), Px(kClientHeight));
+  setCentralWidget(text_);
+
+  close_action_ = new QAction(QStringLiteral("Close"), this);
+  close_action_->setObjectName(QStringLiteral("MNUclose"));
+  menuBar()->addAction(close_action_);
+  connect(close_action_, &QAction::triggered, this, &CommandsWindow::CloseAndReturn);
+
+  // A fixed border: the text area's size plus the menu bar.
+  adjustSize();
+  setFixedSize(sizeHint());
+  setGeometry(Px(kScreenLeft), Px(kScreenTop), width(), height());
+
+  LoadDocument(fs);
+}
+
+void CommandsWindow::LoadDocument(FileSystem& fs) {
+  const Status loaded = LoadRtfFile(fs, kDocumentName, text_->document());
+  text_->moveCursor(QTextCursor::Start);  // the reader starts at the top
+  if (!loaded) ShowError(main_, QStringLiteral("Can't find Command.Rtf"));
+}
+
+void CommandsWindow::CloseAndReturn() {
+  QPointer<QWidget> main = main_;
+  close();
+  if (main && main->isVisible()) {
+    main->raise();
+    main->activateWindow();
+    // The control that had the focus in the main window gets it back.
+    if (QWidget* last = main->focusWidget()) last->setFocus(Qt::ActiveWindowFocusReason);
+  }
+}
+
+}  // namespace varnelle

@@ -1,0 +1,374 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "games/game_folder.h"
+#include "items/item_refs.h"
+#include "platform/file_toolkit.h"
+#include "strings/dialogue_file.h"
+#include "strings/save.h"
+#include "ui/about_window.h"
+#include "ui/commands_window.h"
+#include "ui/export_dialog.h"
+#include "ui/import_dialog.h"
+#include "ui/message_boxes.h"
+#include "ui/open_dialog.h"
+#include "ui/picker_widgets.h"
+#include "ui/text_box.h"
+#include "ui/twips.h"
+
+namespace varnelle {
+namespace {
+
+constexpr int kClientWidth = 8895;
+constexpr int kStatusTop = 5010;
+constexpr int kStatusHeight = 375;
+
+QFont LabelFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  font.setPointSizeF(9.75);
+  font.setBold(true);
+  return font;
+}
+
+// An etched line: a dark line with a light one beside it.
+void EtchedLine(QWidget* parent, const QRect& twips, bool horizontal) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+  if (horizontal) {
+    line->setGeometry(Px(twips.x()), Px(twips.y()), Px(twips.width()), 3);
+  } else {
+    line->setGeometry(Px(twips.x()), Px(twips.y()), 3, Px(twips.height()));
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
+  setObjectName(QStringLiteral("Frmmain"));
+  setWindowTitle(QStringLiteral("Varnelle"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  if (!context_.find_game_folder) context_.find_game_folder = FindGameFolder;
+
+  CreateBoxes();
+  CreateStatusBar();
+  CreateActions();
+  CreateMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateBoxes() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(Px(kClientWidth), Px(kStatusTop));
+  setCentralWidget(client);
+
+  struct BoxSpec {
+    const char* label_name;
+    const char* label;
+    QRect label_twips;
+    const char* box_name;
+    QRect box_twips;
+    bool scrolls;
+  };
+  const BoxSpec specs[4] = {
+      {"Label3",
+       "Item Name - Unidentified:",
+       {120, 120, 2625, 240},
+       "TxtnameUnID",
+       {120, 360, 4215, 375},
+       false},
+      {"Label4",
+       "Item Name - Identified:",
+       {4560, 120, 2340, 240},
+       "TxtnameID",
+       {4560, 360, 4215, 375},
+       false},
+      {"Label5",
+       "Description - Unidentified:",
+       {120, 840, 2700, 240},
+       "TxtdescUnID",
+       {120, 1080, 4215, 3735},
+       true},
+      {"Label6",
+       "Description - Identified:",
+       {4560, 840, 2415, 240},
+       "TxtdescID",
+       {4560, 1080, 4215, 3735},
+       true},
+  };
+  const QFont label_font = LabelFont();
+  for (int k = 0; k < 4; ++k) {
+    const BoxSpec& s = specs[k];
+    auto* label = new QLabel(QString::fromLatin1(s.label), client);
+    label->setObjectName(QString::fromLatin1(s.label_name));
+    label->setFont(label_font);
+    label->move(Px(s.label_twips.x()), Px(s.label_twips.y()));
+    label->adjustSize();
+
+    auto* text_box = new ItemTextBox(client);
+    text_box->setObjectName(QString::fromLatin1(s.box_name));
+    PlaceInTwips(text_box, s.box_twips);
+    text_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_box->setVerticalScrollBarPolicy(s.scrolls ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+    QString accessible = label->text();
+    accessible.chop(1);  // without the colon
+    text_box->setAccessibleName(accessible);
+    label->setBuddy(text_box);
+    boxes_[static_cast<size_t>(k)] = text_box;
+  }
+  // Left column top to bottom, then the right column.
+  setTabOrder(box(kNameUnidentified), box(kDescUnidentified));
+  setTabOrder(box(kDescUnidentified), box(kNameIdentified));
+  setTabOrder(box(kNameIdentified), box(kDescIdentified));
+  box(kNameUnidentified)->setFocus();
+
+  EtchedLine(client, {0, 0, 8985, 0}, true);
+  EtchedLine(client, {0, 4920, 8985, 0}, true);
+  EtchedLine(client, {4440, 0, 0, 4920}, false);
+}
+
+void MainWindow::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StbItemName"));
+  bar->setSizeGripEnabled(false);
+  bar->setFixedHeight(Px(kStatusHeight));
+  status_panel_ = new QLabel(bar);
+  status_panel_->setObjectName(QStringLiteral("StbItemNamePanel1"));
+  status_panel_->setMinimumWidth(Px(1800) - 8);
+  bar->addWidget(status_panel_);
+  progress_bar_ = new QProgressBar(bar);
+  progress_bar_->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_bar_->setTextVisible(false);
+  progress_bar_->setRange(0, 100);
+  progress_bar_->setValue(0);
+  progress_bar_->setFixedSize(Px(6975), Px(255));
+  bar->addPermanentWidget(progress_bar_);
+}
+
+void MainWindow::CreateActions() {
+  auto make = [this](const char* name, const char* caption, auto slot) {
+    auto* action = new QAction(QString::fromLatin1(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  import_action_ = make("MNUimport", "Import Item and Text...", &MainWindow::ImportItem);
+  export_action_ = make("MNUexport", "Export Item and Text...", &MainWindow::ExportItem);
+  open_action_ = make("MNUopen", "Open Item File...", &MainWindow::ChooseItemFile);
+  save_action_ = make("MNUsave", "Save Item Text", &MainWindow::SaveItem);
+  close_action_ = make("MNUclose", "Close This Item File", &MainWindow::CloseItem);
+  exit_action_ = make("MNUexit", "Exit", &QWidget::close);
+  commands_action_ = make("MNUCommands", "BG Com List", &MainWindow::ShowCommandsList);
+  about_action_ = make("MNUabout", "About", &MainWindow::ShowAbout);
+  EnableItemCommands(false);
+}
+
+void MainWindow::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("MNUfile"));
+  file->addAction(import_action_);
+  file->addAction(export_action_);
+  file->addSeparator()->setObjectName(QStringLiteral("mnuSpacer1"));
+  file->addAction(open_action_);
+  file->addAction(save_action_);
+  file->addAction(close_action_);
+  file->addAction(exit_action_);
+  bar->addAction(commands_action_);
+  bar->addAction(about_action_);
+}
+
+void MainWindow::LoadGame() {
+  game_folder_ = context_.find_game_folder(fs());
+  auto built = BuildStringIndex(fs(), DialoguePath());
+  if (built) {
+    index_ = std::move(*built);
+  } else {
+    index_ = StringIndex{};
+    ShowError(this, QString::fromStdString(built.message()));
+  }
+  adjustSize();
+  setFixedSize(sizeHint());
+}
+
+std::string MainWindow::DialoguePath() { return GameFile(fs(), game_folder_, kDialogueFileName); }
+
+bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
+  auto texts = OpenItemTexts(fs(), path, DialoguePath(), index_);
+  if (!texts) {
+    ShowError(this, QString::fromStdString(texts.message()));
+    return false;
+  }
+  item_path_ = path;
+  item_name_ = name;
+  ShowTexts(*texts);
+  EnableItemCommands(true);
+  SetStatusText(PathText(name));
+  return true;
+}
+
+void MainWindow::ShowTexts(const ItemTexts& texts) {
+  bool reported = false;
+  for (int k = 0; k < 4; ++k) {
+    const ItemText& text = texts[static_cast<size_t>(k)];
+    if (text.missing == MissingText::kNone) {
+      box(k)->SetBytes(text.bytes, context_.code_page);
+      continue;
+    }
+    box(k)->SetText(QString::fromLatin1(kMissingTextShown));
+    // A reference outside the table is common and harmless; a table that cannot give a string
+    // it indexed has changed under the program, which the user must hear of once.
+    if (text.missing == MissingText::kUnreadable && !reported) {
+      ShowError(this, QString::fromStdString(text.why));
+      reported = true;
+    }
+  }
+}
+
+Result<std::array<std::string, 4>> MainWindow::BoxTexts(const char* verb) {
+  std::array<std::string, 4> texts;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    auto bytes = box(static_cast<int>(k))->Bytes(context_.code_page);
+    if (!bytes) {
+      return Status::Error("The " + std::string(kSlotNames[k]) + " cannot be " + verb + ": " +
+                           bytes.message());
+    }
+    texts[k] = std::move(*bytes);
+  }
+  return texts;
+}
+
+void MainWindow::EnableItemCommands(bool enabled) {
+  item_open_ = enabled;
+  save_action_->setEnabled(enabled);
+  close_action_->setEnabled(enabled);
+  export_action_->setEnabled(enabled);
+}
+
+void MainWindow::SetBusy(bool busy) {
+  close_action_->setEnabled(!busy && item_open_);
+  for (ItemTextBox* b : boxes_) b->setReadOnly(busy);
+}
+
+QString MainWindow::StatusText() const { return status_panel_->text(); }
+void MainWindow::SetStatusText(const QString& text) { status_panel_->setText(text); }
+
+void MainWindow::SaveItem() {
+  // Every text must fit the game's code page before anything is written.
+  auto texts = BoxTexts("saved");
+  if (!texts) {
+    ShowError(this, QString::fromStdString(NothingSaved(texts.status()).message()));
+    return;
+  }
+  const QString before = StatusText();
+  SetStatusText(QStringLiteral("WAIT...."));
+  status_panel_->repaint();
+  SaveOutcome outcome = SaveItemTexts(fs(), DialogueTablesIn(fs(), game_folder_), item_path_, *texts, index_);
+  SetStatusText(before);
+  if (!outcome.status.ok()) {
+    ShowError(this, QString::fromStdString(outcome.status.message()));
+    return;
+  }
+  QApplication::beep();
+  ShowDone(this);
+}
+
+void MainWindow::ImportItem() {
+  ImportDialog dialog(this, fs(), game_folder_);
+  connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
+  if (dialog.exec() != QDialog::Accepted) return;
+
+  // The installed item is now the one being edited; its texts come from the package.
+  const ImportedItem& imported = dialog.imported();
+  for (int k = 0; k < 4; ++k) {
+    box(k)->SetBytes(imported.texts[static_cast<size_t>(k)], context_.code_page);
+  }
+  item_path_ = imported.item_path;
+  item_name_ = imported.item_name;
+  EnableItemCommands(true);
+  SetStatusText(QStringLiteral("Install Texts...."));
+  // Until saved, the item still refers to strings of the game it was packed in.
+  if (AskYesNo(this, QStringLiteral("Save Imported Item"),
+               QStringLiteral("Do You Want to save this Item now ?"))) {
+    SaveItem();
+  } else {
+    Messages().Show(this, {QStringLiteral("Item Not Saved"),
+                           QStringLiteral("WARNING : The Item has been loaded but not saved,") +
+                               QStringLiteral("\r\n") +
+                               QStringLiteral(" To save it use the save command in the File Menu."),
+                           Buttons::kOk, false});
+  }
+  SetStatusText(PathText(item_name_));
+  SetBusy(false);
+}
+
+void MainWindow::ExportItem() {
+  // A dialog left hidden by a failed export comes back as the user left it.
+  if (!export_dialog_) {
+    export_dialog_ = new ExportDialog(this, fs(), game_folder_);
+    connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
+  }
+  export_dialog_->SetSource({item_path_, item_name_, [this]() -> Result<PackageTexts> {
+                               auto texts = BoxTexts("exported");
+                               if (!texts)
+                                 return Status::Error(texts.message() + ". Nothing was written.");
+                               return *texts;
+                             }});
+  if (export_dialog_->exec() != QDialog::Accepted) return;
+  ShowDone(this);
+  SetBusy(false);
+}
+
+void MainWindow::ChooseItemFile() {
+  OpenDialog dialog(this, fs(), game_folder_);
+  if (dialog.exec() == QDialog::Accepted)
+    (void)OpenItem(dialog.chosen_path(), dialog.chosen_name());
+}
+
+void MainWindow::CloseItem() {
+  for (ItemTextBox* b : boxes_) b->SetText(QString());
+  SetStatusText(QString());
+  EnableItemCommands(false);
+}
+
+void MainWindow::ShowCommandsList() {
+  // One commands list at a time; choosing the command again brings the open one back, even
+  // from the task bar.
+  if (!commands_window_) commands_window_ = new CommandsWindow(this, fs());
+  commands_window_->setWindowState(commands_window_->windowState() & ~Qt::WindowMinimized);
+  commands_window_->show();
+  commands_window_->raise();
+  commands_window_->activateWindow();
+}
+
+CommandsWindow* MainWindow::commands_window() const { return commands_window_.data(); }
+
+void MainWindow::ShowAbout() {
+  AboutWindow about(this);
+  about.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (AskYesNo(this, QStringLiteral("Exit Program"),
+               QStringLiteral("Are you sure you want to quit ?"))) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace varnelle

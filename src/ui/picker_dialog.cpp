@@ -1,0 +1,157 @@
+#include "ui/picker_dialog.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/drives.h"
+#include "platform/folder_files.h"
+#include "ui/message_boxes.h"
+#include "ui/picker_widgets.h"
+#include "ui/twips.h"
+
+namespace varnelle {
+
+PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_folder,
+                           const Setup& setup)
+    : QDialog(owner),
+      fs_(fs),
+      start_folder_(std::move(start_folder)),
+      cancel_shows_owner_(setup.cancel_shows_owner),
+      extension_(setup.extension ? setup.extension : ""),
+      empty_text_(QString::fromLatin1(setup.empty_text ? setup.empty_text : "")) {
+  setObjectName(QString::fromLatin1(setup.object_name));
+  setWindowTitle(QString::fromLatin1(setup.caption));
+  const QSize client(Px(setup.client_twips.width()), Px(setup.client_twips.height()));
+  if (setup.fixed_frame) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(client);
+  } else {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(client);
+  }
+
+  drive_list_ = new DriveList(this);
+  drive_list_->SetDrives(ListDrives());
+  folder_list_ = new FolderList(fs_, this);
+  if (setup.lists_files) {
+    file_list_ = new FileList(fs_, this);
+    file_list_->hide();  // the user sees and picks in the name list above it
+    name_list_ = new QListWidget(this);
+    name_list_->setObjectName(QStringLiteral("List1"));
+    name_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    name_list_->setSortingEnabled(false);
+  }
+  action_button_ = new QPushButton(QString::fromLatin1(setup.action_caption), this);
+  action_button_->setObjectName(QString::fromLatin1(setup.action_name));
+  action_button_->setDefault(true);
+  cancel_button_ = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancel_button_->setObjectName(QStringLiteral("CmdCancel"));
+  cancel_button_->setAutoDefault(false);
+
+  connect(drive_list_, &QComboBox::currentIndexChanged, this, &PickerDialog::OnDriveChanged);
+  if (setup.lists_files) {
+    connect(folder_list_, &FolderList::folderChanged, this, &PickerDialog::OnFolderChanged);
+  }
+  connect(cancel_button_, &QPushButton::clicked, this, &PickerDialog::Cancel);
+}
+
+void PickerDialog::LoadPickers() {
+  // Start in the game folder; without one, in the folder the program was started in.
+  QString start = PathText(start_folder_);
+  if (start.isEmpty() || !fs_.IsFolder(start_folder_)) start = QDir::currentPath();
+  drive_list_->SelectDriveOf(QDir::cleanPath(QDir::current().absoluteFilePath(start)));
+  if (folder_list_->SetPath(start) != FolderList::Move::kMoved && folder_list_->path().isEmpty()) {
+    (void)folder_list_->SetPath(QDir::currentPath());
+  }
+  if (file_list_) {
+    file_list_->SetPath(folder_list_->path());
+    RefreshNameList();
+  }
+}
+
+void PickerDialog::OnDriveChanged() {
+  const QString mount_point = drive_list_->MountPoint();
+  if (mount_point.isEmpty()) return;
+  // The folder list's change notification refreshes the file and name lists. Whatever the
+  // outcome, the drive list goes on showing the drive the user picked.
+  if (folder_list_->SetPath(mount_point) == FolderList::Move::kDeviceUnavailable) {
+    ShowError(QStringLiteral("Device Unavailable"));
+  }
+}
+
+void PickerDialog::OnFolderChanged() {
+  if (!file_list_) return;
+  file_list_->SetPath(folder_list_->path());
+  RefreshNameList();
+}
+
+void PickerDialog::RefreshNameList() {
+  if (!name_list_) return;
+  name_list_->clear();
+  for (const std::string& entry :
+       NameListEntries(file_list_->names(), extension_, empty_text_.toStdString())) {
+    auto* item = new QListWidgetItem(PathText(entry), name_list_);
+    // Only a listed file has a name to hand back; the empty-list text names nothing.
+    if (HasExtension(entry, extension_)) {
+      item->setData(Qt::UserRole, QByteArray::fromStdString(entry));
+    } else {
+      item->setText(empty_text_);
+    }
+  }
+  name_list_->clearSelection();
+}
+
+QString PickerDialog::ChosenFolder() const { return folder_list_->path(); }
+
+QString PickerDialog::ChosenName() const {
+  if (!name_list_) return {};
+  const auto selected = name_list_->selectedItems();
+  return selected.isEmpty() ? QString() : selected.front()->text();
+}
+
+std::string PickerDialog::ChosenFileName() const {
+  if (!name_list_) return {};
+  const auto selected = name_list_->selectedItems();
+  if (selected.isEmpty()) return {};
+  return selected.front()->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+void PickerDialog::ShowError(const QString& text) { varnelle::ShowError(this, text); }
+
+void PickerDialog::Cancel() {
+  reject();
+  if (cancel_shows_owner_ && parentWidget()) {
+    QWidget* owner = parentWidget()->window();
+    owner->show();
+    owner->raise();
+    owner->activateWindow();
+  }
+}
+
+void PickerDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    cancel_button_->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void PickerDialog::showEvent(QShowEvent* event) {
+  if (!placed_ && parentWidget()) {
+    // Centred on the owner, the first time it is shown.
+    const QRect owner = parentWidget()->window()->frameGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(owner.center());
+    move(frame.topLeft());
+    placed_ = true;
+  }
+  QDialog::showEvent(event);
+}
+
+}  // namespace varnelle

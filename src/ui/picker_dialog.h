@@ -1,0 +1,102 @@
+// PickerDialog: what the open, import and export dialogs share: the drive and folder lists, in
+// the open and import dialogs the hidden file list and the filtered name list, the loading steps,
+// Cancel, Escape and the dialog's own error box. A picker dialog knows nothing of the window that
+// owns it: it is given where to start and hands back what the user chose.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+#include <string>
+
+#include "platform/file_system.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace varnelle {
+
+class DriveList;
+class FileList;
+class FolderList;
+
+class PickerDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // The folder the user chose: the folder list's current path.
+  QString ChosenFolder() const;
+  // The text of the selected entry of the name list; empty when none is selected. It can be the
+  // empty-list text.
+  QString ChosenName() const;
+  // The selected name as the file system spells it; empty when none is selected or when the
+  // empty-list text is selected.
+  std::string ChosenFileName() const;
+  QString EmptyListText() const { return empty_text_; }
+
+  DriveList* drive_list() const { return drive_list_; }
+  FolderList* folder_list() const { return folder_list_; }
+  FileList* file_list() const { return file_list_; }     // open and import dialogs only
+  QListWidget* name_list() const { return name_list_; }  // open and import dialogs only
+  QPushButton* cancel_button() const { return cancel_button_; }
+  QPushButton* action_button() const { return action_button_; }
+
+ signals:
+  // The dialog's work on the game's files began (true), or stopped without a result (false).
+  // Meanwhile the owner keeps the item from being closed or edited; when the work ends with a
+  // result, the owner ends that state once it has dealt with the result.
+  void busyChanged(bool busy);
+
+ public slots:
+  // The user picked another drive: the folder list moves to it.
+  void OnDriveChanged();
+  // The folder list moved: the file and name lists follow it.
+  void OnFolderChanged();
+  // Refills the name list from the file list: the names of the dialog's file type, or the
+  // empty-list text alone. Nothing is selected afterwards.
+  void RefreshNameList();
+
+ protected:
+  struct Setup {
+    const char* object_name;
+    const char* caption;
+    bool fixed_frame;  // else sizable, with minimize and maximize buttons
+    QSize client_twips;
+    bool lists_files;         // has the file list, the name list and the folder-change handler
+    const char* extension;    // kept by the filter (".ITM")
+    const char* empty_text;   // the name list's only entry when nothing is kept
+    bool cancel_shows_owner;  // Cancel brings the owner to the front
+    const char* action_name;
+    const char* action_caption;
+  };
+  // A dialog owned by `owner`, reading folders through `fs`, that starts in `start_folder` (the
+  // game folder; the working directory when it is empty or no folder).
+  PickerDialog(QWidget* owner, FileSystem& fs, std::string start_folder, const Setup& setup);
+
+  // The loading steps, run once when the dialog is built.
+  void LoadPickers();
+  // The dialog's own error box: a beep, then the message titled "Error" with an OK button.
+  void ShowError(const QString& text);
+  FileSystem& fs() { return fs_; }
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
+  void Cancel();
+
+ private:
+  FileSystem& fs_;
+  std::string start_folder_;
+  DriveList* drive_list_ = nullptr;
+  FolderList* folder_list_ = nullptr;
+  FileList* file_list_ = nullptr;
+  QListWidget* name_list_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
+  QPushButton* action_button_ = nullptr;
+  bool cancel_shows_owner_ = false;
+  std::string extension_;
+  QString empty_text_;
+  bool placed_ = false;
+};
+
+}  // namespace varnelle

@@ -1,0 +1,255 @@
+#include "ui/commands_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <filesystem>
+
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+#include "support/window_fixture.h"
+#include "ui/main_window.h"
+
+namespace varnelle {
+namespace {
+
+using testing::Action;
+using testing::Box;
+using testing::FakeMessageBoxes;
+using testing::MakeDialogue;
+using testing::StatusPanel;
+using testing::StatusText;
+using testing::TempFolder;
+using testing::WriteFile;
+
+constexpr char kGood[] =
+    "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0{\\b Commands}\\par "
+    "C:CreateItem\\par}";
+
+// The program runs in a working directory of its own, with a game folder elsewhere.
+class CommandsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(work_.path());
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue({"x"}));
+  }
+  void TearDown() override {
+    // Windows that outlive a test must not leak into the next one.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<CommandsWindow*>(w)) delete w;
+    }
+    std::filesystem::current_path(old_dir_);
+  }
+
+  std::unique_ptr<MainWindow> Start() {
+    auto window = testing::StartMain(game_.prefix());
+    boxes_.shown.clear();
+    return window;
+  }
+
+  static void DeleteClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static int OpenCommandWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<CommandsWindow*>(w) && w->isVisible()) ++n;
+    }
+    return n;
+  }
+
+  std::filesystem::path old_dir_;
+  TempFolder work_;
+  TempFolder game_;
+  FakeMessageBoxes boxes_;
+};
+
+TEST_F(CommandsWindowTest, ShowsTheDocumentOfTheWorkingDirectory) {
+  WriteFile(work_ / "commands.rtf", kGood);
+  WriteFile(game_ / "commands.rtf", "{\\rtf1 Not this one}");
+  auto main = Start();
+  Action(*main, "MNUCommands")->trigger();
+
+  CommandsWindow* list = main->commands_window();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->windowTitle(), "BG Commands List");
+  EXPECT_EQ(list->parent(), nullptr);  // no owner: it outlives the main window
+  EXPECT_FALSE(list->isModal());
+  EXPECT_TRUE(list->testAttribute(Qt::WA_DeleteOnClose));
+  EXPECT_TRUE(list->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(list->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(list->minimumSize(), list->maximumSize());
+
+  EXPECT_EQ(list->text()->objectName(), "RtfDisplay");
+  EXPECT_TRUE(list->text()->isReadOnly());
+  EXPECT_EQ(list->text()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(list->text()->size(), QSize(Px(6825), Px(7215)));
+  EXPECT_EQ(list->geometry().topLeft(), QPoint(Px(4785), Px(615)));
+  EXPECT_EQ(list->text()->toPlainText(), "Commands\nC:CreateItem");
+  EXPECT_EQ(Action(*list, "MNUclose")->text(), "Close");
+  EXPECT_EQ(Action(*list, "MNUclose")->objectName(), "MNUclose");
+  EXPECT_TRUE(list->menuBar()->actions().contains(list->close_action()));
+}
+
+// Each way the document can fail to load: the error box, then an empty window.
+TEST_F(CommandsWindowTest, ADocumentThatCannotBeLoadedGivesTheErrorThenAnEmptyWindow) {
+  const std::function<void(const TempFolder&, const TempFolder&)> setups[] = {
+      [](const TempFolder&, const TempFolder&) {},  // missing
+      [](const TempFolder& work, const TempFolder&) {
+        WriteFile(work / "commands.rtf", "Commands, as plain text");
+      },
+      [](const TempFolder& work, const TempFolder&) { WriteFile(work / "commands.rtf", ""); },
+      [](const TempFolder& work, const TempFolder&) {
+        std::filesystem::create_directory(work / "commands.rtf");  // unreadable as a file
+      },
+      [](const TempFolder&, const TempFolder& game) {
+        WriteFile(game / "commands.rtf", "{\\rtf1 In the game folder}");
+      },
+  };
+  for (size_t k = 0; k < std::size(setups); ++k) {
+    SCOPED_TRACE(k);
+    std::filesystem::remove_all(work_ / "commands.rtf");
+    std::filesystem::remove_all(game_ / "commands.rtf");
+    setups[k](work_, game_);
+    auto main = Start();
+    Action(*main, "MNUCommands")->trigger();
+
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, "Can't find Command.Rtf");
+    EXPECT_EQ(boxes_.shown[0].title, "Error");
+    EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kOk);
+    EXPECT_TRUE(boxes_.shown[0].beep);
+    CommandsWindow* list = main->commands_window();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->text()->document()->isEmpty());
+    delete list;
+  }
+}
+
+TEST_F(CommandsWindowTest, ChosenTwiceShowsTheSameWindowWithoutReloading) {
+  WriteFile(work_ / "commands.rtf", "{\\rtf1 First}");
+  auto main = Start();
+  Action(*main, "MNUCommands")->trigger();
+  QPointer<CommandsWindow> first = main->commands_window();
+  first->showMinimized();
+  WriteFile(work_ / "commands.rtf", "{\\rtf1 Second}");
+
+  Action(*main, "MNUCommands")->trigger();
+  EXPECT_EQ(main->commands_window(), first.data());
+  EXPECT_EQ(OpenCommandWindows(), 1);
+  EXPECT_FALSE(first->isMinimized());
+  EXPECT_EQ(first->text()->toPlainText(), "First");
+
+  // Once closed, the next one is a new window that reads the document again.
+  Action(*first, "MNUclose")->trigger();
+  DeleteClosedWindows();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(main->commands_window(), nullptr);
+  Action(*main, "MNUCommands")->trigger();
+  ASSERT_NE(main->commands_window(), nullptr);
+  EXPECT_EQ(main->commands_window()->text()->toPlainText(), "Second");
+}
+
+TEST_F(CommandsWindowTest, AMissingDocumentIsReportedOncePerWindow) {
+  auto main = Start();
+  Action(*main, "MNUCommands")->trigger();
+  Action(*main, "MNUCommands")->trigger();
+  EXPECT_EQ(boxes_.texts(), QStringList{"Can't find Command.Rtf"});
+  EXPECT_EQ(OpenCommandWindows(), 1);
+}
+
+// Runs in the application's event loop, as the program does: the loop ends only when the last
+// window has closed.
+TEST_F(CommandsWindowTest, StaysOpenWhenTheMainWindowClosesAndTheProgramEndsWithIt) {
+  WriteFile(work_ / "commands.rtf", kGood);
+  auto main = Start();
+  QPointer<CommandsWindow> list;
+  bool list_stayed = false;
+  bool ended_early = false;
+  QObject guard;
+  QTimer::singleShot(0, &guard, [&] {
+    main->show();
+    Action(*main, "MNUCommands")->trigger();
+    list = main->commands_window();
+    boxes_.Script(Answer::kYes);
+    main->close();
+    QTimer::singleShot(0, &guard, [&] {
+      list_stayed = !list.isNull() && list->isVisible() && !main->isVisible();
+      // The main window is gone for good before the list is closed.
+      main.reset();
+      QTimer::singleShot(0, &guard, [&] {
+        ended_early = list.isNull();
+        if (!ended_early) Action(*list, "MNUclose")->trigger();
+      });
+    });
+  });
+  // Should the program fail to end, the test fails instead of waiting for ever.
+  QTimer failsafe;
+  failsafe.setSingleShot(true);
+  QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  failsafe.start(30000);
+  const int code = QApplication::exec();
+  EXPECT_EQ(code, 0) << "the program did not end when its last window closed";
+  EXPECT_TRUE(list_stayed);
+  EXPECT_FALSE(ended_early);
+  DeleteClosedWindows();
+  EXPECT_TRUE(list.isNull());
+}
+
+TEST_F(CommandsWindowTest, CloseGivesTheMainWindowTheFocus) {
+  WriteFile(work_ / "commands.rtf", kGood);
+  auto main = Start();
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  Action(*main, "MNUCommands")->trigger();
+  QPointer<CommandsWindow> list = main->commands_window();
+  list->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+
+  Action(*list, "MNUclose")->trigger();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  EXPECT_EQ(QApplication::activeWindow(), main.get());
+  EXPECT_EQ(QApplication::focusWidget(), Box(*main, kNameUnidentified));
+  DeleteClosedWindows();
+  EXPECT_TRUE(list.isNull());
+}
+
+TEST_F(CommandsWindowTest, CloseAfterTheMainWindowClosedDoesNotBringItBack) {
+  WriteFile(work_ / "commands.rtf", kGood);
+  auto main = Start();
+  main->show();
+  Action(*main, "MNUCommands")->trigger();
+  QPointer<CommandsWindow> list = main->commands_window();
+  boxes_.Script(Answer::kYes);
+  ASSERT_TRUE(main->close());
+
+  Action(*list, "MNUclose")->trigger();
+  DeleteClosedWindows();
+  EXPECT_TRUE(list.isNull());
+  EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(CommandsWindowTest, TheTitleBarCloseDestroysTheWindow) {
+  WriteFile(work_ / "commands.rtf", kGood);
+  auto main = Start();
+  Action(*main, "MNUCommands")->trigger();
+  QPointer<CommandsWindow> list = main->commands_window();
+  EXPECT_TRUE(list->close());
+  DeleteClosedWindows();
+  EXPECT_TRUE(list.isNull());
+  EXPECT_EQ(main->commands_window(), nullptr);
+}
+
+}  // namespace
+}  // namespace varnelle

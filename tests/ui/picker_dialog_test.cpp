@@ -1,0 +1,484 @@
+#include "ui/picker_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <optional>
+
+#include "platform/drives.h"
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+#include "support/forwarding_fs.h"
+#include "support/window_fixture.h"
+#include "ui/export_dialog.h"
+#include "ui/import_dialog.h"
+#include "ui/open_dialog.h"
+#include "ui/picker_widgets.h"
+
+namespace varnelle {
+namespace {
+
+using testing::Action;
+using testing::Box;
+using testing::Entries;
+using testing::FakeMessageBoxes;
+using testing::ForwardingFs;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::Snapshot;
+using testing::StatusPanel;
+using testing::StatusText;
+using testing::TempFolder;
+using testing::WriteFile;
+
+enum class Kind { kOpen, kImport, kExport };
+
+// A dialog of `kind` owned by `w`, starting in `start_folder` (by default the game folder).
+std::unique_ptr<PickerDialog> Make(Kind kind, MainWindow& w, FileSystem& fs,
+                                   std::optional<std::string> start_folder = std::nullopt) {
+  const std::string start = start_folder.value_or(w.game_folder());
+  switch (kind) {
+    case Kind::kOpen:
+      return std::make_unique<OpenDialog>(&w, fs, start);
+    case Kind::kImport:
+      return std::make_unique<ImportDialog>(&w, fs, start);
+    case Kind::kExport:
+      return std::make_unique<ExportDialog>(&w, fs, start);
+  }
+  return nullptr;
+}
+
+QString Folder(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+class PickerTest : public ::testing::Test {
+ protected:
+  PickerTest() { WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword"})); }
+  std::unique_ptr<MainWindow> Start() { return testing::StartMain(game_.prefix(), &fs_); }
+
+  TempFolder game_;
+  ForwardingFs fs_;
+  FakeMessageBoxes boxes_;
+};
+
+struct FrameCase {
+  Kind kind;
+  const char* name;
+  const char* caption;
+  bool fixed;
+  QSize client;
+  // Named controls with their places in twips, in tab order.
+  std::vector<std::pair<const char*, QRect>> tab_order;
+  const char* action;
+  const char* action_caption;
+};
+
+TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
+  const FrameCase cases[] = {
+      {Kind::kOpen,
+       "FrmOpen",
+       "Open Item File",
+       true,
+       {6045, 4170},
+       {{"Drive1", {120, 3720, 2415, 315}},
+        {"Dir1", {120, 120, 2415, 3465}},
+        {"CmdOpen", {2640, 3720, 1575, 375}},
+        {"CmdCancel", {4320, 3720, 1575, 375}},
+        {"List1", {2640, 120, 3255, 3375}}},
+       "CmdOpen",
+       "&Open"},
+      {Kind::kImport,
+       "FrmImport",
+       "Import Item",
+       false,
+       {5790, 3975},
+       {{"List1", {2520, 0, 3255, 3375}},
+        {"CmdCancel", {4200, 3600, 1575, 375}},
+        {"CmdImport", {2520, 3600, 1575, 375}},
+        {"Dir1", {0, 0, 2415, 3465}},
+        {"Drive1", {0, 3600, 2415, 315}}},
+       "CmdImport",
+       "&Import"},
+      {Kind::kExport,
+       "FrmExport",
+       "Export Item",
+       false,
+       {2895, 3870},
+       {{"Dir1", {0, 0, 2895, 3015}},
+        {"Drive1", {0, 3120, 2895, 315}},
+        {"CmdCancel", {1560, 3480, 1335, 375}},
+        {"CmdExport", {0, 3480, 1335, 375}}},
+       "CmdExport",
+       "&Export"},
+  };
+  auto w = Start();
+  w->show();
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = Make(c.kind, *w, fs_);
+    d->show();
+    QApplication::processEvents();
+    EXPECT_EQ(d->objectName(), c.name);
+    EXPECT_EQ(d->windowTitle(), c.caption);
+    EXPECT_EQ(d->size(), QSize(Px(c.client.width()), Px(c.client.height())));
+    const Qt::WindowFlags flags = d->windowFlags();
+    EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), !c.fixed);
+    EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), !c.fixed);
+    EXPECT_EQ(d->minimumSize() == d->maximumSize(), c.fixed);
+
+    std::vector<QWidget*> controls;
+    for (const auto& [name, twips] : c.tab_order) {
+      auto* control = d->findChild<QWidget*>(name);
+      ASSERT_NE(control, nullptr) << name;
+      EXPECT_EQ(control->geometry(),
+                QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())))
+          << name;
+      controls.push_back(control);
+    }
+    // Tab goes through the named controls in the table's order, starting at the first.
+    EXPECT_EQ(d->focusWidget(), controls[0]);
+    std::vector<QWidget*> reached = {controls[0]};
+    for (QWidget* x = controls[0]->nextInFocusChain();
+         x != controls[0] && reached.size() < controls.size(); x = x->nextInFocusChain()) {
+      if (std::find(controls.begin(), controls.end(), x) != controls.end()) reached.push_back(x);
+    }
+    EXPECT_EQ(reached, controls);
+
+    auto* action = d->findChild<QPushButton*>(c.action);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), c.action_caption);
+    EXPECT_TRUE(action->isDefault());
+    EXPECT_EQ(d->cancel_button()->text(), "&Cancel");
+    EXPECT_FALSE(d->cancel_button()->isDefault());
+
+    // The file list lies hidden beneath the name list; the export dialog has neither.
+    auto* file1 = d->findChild<QWidget*>("File1");
+    if (c.kind == Kind::kExport) {
+      EXPECT_EQ(file1, nullptr);
+      EXPECT_EQ(d->findChild<QWidget*>("List1"), nullptr);
+    } else {
+      ASSERT_NE(file1, nullptr);
+      EXPECT_FALSE(file1->isVisible());
+      const QRect list = d->name_list()->geometry();
+      EXPECT_EQ(file1->geometry().topLeft(), list.topLeft());
+      EXPECT_EQ(file1->width(), list.width());
+      EXPECT_EQ(d->name_list()->selectionMode(), QAbstractItemView::SingleSelection);
+      EXPECT_FALSE(d->name_list()->isSortingEnabled());
+    }
+    // Centred on the main window.
+    const QPoint off = d->frameGeometry().center() - w->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
+  }
+}
+
+TEST_F(PickerTest, LoadingStartsInTheGameFolderOrElseTheWorkingFolder) {
+  WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
+  const QString game = Folder(game_.path());
+  const QString cwd = QDir::currentPath();
+  const std::pair<std::string, QString> cases[] = {
+      {game_.prefix(), game},
+      {"", cwd},
+      {(game_ / "no such folder").string() + "/", cwd},
+  };
+  for (const auto& [bg, expected] : cases) {
+    SCOPED_TRACE(bg);
+    auto w = Start();
+    for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
+      auto d = Make(kind, *w, fs_, bg);
+      EXPECT_EQ(d->folder_list()->path(), expected);
+      EXPECT_EQ(d->ChosenFolder(), expected);
+      const auto drives = d->drive_list()->drives();
+      const int holding = DriveHolding(drives, expected.toStdString());
+      ASSERT_GE(holding, 0);
+      EXPECT_EQ(d->drive_list()->MountPoint().toStdString(),
+                drives[static_cast<size_t>(holding)].mount_point);
+      if (d->file_list()) {
+        EXPECT_EQ(d->file_list()->path(), expected);
+      }
+    }
+    if (bg == game_.prefix()) {
+      EXPECT_EQ(Entries(Make(Kind::kOpen, *w, fs_, bg)->name_list()), QStringList{"SW1H01.ITM"});
+    }
+  }
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
+  for (const char* name : {"x.itm", "x.Itm", ".ITM", "A.ITM", "X.ITM.BAK", ".secret.itm", "_.itm",
+                           "ITM", "README.txt", "ring.kpx", "b.KPX", "z.Kpx.old"}) {
+    WriteFile(game_ / name, "x");
+  }
+  std::filesystem::create_directory(game_ / "DIR.ITM");
+  auto w = Start();
+  OpenDialog open(w.get(), fs_, w->game_folder());
+  EXPECT_EQ(Entries(open.name_list()), (QStringList{"A.ITM", "x.Itm", "x.itm", "_.itm"}));
+  EXPECT_TRUE(open.name_list()->selectedItems().isEmpty());
+  EXPECT_TRUE(open.ChosenName().isEmpty());
+  EXPECT_EQ(Entries(open.file_list()),
+            (QStringList{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx", "x.Itm",
+                         "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
+  ImportDialog import(w.get(), fs_, w->game_folder());
+  EXPECT_EQ(Entries(import.name_list()), (QStringList{"b.KPX", "ring.kpx"}));
+
+  // A refresh after a selection leaves nothing selected.
+  open.name_list()->item(1)->setSelected(true);
+  EXPECT_EQ(open.ChosenName(), "x.Itm");
+  open.RefreshNameList();
+  EXPECT_TRUE(open.name_list()->selectedItems().isEmpty());
+  EXPECT_EQ(open.name_list()->count(), 4);
+}
+
+TEST_F(PickerTest, FolderWithoutTheFileTypeShowsTheEmptyListText) {
+  const std::pair<Kind, QString> cases[] = {{Kind::kOpen, "No ITM files here"},
+                                            {Kind::kImport, "No KPX files here"}};
+  WriteFile(game_ / "README.txt", "x");
+  std::filesystem::create_directory(game_ / "one");
+  WriteFile(game_ / "one" / "only.itm", "x");
+  WriteFile(game_ / "one" / "only.kpx", "x");
+  auto w = Start();
+  for (const auto& [kind, text] : cases) {
+    auto d = Make(kind, *w, fs_);
+    EXPECT_EQ(Entries(d->name_list()), QStringList{text});
+    EXPECT_EQ(d->EmptyListText(), text);
+    ASSERT_EQ(d->folder_list()->SetPath(Folder(game_ / "one")), FolderList::Move::kMoved);
+    EXPECT_EQ(d->name_list()->count(), 1);
+    EXPECT_NE(d->name_list()->item(0)->text(), text);
+    EXPECT_TRUE(d->name_list()->selectedItems().isEmpty());
+  }
+}
+
+TEST_F(PickerTest, FolderListGoesIntoAndOutOfFoldersByMouseAndKeyboard) {
+  std::filesystem::create_directories(game_ / "Override" / "deeper");
+  std::filesystem::create_directory(game_ / ".hidden");
+  WriteFile(game_ / "Override" / "RING.ITM", "x");
+  WriteFile(game_ / "TOP.ITM", "x");
+  auto w = Start();
+  w->show();
+  OpenDialog d(w.get(), fs_, w->game_folder());
+  d.show();
+  QApplication::processEvents();
+  int changes = 0;
+  QObject::connect(d.folder_list(), &FolderList::folderChanged, [&] { ++changes; });
+
+  // The folders from the root down to the game folder, then its visible subfolders.
+  QTreeWidgetItem* current = d.folder_list()->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0), Folder(game_.path().filename()));
+  ASSERT_EQ(current->childCount(), 1);
+  QTreeWidgetItem* override_item = current->child(0);
+  EXPECT_EQ(override_item->text(0), "Override");
+
+  // A single click only selects; a double click opens.
+  const QPoint at = d.folder_list()->visualItemRect(override_item).center();
+  QTest::mouseClick(d.folder_list()->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(d.folder_list()->path(), Folder(game_.path()));
+  QTest::mouseDClick(d.folder_list()->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(d.folder_list()->path(), Folder(game_ / "Override"));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"RING.ITM"});
+  EXPECT_EQ(d.file_list()->path(), Folder(game_ / "Override"));
+
+  // Keyboard: down to "deeper", Enter opens it; Backspace goes back up.
+  d.folder_list()->setFocus();
+  QTest::keyClick(d.folder_list(), Qt::Key_Down);
+  EXPECT_EQ(d.folder_list()->currentItem()->text(0), "deeper");
+  QTest::keyClick(d.folder_list(), Qt::Key_Return);
+  EXPECT_EQ(d.folder_list()->path(), Folder(game_ / "Override" / "deeper"));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"No ITM files here"});
+  QTest::keyClick(d.folder_list(), Qt::Key_Backspace);
+  QTest::keyClick(d.folder_list(), Qt::Key_Backspace);
+  EXPECT_EQ(d.folder_list()->path(), Folder(game_.path()));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"TOP.ITM"});
+  EXPECT_EQ(changes, 4);
+  EXPECT_TRUE(d.isVisible());  // Enter on a folder opens it and does not press Open
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PickerTest, RootHasNoParentAndIsShownWithItsSeparator) {
+  auto w = Start();
+  ExportDialog* d = new ExportDialog(w.get(), fs_, w->game_folder());
+  ASSERT_EQ(d->folder_list()->SetPath("/"), FolderList::Move::kMoved);
+  EXPECT_EQ(d->folder_list()->path(), "/");
+  EXPECT_EQ(d->folder_list()->topLevelItem(0)->text(0), "/");
+  d->folder_list()->GoUp();
+  EXPECT_EQ(d->folder_list()->path(), "/");
+  delete d;
+}
+
+// Drives that cannot be reached, and one that is no folder at all.
+TEST_F(PickerTest, PickingADriveThatCannotBeReadSaysDeviceUnavailableAndChangesNothing) {
+  std::filesystem::create_directory(game_ / "unlistable");
+  WriteFile(game_ / "a file", "x");
+  WriteFile(game_ / "SW1H01.ITM", "x");
+  const std::string unlistable = (game_ / "unlistable").string();
+  fs_.list_folder = [&](const std::string& p) -> Result<std::vector<FolderEntry>> {
+    if (p == unlistable) return Status::Error("Could not read the folder unlistable: I/O error");
+    return RealFileSystem().ListFolder(p);
+  };
+  const std::pair<std::string, bool> cases[] = {
+      {(game_ / "not mounted").string(), true},
+      {unlistable, true},
+      {(game_ / "a file").string(), false},  // another failure: passed over in silence
+  };
+  auto w = Start();
+  for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
+    for (const auto& [mount, unavailable] : cases) {
+      SCOPED_TRACE(mount);
+      boxes_.shown.clear();
+      auto d = Make(kind, *w, fs_);
+      auto drives = d->drive_list()->drives();
+      drives.push_back({mount, "STICK"});
+      d->drive_list()->SetDrives(drives);
+      const QString folder = d->folder_list()->path();
+      const QStringList names = d->name_list() ? Entries(d->name_list()) : QStringList();
+      const int picked = static_cast<int>(drives.size()) - 1;
+      d->drive_list()->setCurrentIndex(picked);
+      if (unavailable) {
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, "Device Unavailable");
+        EXPECT_EQ(boxes_.shown[0].title, "Error");
+        EXPECT_TRUE(boxes_.shown[0].beep);
+        EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kOk);
+      } else {
+        EXPECT_TRUE(boxes_.shown.empty());
+      }
+      EXPECT_EQ(d->drive_list()->currentIndex(), picked);
+      EXPECT_EQ(d->folder_list()->path(), folder);
+      if (d->name_list()) {
+        EXPECT_EQ(Entries(d->name_list()), names);
+        EXPECT_EQ(d->file_list()->path(), folder);
+      }
+    }
+  }
+}
+
+TEST_F(PickerTest, PickingADriveMovesToItsMountPointAndRefreshesTheNames) {
+  TempFolder stick;
+  WriteFile(stick / "FROMUSB.ITM", "x");
+  auto w = Start();
+  OpenDialog d(w.get(), fs_, w->game_folder());
+  auto drives = d.drive_list()->drives();
+  drives.push_back({stick.path().string(), "STICK"});
+  d.drive_list()->SetDrives(drives);
+  EXPECT_NE(d.drive_list()->itemText(d.drive_list()->count() - 1).indexOf("STICK"), -1);
+  d.drive_list()->setCurrentIndex(d.drive_list()->count() - 1);
+  EXPECT_EQ(d.folder_list()->path(), Folder(stick.path()));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"FROMUSB.ITM"});
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PickerTest, FolderThatCanNoLongerBeReadShowsAnEmptyListQuietly) {
+  std::filesystem::create_directories(game_ / "Override" / "gone");
+  WriteFile(game_ / "Override" / "RING.ITM", "x");
+  auto w = Start();
+  OpenDialog d(w.get(), fs_, w->game_folder());
+  ASSERT_EQ(d.folder_list()->SetPath(Folder(game_ / "Override")), FolderList::Move::kMoved);
+  ASSERT_EQ(Entries(d.name_list()), QStringList{"RING.ITM"});
+
+  // A subfolder removed after it was listed: opening it leaves the list where it was, without
+  // the folder that went.
+  std::filesystem::remove(game_ / "Override" / "gone");
+  d.folder_list()->setCurrentItem(d.folder_list()->currentItem()->child(0));
+  d.folder_list()->OpenSelected();
+  EXPECT_EQ(d.folder_list()->path(), Folder(game_ / "Override"));
+  EXPECT_EQ(d.folder_list()->currentItem()->childCount(), 0);
+
+  // The current folder itself removed: the next refresh shows the empty-list text.
+  std::filesystem::remove_all(game_ / "Override");
+  d.OnFolderChanged();
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"No ITM files here"});
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PickerTest, CancelEscapeAndTheCloseButtonLeaveTheProgramStateAsItWas) {
+  std::filesystem::create_directory(game_ / "Override");
+  WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
+  enum class How { kCancel, kEscape, kClose };
+  TempFolder elsewhere;
+  WriteFile(elsewhere / "RING.ITM", MakeItem({0, 0, 0, 0}));
+  auto w = Start();
+  w->show();
+  ASSERT_TRUE(w->OpenItem((elsewhere / "RING.ITM").string(), "RING.ITM"));
+  Box(*w, 2)->SetText("edited, not saved");
+  StatusPanel(*w)->setText("RING.ITM");
+  const Snapshot before = testing::Take(*w);
+  for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
+    for (How how : {How::kCancel, How::kEscape, How::kClose}) {
+      SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(how));
+      PickerDialog* d = Make(kind, *w, fs_).release();
+      QPointer<PickerDialog> alive(d);
+      d->show();
+      QApplication::processEvents();
+      d->folder_list()->SetPath(Folder(game_ / "Override"));
+      if (d->name_list() && d->name_list()->count() > 0) d->name_list()->item(0)->setSelected(true);
+      switch (how) {
+        case How::kCancel:
+          QTest::mouseClick(d->cancel_button(), Qt::LeftButton);
+          break;
+        case How::kEscape:
+          QTest::keyClick(d, Qt::Key_Escape);
+          break;
+        case How::kClose:
+          d->close();
+          break;
+      }
+      ASSERT_TRUE(alive);
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_EQ(d->result(), QDialog::Rejected);
+      EXPECT_EQ(testing::Take(*w), before);
+      EXPECT_TRUE(w->isVisible());
+      // The export dialog goes by itself; the others belong to whoever made them.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(alive.isNull(), kind == Kind::kExport);
+      delete alive.data();
+    }
+  }
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PickerTest, EveryOpeningStartsAgainAtTheGameFolder) {
+  std::filesystem::create_directory(game_ / "Override");
+  WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
+  auto w = Start();
+  w->show();
+  ASSERT_TRUE(w->OpenItem((game_ / "SW1H01.ITM").string(), "SW1H01.ITM"));  // for the export
+  const QString game = Folder(game_.path());
+  const QString elsewhere = Folder(game_ / "Override");
+  auto browse_away = [&](PickerDialog& d) {
+    EXPECT_EQ(d.folder_list()->path(), game);
+    d.folder_list()->SetPath(elsewhere);
+  };
+  auto at_game = [&](PickerDialog& d) { EXPECT_EQ(d.folder_list()->path(), game); };
+  auto open = [&] { Action(*w, "MNUopen")->trigger(); };
+  auto import = [&] { Action(*w, "MNUimport")->trigger(); };
+  EXPECT_TRUE(testing::WhileModal<OpenDialog>(open, browse_away));
+  EXPECT_TRUE(testing::WhileModal<OpenDialog>(open, at_game));
+  EXPECT_TRUE(testing::WhileModal<ImportDialog>(import, browse_away));
+  EXPECT_TRUE(testing::WhileModal<ImportDialog>(import, at_game));
+
+  // The export dialog too, unless it was only hidden: then it comes back as the user left it.
+  auto exp = [&] {
+    Action(*w, "MNUexport")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, browse_away));
+  EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
+  EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, [&](ExportDialog& d) {
+    browse_away(d);
+    d.hide();
+  }));
+  ExportDialog* kept = w->findChild<ExportDialog*>();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, [&](ExportDialog& d) {
+    EXPECT_EQ(&d, kept);
+    EXPECT_EQ(d.folder_list()->path(), elsewhere);
+  }));
+  EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+}  // namespace
+}  // namespace varnelle

@@ -1,0 +1,150 @@
+// The "Save Item Text" command as the user meets it: texts from the boxes, through the code
+// page, into the game; the messages it shows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <filesystem>
+
+#include "items/item_refs.h"
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+#include "support/window_fixture.h"
+#include "ui/main_window.h"
+
+namespace varnelle {
+namespace {
+
+using testing::Action;
+using testing::Box;
+using testing::FakeMessageBoxes;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::StatusPanel;
+using testing::StatusText;
+using testing::TempFolder;
+using testing::WriteFile;
+
+class SaveCommandTest : public ::testing::Test {
+ protected:
+  // Starts the editor on a game folder whose item RUBY.ITM shows `strings` 0 to 3.
+  void Start(const std::vector<std::string>& strings) {
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
+    WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
+    w_ = testing::StartMain(game_.prefix());
+    ASSERT_TRUE(w_->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
+  }
+  // The bytes of the string the item's slot now refers to.
+  std::string Saved(int slot) {
+    auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
+    EXPECT_TRUE(refs.ok());
+    auto text = ExtractText(RealFileSystem(), (game_ / "Dialog.tlk").string(), w_->string_index(),
+                            (*refs)[static_cast<size_t>(slot)]);
+    EXPECT_TRUE(text.ok()) << text.message();
+    return text.ok() ? *text : std::string();
+  }
+
+  TempFolder game_;
+  FakeMessageBoxes boxes_;
+  std::unique_ptr<MainWindow> w_;
+};
+
+TEST_F(SaveCommandTest, SavesTheBoxesAndSaysDone) {
+  Start({"Ruby", "Ruby of Ages", "A red stone.", "It glows."});
+  Box(*w_, kNameIdentified)->SetText("Ruby of the Deep");
+  StatusPanel(*w_)->setText("RUBY.ITM");
+  Action(*w_, "MNUsave")->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
+  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
+  EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
+  EXPECT_EQ(Saved(kNameUnidentified), "Ruby");
+  EXPECT_EQ(Saved(kNameIdentified), "Ruby of the Deep");
+  EXPECT_EQ(w_->string_index().count(), 8);
+  EXPECT_TRUE(Action(*w_, "MNUsave")->isEnabled());
+  EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ruby of the Deep");
+}
+
+// What was read goes back byte for byte when it was not edited: CR LF and LF line breaks, a
+// no-break space, a byte the code page leaves undefined.
+TEST_F(SaveCommandTest, UneditedTextsGoBackExactly) {
+  const std::vector<std::string> strings = {"Name\xA0with space", "Mixed\r\nbreaks\nhere",
+                                            "RUBY\r\n\r\nA red stone.", "Odd \x81 byte\n"};
+  Start(strings);
+  Action(*w_, "MNUsave")->trigger();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Saved(k), strings[static_cast<size_t>(k)]) << k;
+}
+
+TEST_F(SaveCommandTest, TypedLineBreaksFollowTheTextsOwn) {
+  Start({"a", "b", "RUBY\r\n\r\nA red stone.", "RUBY\n\nA red stone."});
+  for (int k : {kDescUnidentified, kDescIdentified}) {
+    ItemTextBox* box = Box(*w_, k);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "It glows.");
+  }
+  Action(*w_, "MNUsave")->trigger();
+  EXPECT_EQ(Saved(kDescUnidentified), "RUBY\r\n\r\nA red stone.\r\nIt glows.");
+  EXPECT_EQ(Saved(kDescIdentified), "RUBY\n\nA red stone.\nIt glows.");
+}
+
+TEST_F(SaveCommandTest, NoTextIsSavedAsText) {
+  Start({"a"});  // strrefs 1 to 3 lie outside the index
+  EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "<NO TEXT>");
+  Action(*w_, "MNUsave")->trigger();
+  EXPECT_EQ(Saved(kNameIdentified), "<NO TEXT>");
+}
+
+TEST_F(SaveCommandTest, ACharacterTheCodePageLacksIsRefusedBeforeAnythingIsWritten) {
+  Start({"a", "b", "c", "d"});
+  const std::string before = ReadFile(game_ / "Dialog.tlk");
+  Box(*w_, kDescUnidentified)->SetText(QString::fromUtf8("A stone \xF0\x9F\x98\x80 that smiles"));
+  Action(*w_, "MNUsave")->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_EQ(boxes_.shown[0].text,
+            QString::fromUtf8("The unidentified description cannot be saved: the character "
+                              "\"\xF0\x9F\x98\x80\" (U+1F600) cannot be stored in the game's code "
+                              "page (windows-1252). Nothing was saved."));
+  EXPECT_EQ(ReadFile(game_ / "Dialog.tlk"), before);
+  EXPECT_FALSE(std::filesystem::exists(game_ / "dialog.bak"));
+}
+
+// With no game folder registered the game is the working directory, as in the demo.
+TEST_F(SaveCommandTest, SavesInTheWorkingDirectoryWhenNoGameFolderIsRegistered) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby", "Ruby of Ages", "A stone.", "Old."}));
+  std::filesystem::create_directory(game_ / "Override");
+  WriteFile(game_ / "Override" / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
+  const auto old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(game_.path());
+  {
+    auto w = testing::StartMain("");
+    ASSERT_TRUE(w->OpenItem("Override/RUBY.ITM", "RUBY.ITM"));
+    Box(*w, kNameIdentified)->SetText("Ruby of the Deep");
+    Action(*w, "MNUsave")->trigger();
+    // Opened again, the item shows its new text.
+    Box(*w, kNameIdentified)->SetText(QString());
+    ASSERT_TRUE(w->OpenItem("Override/RUBY.ITM", "RUBY.ITM"));
+    EXPECT_EQ(Box(*w, kNameIdentified)->Text(), "Ruby of the Deep");
+  }
+  std::filesystem::current_path(old_dir);
+  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  EXPECT_TRUE(std::filesystem::exists(game_ / "dialog.bak"));
+}
+
+TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {
+  Start({"a", "b", "c", "d"});
+  std::filesystem::remove(game_ / "RUBY.ITM");
+  StatusPanel(*w_)->setText("RUBY.ITM");
+  Action(*w_, "MNUsave")->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_EQ(boxes_.shown[0].text,
+            "Could not open RUBY.ITM: No such file or directory. Nothing was saved.");
+  EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
+  EXPECT_EQ(w_->string_index().count(), 4);
+}
+
+}  // namespace
+}  // namespace varnelle
