@@ -4,23 +4,24 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 namespace varnelle {
 namespace {
 
 constexpr std::string_view kHiveHeader = "WINE REGISTRY Version 2";
 
-// The characters of windows-1252 bytes 0x80 to 0x9F. The five bytes the code page leaves
-// unassigned stand for the control characters of the same number, as Windows maps them.
-constexpr std::array<char16_t, 32> kHighCharacters = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+const TextEncoding& Windows1252() {
+  static const TextEncoding encoding = *TextEncoding::Named("windows-1252");
+  return encoding;
+}
 
 uint32_t Windows1252CodePoint(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return kHighCharacters[byte - 0x80];
-  return byte;
+  if (byte < 0x80) return byte;
+  size_t pos = 0;
+  const std::string utf8 =
+      Windows1252().ToUtf8(std::string_view(reinterpret_cast<char*>(&byte), 1));
+  return NextUtf8(utf8, pos).value_or(0xFFFD);
 }
 
 bool IsSpace(char c) {
@@ -85,34 +86,16 @@ constexpr size_t kMalformed = std::string_view::npos;
 // Appends the UTF-8 character at `pos` to `out` and returns the position after it. A byte that
 // does not start a well-formed character is passed over, as Wine does.
 size_t DecodeUtf8(std::string_view line, size_t pos, std::u16string& out) {
-  const auto lead = static_cast<unsigned char>(line[pos]);
-  size_t length = 0;
-  uint32_t code = 0;
-  uint32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1Fu, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0Fu, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07u, minimum = 0x10000;
+  const std::optional<uint32_t> c = NextUtf8(line, pos);
+  if (!c) return pos;
+  if (*c <= 0xFFFF) {
+    out += static_cast<char16_t>(*c);
   } else {
-    return pos + 1;
+    const uint32_t v = *c - 0x10000;
+    out += static_cast<char16_t>(0xD800 | v >> 10);
+    out += static_cast<char16_t>(0xDC00 | (v & 0x3FF));
   }
-  if (line.size() - pos < length) return pos + 1;
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(line[pos + i]);
-    if ((next & 0xC0u) != 0x80u) return pos + 1;
-    code = code << 6 | (next & 0x3Fu);
-  }
-  if (code < minimum || code > 0x10FFFF) return pos + 1;
-  if (code <= 0xFFFF) {
-    out += static_cast<char16_t>(code);
-  } else {
-    code -= 0x10000;
-    out += static_cast<char16_t>(0xD800 | code >> 10);
-    out += static_cast<char16_t>(0xDC00 | (code & 0x3FF));
-  }
-  return pos + length;
+  return pos;
 }
 
 // Reads a text written with Wine's escapes from `pos` up to the unescaped `end_char` into
@@ -308,34 +291,9 @@ std::vector<KeyFindings> CandidateKeys(const std::string& sub_key) {
 
 }  // namespace
 
-int Windows1252Byte(uint32_t code_point) {
-  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
-    return static_cast<int>(code_point);
-  }
-  for (size_t i = 0; i < kHighCharacters.size(); ++i) {
-    if (kHighCharacters[i] == code_point) return static_cast<int>(0x80 + i);
-  }
-  return -1;
-}
+int Windows1252Byte(uint32_t code_point) { return Windows1252().ByteFor(code_point); }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char byte : bytes) {
-    uint32_t code = Windows1252CodePoint(static_cast<unsigned char>(byte));
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | code >> 6);
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | code >> 12);
-      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return text;
-}
+std::string Windows1252ToUtf8(std::string_view bytes) { return Windows1252().ToUtf8(bytes); }
 
 RegistryValue WineRegistry::Query(RegistryRoot root, const std::string& sub_key,
                                   const std::string& value_name, uint32_t capacity) {

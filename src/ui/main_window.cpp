@@ -285,6 +285,13 @@ void MainWindow::SaveItem() {
   }
   QApplication::beep();
   ShowDone(this);
+  // What the save put right on its way (a wrong count, a female table brought in step).
+  if (!outcome.notes.empty()) {
+    QStringList notes;
+    for (const std::string& note : outcome.notes) notes << QString::fromStdString(note);
+    Messages().Show(this, {QStringLiteral("Save Item Text"), notes.join(QStringLiteral("\n\n")),
+                           Buttons::kOk, false});
+  }
 }
 
 void MainWindow::ImportItem() {

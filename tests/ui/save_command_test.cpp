@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "items/item_refs.h"
+#include "platform/bytes.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
@@ -131,6 +132,23 @@ TEST_F(SaveCommandTest, SavesInTheWorkingDirectoryWhenNoGameFolderIsRegistered) 
   std::filesystem::current_path(old_dir);
   EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
   EXPECT_TRUE(std::filesystem::exists(game_ / "dialog.bak"));
+}
+
+TEST_F(SaveCommandTest, WhatTheSavePutRightIsSaidAfterDone) {
+  std::string table = MakeDialogue({"Ruby", "Ruby of Ages", "A red stone.", "It glows."});
+  PutU32(table, 10, 0);  // a count another tool got wrong
+  WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
+  WriteFile(game_ / "Dialog.tlk", table);
+  w_ = testing::StartMain(game_.prefix());
+  ASSERT_TRUE(w_->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
+  Action(*w_, "MNUsave")->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
+  EXPECT_EQ(boxes_.shown[1].title, "Save Item Text");
+  EXPECT_EQ(boxes_.shown[1].text,
+            "Dialog.tlk's header gave its number of strings as 0, but it holds 4; the count is "
+            "now right.");
+  EXPECT_FALSE(boxes_.shown[1].beep);
 }
 
 TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {

@@ -1,0 +1,51 @@
+// The encodings the games store their texts in: UTF-8 (the Enhanced Editions) and the
+// single-byte Windows code pages of the original games' languages. Texts pass through the
+// program as UTF-8 and reach the game's files in its encoding.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace varnelle {
+
+class TextEncoding {
+ public:
+  // "UTF-8", "windows-1250" ... "windows-1258", "windows-874"; names match whatever their letter
+  // case, and "utf8" or "cp1252" name the same. nullopt for an encoding the program does not know.
+  static std::optional<TextEncoding> Named(std::string_view name);
+  static TextEncoding Utf8();
+  // The names of every encoding the program knows, UTF-8 first.
+  static std::vector<std::string> Names();
+
+  const std::string& name() const { return name_; }
+  bool is_utf8() const { return table_ == nullptr; }
+
+  // The game's bytes as UTF-8 text. In a single-byte code page every byte stands for one
+  // character (a byte the code page leaves unassigned for the control character of its number,
+  // as Windows reads it); in UTF-8 a malformed sequence becomes U+FFFD.
+  std::string ToUtf8(std::string_view bytes) const;
+  // UTF-8 text as the game's bytes; an error names the first character the encoding cannot hold.
+  Result<std::string> FromUtf8(std::string_view text) const;
+  // The byte for one character, or -1 when a single-byte code page lacks it.
+  int ByteFor(uint32_t code_point) const;
+
+  bool operator==(const TextEncoding& other) const { return name_ == other.name_; }
+
+ private:
+  TextEncoding(std::string name, const char16_t* table) : name_(std::move(name)), table_(table) {}
+  std::string name_;
+  const char16_t* table_;  // the characters of bytes 0x80 to 0xFF; null for UTF-8
+};
+
+// Appends the UTF-8 form of one character.
+void AppendUtf8(std::string& out, uint32_t code_point);
+// The character at `pos` of UTF-8 text and the position after it; nullopt for a malformed
+// sequence (the position then moves one byte on).
+std::optional<uint32_t> NextUtf8(std::string_view text, size_t& pos);
+
+}  // namespace varnelle

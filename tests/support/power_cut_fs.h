@@ -1,0 +1,77 @@
+// A disk held in memory that knows what was flushed, so that a test can cut the power after any
+// step of a save, an export or an import and look at what a restarted machine would find.
+//
+// The model is the strict one storage engines test against: a file's bytes reach the disk only
+// when the file is flushed (Sync), and a name (a new file, a rename, a link, a removal, a new
+// folder) only when its folder is flushed (SyncFolder). A cut keeps exactly that and drops the
+// rest, as LevelDB's fault-injection environment does.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace varnelle::testing {
+
+class PowerCutFileSystem final : public FileSystem {
+ public:
+  // Files and folders as they stand on the disk before the test: flushed, names and bytes.
+  void PutDurably(const std::string& path, const std::string& bytes);
+  void MakeFolderDurably(const std::string& path);
+  // A symbolic link at `path` to `target`, on the disk before the test.
+  void PutLinkDurably(const std::string& path, const std::string& target);
+  // The bytes under a name now (before or after a cut), links followed; nullopt when there is no
+  // such file.
+  std::optional<std::string> Read(const std::string& path) const;
+
+  // Every operation after the `k`-th fails, as on a machine that lost its power (0: never).
+  void CutPowerAfter(int k);
+  int operations() const { return operations_; }
+  bool power_cut() const { return cut_after_ > 0 && operations_ >= cut_after_; }
+  // The machine restarted: only what was flushed is there. The power is back on.
+  void DropUnflushed();
+
+  // Whether the disk has hard links (a FAT or network drive has none).
+  bool hard_links = true;
+
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override;
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override;
+  Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override;
+  Status Rename(const std::string& from, const std::string& to) override;
+  Status Link(const std::string& from, const std::string& to) override;
+  Status Remove(const std::string& path) override;
+  Status CreateFolder(const std::string& path) override;
+  Status SyncFolder(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  bool IsWritable(const std::string& path) override { return Exists(path); }
+  Result<uint64_t> FileSize(const std::string& path) override;
+  Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
+  Result<std::string> ResolveLinks(const std::string& path) override;
+  Status CopyAccess(const std::string& from, const std::string& to) override;
+
+  // One file's bytes, now and as last flushed; shared by every name of the file.
+  struct Node {
+    bool folder = false;
+    std::string link;  // a symbolic link: the path it leads to
+    std::string bytes;
+    std::string flushed;
+  };
+  // Counts an operation; an error once the power is off.
+  Status Step();
+
+ private:
+  // The node of the name itself, and the node the name leads to, links followed.
+  std::shared_ptr<Node> Find(const std::string& path) const;
+  std::shared_ptr<Node> Follow(const std::string& path) const;
+
+  std::map<std::string, std::shared_ptr<Node>> names_;          // the names now
+  std::map<std::string, std::shared_ptr<Node>> durable_names_;  // the names on the disk
+  int operations_ = 0;
+  int cut_after_ = 0;
+};
+
+}  // namespace varnelle::testing
