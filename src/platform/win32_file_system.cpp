@@ -85,6 +85,20 @@ std::optional<DWORD> AttributesFollowingLinks(const std::wstring& path) {
   return info.dwFileAttributes;
 }
 
+// Whether the name is a symbolic link or a junction. Other reparse points (a file kept in the
+// cloud until it is read, a deduplicated file) are files in their own right.
+bool IsLink(const std::wstring& path, DWORD attributes) {
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  WIN32_FIND_DATAW found{};
+  HANDLE find =
+      FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return true;  // let the caller's open say what is wrong
+  FindClose(find);
+  // For a reparse point the search gives its tag in dwReserved0.
+  return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+         found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
 // An open handle and the name to report it by; closes itself if nobody did.
 class Handle {
  public:
@@ -391,7 +405,7 @@ class Win32FileSystem final : public FileSystem {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       return SystemError("Could not open", path, GetLastError());
     }
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+    if (!IsLink(*wide, attributes)) return path;
     // A symbolic link or junction: the system follows it to the end when the name is opened,
     // and says where the handle it gives leads.
     HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
