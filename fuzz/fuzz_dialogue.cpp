@@ -14,20 +14,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.files[path].assign(reinterpret_cast<const char*>(data), size);
   auto index = BuildStringIndex(fs, path);
   if (!index) return 0;
-  uint64_t total = 0;
   for (int64_t r = 0; r < index->count(); ++r) {
     auto text = ExtractText(fs, path, *index, r);
     if (!text) __builtin_trap();  // a valid index must look up every string it holds
-    total += text->size();
+    if (text->size() != index->lengths[static_cast<size_t>(r)]) __builtin_trap();
   }
-  if (total != static_cast<uint64_t>(index->strings_length)) __builtin_trap();
 
   // A save into any valid dialogue file gives a valid file whose index is the grown one, or
   // is refused with every file as it was.
   fs.files["RUBY.ITM"] = testing::MakeItem({0, 1, 2, 3});
   const auto files_before = fs.files;
   const auto lengths_before = index->lengths;
-  SaveOutcome out = SaveItemTexts(fs, DialogueTablesIn(fs, ""), "RUBY.ITM", {"a", "", "bc", "def"}, *index);
+  SaveOutcome out =
+      SaveItemTexts(fs, DialogueTablesIn(fs, ""), "RUBY.ITM", {"a", "", "bc", "def"}, *index);
   if (!out.status.ok()) {
     if (out.dialogue_replaced || fs.files != files_before || index->lengths != lengths_before) {
       __builtin_trap();

@@ -1,6 +1,7 @@
 // Writes a small demo game folder: a dialogue file with a few dozen item texts, an Override
-// folder, and item files whose references point into it. Every text here was written for
-// Varnelle's demo.
+// folder, and item files whose references point into it; and, as an installed game has them,
+// a chitin.key and data/ archives of the three kinds holding more items with texts in the same
+// dialogue file. Every text here was written for Varnelle's demo.
 //
 //   make_demo_game FOLDER [commands.rtf]
 #include <filesystem>
@@ -8,11 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "archives/archive_file.h"
+#include "archives/resource_key.h"
+#include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;
+using varnelle::kItemType;
+using varnelle::MakeLocator;
+using varnelle::testing::BiffResource;
+using varnelle::testing::MakeBiff;
+using varnelle::testing::MakeBlockBif;
+using varnelle::testing::MakeCompressedBif;
 using varnelle::testing::MakeDialogue;
 using varnelle::testing::MakeItem;
+using varnelle::testing::MakeResourceKey;
 using varnelle::testing::WriteFile;
 
 int main(int argc, char** argv) {
@@ -101,6 +112,67 @@ int main(int argc, char** argv) {
   for (const Item& item : items) {
     WriteFile(folder / "Override" / item.name, MakeItem(item.refs));
   }
+
+  // The game's own items, in archives as an install keeps them. Each archive's items are
+  // listed in the key by name, type and locator (archive index, resource index).
+  struct ArchivedItem {
+    const char* name;
+    std::array<int32_t, 4> refs;
+  };
+  using varnelle::ArchiveKind;
+  struct Archive {
+    const char* key_name;  // as the key names it
+    const char* file;      // as it lies on disk; "" for an archive the install lacks
+    ArchiveKind kind;
+    std::vector<ArchivedItem> items;
+  } archives[] = {
+      // Plain (BIFFV1). Its VNSWORD is the game's copy; the one in Override wins.
+      {"data\\ITEMS.BIF",
+       "data/ITEMS.BIF",
+       ArchiveKind::kPlain,
+       {{"SW1H01", {1, 1, 3, 3}}, {"DAGG01", {26, 26, 28, 28}}, {"VNSWORD", {1, 1, 3, 3}}}},
+      // Compressed whole (BIF V1.0), kept as a .cbf in place of the .bif, as CD installs do.
+      {"data\\JEWELS.BIF",
+       "data/JEWELS.CBF",
+       ArchiveKind::kCompressed,
+       {{"RING01", {5, 5, 7, 7}}, {"RING02", {5, 6, 7, 8}}, {"AMUL01", {9, 10, 11, 12}}}},
+      // Compressed in blocks (BIFCV1.0), its name on disk in another letter case.
+      {"data\\ARMOR.BIF",
+       "data/armor.bif",
+       ArchiveKind::kBlocks,
+       {{"SHLD01", {17, 18, 19, 20}},
+        {"CLCK01", {21, 22, 23, 24}},
+        {"HELM01", {30, 31, 32, 33}},
+        {"POTN01", {13, 14, 15, 16}}}},
+      // An expansion's archive that this install does not have: its item is listed but cannot
+      // be opened.
+      {"data\\EXPANSN.BIF", "", ArchiveKind::kPlain, {{"VNEXPAN", {0, 0, 0, 0}}}},
+  };
+  std::vector<varnelle::KeyArchive> key_archives;
+  std::vector<varnelle::KeyResource> key_resources;
+  fs::create_directories(folder / "data");
+  for (uint32_t a = 0; a < std::size(archives); ++a) {
+    const Archive& archive = archives[a];
+    key_archives.push_back({archive.key_name, 0, 1});
+    std::vector<BiffResource> contents;
+    for (const ArchivedItem& item : archive.items) {
+      const uint32_t index = static_cast<uint32_t>(contents.size());
+      key_resources.push_back({item.name, kItemType, MakeLocator(a, index)});
+      contents.push_back({MakeLocator(0, index), MakeItem(item.refs)});
+    }
+    // Archives hold other resources too: a spell the item list passes over.
+    const uint32_t spell = static_cast<uint32_t>(contents.size());
+    key_resources.push_back({"SPWI10" + std::to_string(a), 0x03EE, MakeLocator(a, spell)});
+    contents.push_back({MakeLocator(0, spell), "SPL V1  ", 0x03EE});
+    if (!*archive.file) continue;
+    const std::string biff = MakeBiff(contents);
+    WriteFile(folder / archive.file, archive.kind == ArchiveKind::kPlain ? biff
+                                     : archive.kind == ArchiveKind::kCompressed
+                                         ? MakeCompressedBif(biff)
+                                         : MakeBlockBif(biff, 256));
+  }
+  WriteFile(folder / "chitin.key", MakeResourceKey(key_archives, key_resources));
+
   if (argc >= 3 && fs::exists(argv[2])) {
     fs::copy_file(argv[2], folder / "commands.rtf", fs::copy_options::overwrite_existing);
   }

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev
   clang libclang-rt-dev
   fonts-dejavu-core
   # The Windows build and its tests under Wine (scripts/build-windows.sh)

@@ -9,13 +9,10 @@ Result<std::string> PackageNameFor(const std::string& item_name) {
   return item_name.substr(0, item_name.size() - 4) + ".KPX";
 }
 
-Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
-                                  const std::string& item_name, const std::string& folder,
-                                  const PackageTexts& texts) {
-  VARNELLE_ASSIGN_OR_RETURN(const std::string name, PackageNameFor(item_name));
-  const std::string package_path = JoinPath(folder, name);
+Status WritePackageFile(FileSystem& fs, const std::string& item_path,
+                        const std::string& package_path, const PackageTexts& texts) {
+  const std::string name = DisplayName(package_path);
   const std::string not_written = name + " was not written: ";
-
   auto item = fs.OpenForReading(item_path);
   if (!item) return Status::Error(not_written + item.message());
   auto item_length = (*item)->Size();
@@ -23,8 +20,7 @@ Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
   VARNELLE_ASSIGN_OR_RETURN(
       const PackageHeader header,
       MakePackageHeader(*item_length,
-                        {texts[0].size(), texts[1].size(), texts[2].size(), texts[3].size()},
-                        name));
+                        {texts[0].size(), texts[1].size(), texts[2].size(), texts[3].size()}, name));
 
   Status st = ReplaceFileWhole(fs, package_path, [&](WritableFile& out) -> Status {
     VARNELLE_RETURN_IF_ERROR(out.Append(EncodePackageHeader(header)));
@@ -33,6 +29,15 @@ Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
     return out.Append(texts[0] + texts[1] + texts[2] + texts[3]);
   });
   if (!st) return Status::Error(not_written + st.message());
+  return Status::Ok();
+}
+
+Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
+                                  const std::string& item_name, const std::string& folder,
+                                  const PackageTexts& texts) {
+  VARNELLE_ASSIGN_OR_RETURN(const std::string name, PackageNameFor(item_name));
+  const std::string package_path = JoinPath(folder, name);
+  VARNELLE_RETURN_IF_ERROR(WritePackageFile(fs, item_path, package_path, texts));
   return package_path;
 }
 

@@ -17,9 +17,13 @@ inline constexpr const char* kNoItemNameMessage = "Source file extension error ,
 // characters (normally ".ITM"), then ".KPX". Fails for a name of fewer than four characters.
 Result<std::string> PackageNameFor(const std::string& item_name);
 
+// Writes the package file `package_path` holding the item file at `item_path` and `texts`,
+// replacing any file of that name whole (ReplaceFileWhole): a failure leaves it as it was.
+Status WritePackageFile(FileSystem& fs, const std::string& item_path,
+                        const std::string& package_path, const PackageTexts& texts);
+
 // Writes the package of the item file at `item_path` (named `item_name`) with `texts` into
-// `folder`, replacing any package of that name whole (ReplaceFileWhole): a failure leaves the
-// folder as it was. Returns the package's path.
+// `folder`, named after the item. Returns the package's path.
 Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
                                   const std::string& item_name, const std::string& folder,
                                   const PackageTexts& texts);

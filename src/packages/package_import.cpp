@@ -19,16 +19,18 @@ Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
 }  // namespace
 
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
-                                      const std::string& package_name) {
+                                      const std::string& package_name,
+                                      const std::string& override_name) {
   if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
   const std::string item_name = package_name.substr(0, package_name.size() - 4) + ".itm";
   VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
-                            SpelledAsOnDisk(fs, game_folder, "Override"));
+                            SpelledAsOnDisk(fs, game_folder, override_name));
   return SpelledAsOnDisk(fs, override_folder, item_name);
 }
 
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
-                                   const std::string& game_folder) {
+                                   const std::string& game_folder,
+                                   const std::string& override_name) {
   const std::string package_name = DisplayName(package_path);
   if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
 
@@ -36,7 +38,7 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   VARNELLE_ASSIGN_OR_RETURN(auto package_file, fs.OpenForReading(package_path));
   VARNELLE_ASSIGN_OR_RETURN(Package package, ReadPackage(*package_file, package_name));
 
-  auto installed = InstalledItemPath(fs, game_folder, package_name);
+  auto installed = InstalledItemPath(fs, game_folder, package_name, override_name);
   if (!installed) {
     return Status::Error(package_name + " was not installed: " + installed.message());
   }

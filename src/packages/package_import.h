@@ -13,6 +13,10 @@ namespace varnelle {
 // The message when the chosen entry cannot name a package.
 inline constexpr const char* kNoPackageNameMessage = "Source file extension error, must be .KPX";
 
+// The override folder's name in the original games; the Enhanced Editions spell it "override".
+// An existing folder is used whatever its letter case; the name is the one a new folder gets.
+inline constexpr const char* kOverrideFolderName = "Override";
+
 struct ImportedItem {
   std::string item_path;  // the installed item's path, spelled as it is on disk
   std::string item_name;  // its file name
@@ -24,7 +28,8 @@ struct ImportedItem {
 // with the Override folder and the item spelled as on disk when they exist in another letter case.
 // Fails for a package name of fewer than four characters.
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
-                                      const std::string& package_name);
+                                      const std::string& package_name,
+                                      const std::string& override_name = kOverrideFolderName);
 
 // Reads and checks the whole package at `package_path` (ReadPackage), then installs its item into
 // the game's Override folder (created when missing), replacing an item of that name whole. The
@@ -32,6 +37,7 @@ Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_fo
 // never destroys the item that was there. Nothing in the game folder changes for a package the
 // reader refuses.
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
-                                   const std::string& game_folder);
+                                   const std::string& game_folder,
+                                   const std::string& override_name = kOverrideFolderName);
 
 }  // namespace varnelle

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,11 +25,28 @@ constexpr std::array<std::string_view, 27> kPseudoTypes = {
     "nsfs",       "efivarfs",        "selinuxfs",  "overlay", "squashfs",    "ramfs",
     "rootfs",     "fuse.gvfsd-fuse", "fuse.portal"};
 
+// File systems whose files live on another machine. A folder on one of them can take seconds to
+// answer, or hang until a server comes back. Automounted maps count too: touching one mounts it.
+constexpr std::array<std::string_view, 26> kNetworkTypes = {
+    "nfs",           "nfs4",           "cifs",
+    "smb3",          "smbfs",          "ncpfs",
+    "fuse.sshfs",    "sshfs",          "9p",
+    "afs",           "ceph",           "fuse.ceph",
+    "glusterfs",     "fuse.glusterfs", "fuse.davfs2",
+    "davfs",         "davfs2",         "fuse.rclone",
+    "fuse.s3fs",     "fuse.gcsfuse",   "fuse.curlftpfs",
+    "fuse.smbnetfs", "lustre",         "gpfs",
+    "beegfs",        "autofs"};
+
 // Places where removable media and the user's own mounts appear.
 constexpr std::array<std::string_view, 3> kUserMountPlaces = {"/media/", "/mnt/", "/run/media/"};
 
 bool IsPseudo(std::string_view type) {
   return std::find(kPseudoTypes.begin(), kPseudoTypes.end(), type) != kPseudoTypes.end();
+}
+
+bool IsNetwork(std::string_view type) {
+  return std::find(kNetworkTypes.begin(), kNetworkTypes.end(), type) != kNetworkTypes.end();
 }
 
 bool InUserPlace(std::string_view mount_point) {
@@ -83,6 +101,24 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+// Calls `use(mount_point, type)` for every line of the table that names an absolute mount point;
+// the mount point is unescaped and has no final separator.
+template <class Use>
+void ForEachMount(std::string_view table, Use use) {
+  size_t pos = 0;
+  while (pos < table.size()) {
+    size_t end = table.find('\n', pos);
+    if (end == std::string_view::npos) end = table.size();
+    const std::string_view line = table.substr(pos, end - pos);
+    pos = end + 1;
+    const auto fields = Fields(line, 3);
+    if (fields.size() < 3) continue;
+    const std::string mount_point = WithoutTrailingSlashes(Unescape(fields[1]));
+    if (mount_point.empty() || mount_point.front() != '/') continue;
+    use(mount_point, fields[2]);
+  }
+}
+
 }  // namespace
 
 std::vector<Drive> DrivesFromMountTable(std::string_view table, const std::string& home) {
@@ -95,20 +131,31 @@ std::vector<Drive> DrivesFromMountTable(std::string_view table, const std::strin
     return std::any_of(drives.begin(), drives.end(),
                        [&](const Drive& d) { return d.mount_point == mount_point; });
   };
-  size_t pos = 0;
-  while (pos < table.size()) {
-    size_t end = table.find('\n', pos);
-    if (end == std::string_view::npos) end = table.size();
-    const std::string_view line = table.substr(pos, end - pos);
-    pos = end + 1;
-    const auto fields = Fields(line, 3);
-    if (fields.size() < 3) continue;
-    const std::string mount_point = WithoutTrailingSlashes(Unescape(fields[1]));
-    if (mount_point.empty() || mount_point.front() != '/') continue;
-    if (IsPseudo(fields[2]) || !InUserPlace(mount_point) || known(mount_point)) continue;
+  ForEachMount(table, [&](const std::string& mount_point, std::string_view type) {
+    if (IsPseudo(type) || !InUserPlace(mount_point) || known(mount_point)) return;
     drives.push_back({mount_point, LastComponent(mount_point)});
-  }
+  });
   return drives;
+}
+
+std::vector<std::string> NetworkMountPoints(std::string_view table) {
+  // A later line mounted over an earlier one at the same place is what the user sees there: a
+  // local disk behind an automount map is listed as the map, then as the disk once mounted.
+  std::vector<std::pair<std::string, bool>> visible;
+  ForEachMount(table, [&](const std::string& mount_point, std::string_view type) {
+    auto it = std::find_if(visible.begin(), visible.end(),
+                           [&](const auto& entry) { return entry.first == mount_point; });
+    if (it == visible.end()) {
+      visible.emplace_back(mount_point, IsNetwork(type));
+    } else {
+      it->second = IsNetwork(type);
+    }
+  });
+  std::vector<std::string> mount_points;
+  for (auto& [mount_point, network] : visible) {
+    if (network) mount_points.push_back(std::move(mount_point));
+  }
+  return mount_points;
 }
 
 int DriveHolding(const std::vector<Drive>& drives, const std::string& path) {
@@ -150,8 +197,10 @@ std::vector<Drive> ListDrives() {
   if (drives.empty()) drives.push_back({"C:\\", ""});
   return drives;
 }
+
+std::string ReadMountTable() { return {}; }
 #else
-std::vector<Drive> ListDrives() {
+std::string ReadMountTable() {
   std::string table;
   std::ifstream in("/proc/self/mounts", std::ios::binary);
   if (in) {
@@ -162,8 +211,12 @@ std::vector<Drive> ListDrives() {
     // A table cut at the limit may end in half a line; drop it.
     if (table.size() == kMaxMountTable) table.erase(table.find_last_of('\n') + 1);
   }
+  return table;
+}
+
+std::vector<Drive> ListDrives() {
   const char* home = std::getenv("HOME");
-  return DrivesFromMountTable(table, home ? home : "");
+  return DrivesFromMountTable(ReadMountTable(), home ? home : "");
 }
 #endif
 

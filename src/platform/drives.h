@@ -24,4 +24,14 @@ std::vector<Drive> DrivesFromMountTable(std::string_view table, const std::strin
 // The drive whose mount point holds `path` most closely; -1 when none does.
 int DriveHolding(const std::vector<Drive>& drives, const std::string& path);
 
+// The mount points of a Linux mount table that reach another machine (NFS, SMB, SSHFS, 9p,
+// WebDAV, cluster file systems, automount maps not yet mounted), in table order, without final
+// separators. Where several lines mount at one place, the last is the one that counts. Looking
+// through such a folder can stall for as long as the network does.
+std::vector<std::string> NetworkMountPoints(std::string_view table);
+
+// The text of this machine's mount table (/proc/self/mounts), at most 1 MiB of it, cut after its
+// last whole line; "" where there is none (Windows).
+std::string ReadMountTable();
+
 }  // namespace varnelle

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "games/encoding.h"
+
 namespace varnelle {
 
 CodePage::CodePage(QByteArray name) : name_(std::move(name)) {
@@ -11,47 +13,13 @@ CodePage::CodePage(QByteArray name) : name_(std::move(name)) {
 }
 
 QByteArray CodePage::NameForLocale(const QString& locale_name) {
-  const QString lang = locale_name.section(QLatin1Char('_'), 0, 0)
-                           .section(QLatin1Char('.'), 0, 0)
-                           .section(QLatin1Char('@'), 0, 0)
-                           .toLower();
-  const QString full = locale_name.section(QLatin1Char('.'), 0, 0).toLower();
-  struct Entry {
-    const char* languages;
-    const char* code_page;
-  };
-  static const Entry kTable[] = {
-      {" pl cs sk hu sl hr ro sq bs ", "windows-1250"},
-      {" ru uk be bg mk kk ky tg mn ", "windows-1251"},
-      {" el ", "windows-1253"},
-      {" tr az uz ", "windows-1254"},
-      {" he yi ", "windows-1255"},
-      {" ar fa ur ", "windows-1256"},
-      {" et lv lt ", "windows-1257"},
-      {" vi ", "windows-1258"},
-      {" th ", "windows-874"},
-      {" ja ", "windows-31j"},
-      {" ko ", "windows-949"},
-  };
-  if (lang == QLatin1String("zh")) {
-    return (full.contains(QLatin1String("tw")) || full.contains(QLatin1String("hk"))) ? "big5"
-                                                                                      : "gbk";
-  }
-  if (lang == QLatin1String("sr")) {
-    return locale_name.contains(QLatin1String("latin"), Qt::CaseInsensitive) ? "windows-1250"
-                                                                             : "windows-1251";
-  }
-  const QString key = QLatin1Char(' ') + lang + QLatin1Char(' ');
-  for (const Entry& e : kTable) {
-    if (QString::fromLatin1(e.languages).contains(key)) return e.code_page;
-  }
-  return "windows-1252";
+  return QByteArray::fromStdString(WindowsCodePageForLocale(locale_name.toStdString()));
 }
 
 CodePage CodePage::ForUserLocale() {
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const QByteArray value = qgetenv(var);
-    if (!value.isEmpty()) return CodePage(NameForLocale(QString::fromLocal8Bit(value)));
+  const std::string user_locale = UserLocaleFromEnvironment();
+  if (!user_locale.empty()) {
+    return CodePage(QByteArray::fromStdString(WindowsCodePageForLocale(user_locale)));
   }
   return CodePage(NameForLocale(QLocale::system().name()));
 }

@@ -1,0 +1,61 @@
+// Every item of an installed game: the items of the archives that chitin.key lists, and the
+// loose item files of the game's override folder, which win over an archive's copy of the
+// same name, as in the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archives/archive_locations.h"
+#include "platform/file_system.h"
+
+namespace varnelle {
+
+// Where the status bar says an item in override comes from.
+inline constexpr char kOverrideSource[] = "override";
+
+struct GameItem {
+  std::string resref;  // upper-case, at most 8 characters: "SW1H01"
+  // Where it comes from, as a status bar says it: "override", or the archive's file name
+  // ("ITEMS.BIF"; as spelled on disk when it was found, as the key spells it otherwise).
+  std::string source;
+  // False when its archive is missing or damaged or lacks it: the item cannot be read.
+  bool available = false;
+  // The item's unidentified and identified names: the strrefs at offsets 8 and 12, or -1 when
+  // they could not be read.
+  std::array<int32_t, 2> name_refs = {-1, -1};
+  // The native path of the file holding it: the override file or the archive ("" when the
+  // archive was not found).
+  std::string path;
+  // For an item of an archive: its locator in chitin.key.
+  uint32_t locator = 0;
+  // Why it is not available, as a sentence: "ITEMS.BIF was not found in the game folder...".
+  std::string problem;
+  // Whether it is a loose file of override (`path` is that file) rather than in an archive.
+  bool in_override = false;
+};
+
+// One row for every item of the game, sorted by resref: every item chitin.key lists (the first
+// entry of a name that it lists twice) and every item file of override whose name has at most 8
+// characters before ".ITM" (any letter case), the override file winning. Each archive is read
+// once. A missing or damaged chitin.key is an error naming it, and so is an override folder
+// that cannot be listed; a missing or damaged archive makes its items unavailable, still listed.
+Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
+                                            const WindowsPathMapper& mapper);
+
+// The row ListGameItems would give for `resref` (any letter case, without ".ITM"); an error
+// when the game has no such item.
+Result<GameItem> FindGameItem(FileSystem& fs, const std::string& game_folder,
+                              const WindowsPathMapper& mapper, const std::string& resref);
+
+// The bytes of the item `resref`: its file in override when there is one, else its copy in the
+// archive chitin.key names.
+Result<std::string> ReadGameItem(FileSystem& fs, const std::string& game_folder,
+                                 const WindowsPathMapper& mapper, const std::string& resref);
+
+// The bytes of a listed item, read from where the row says it is.
+Result<std::string> ReadGameItem(FileSystem& fs, const GameItem& item);
+
+}  // namespace varnelle

@@ -1,0 +1,160 @@
+#include "cli/command_line.h"
+
+#include <charconv>
+#include <map>
+
+namespace varnelle::cli {
+namespace {
+
+// The options of `set`, in slot order.
+constexpr std::array<const char*, 4> kTextOptions = {"--unidentified-name", "--identified-name",
+                                                     "--unidentified-description",
+                                                     "--identified-description"};
+
+std::optional<int64_t> ParseStrref(const std::string& word) {
+  int64_t value = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage:\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--json]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]\n"
+         "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
+         "               [--identified-description TEXT]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
+         "  varnelle-cli --version | --help\n"
+         "\n"
+         "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
+         "         unidentified description, identified description)\n"
+         "set      saves new texts for an item as four new strings, as the editor's Save does;\n"
+         "         a text not given keeps the item's current text\n"
+         "export   packs an item and its texts into a .KPX package\n"
+         "import   installs a package's item into the game's override folder; --save also\n"
+         "         saves its texts as new strings\n"
+         "string   prints the texts of strrefs\n"
+         "\n"
+         "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it.\n"
+         "TEXT is the text itself, or @FILE to read it from a file, @- from standard input;\n"
+         "texts are read and printed as UTF-8. --json prints one JSON object (a missing text is\n"
+         "null). --game DIR uses that game folder; --encoding NAME reads and writes the game's\n"
+         "texts in NAME (UTF-8, windows-1250 ... windows-1258, windows-874).\n"
+         "\n"
+         "Exit status: 0 done, 1 refused or failed, 2 a mistake in the command line.\n";
+}
+
+Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
+  Invocation inv;
+  std::vector<std::string> words;
+  bool options_ended = false;
+  std::map<std::string, int> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    auto take_value = [&]() -> Result<std::string> {
+      if (value) return *value;
+      if (i + 1 >= args.size()) return Status::Error(name + " needs a value");
+      return args[++i];
+    };
+    auto flag = [&](bool& target) -> Status {
+      if (value) return Status::Error(name + " takes no value");
+      target = true;
+      return Status::Ok();
+    };
+    if (++seen[name] > 1) return Status::Error(name + " is given twice");
+    if (name == "--help") {
+      inv.verb = Verb::kHelp;
+      return inv;
+    }
+    if (name == "--version") {
+      inv.verb = Verb::kVersion;
+      return inv;
+    }
+    if (name == "--game") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.game, take_value());
+    } else if (name == "--encoding") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.encoding, take_value());
+    } else if (name == "--json") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.json));
+    } else if (name == "--save") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.save));
+    } else {
+      size_t slot = 0;
+      while (slot < kTextOptions.size() && name != kTextOptions[slot]) ++slot;
+      if (slot == kTextOptions.size()) return Status::Error("unknown option " + name);
+      VARNELLE_ASSIGN_OR_RETURN(inv.texts[slot], take_value());
+    }
+  }
+
+  if (words.empty()) return Status::Error("no command given");
+  const std::string verb = words[0];
+  const std::vector<std::string> rest(words.begin() + 1, words.end());
+  auto expect = [&](size_t count, const char* what) -> Status {
+    if (rest.size() < count) return Status::Error(verb + " needs " + what);
+    if (rest.size() > count) return Status::Error(verb + " takes no more than " + what);
+    return Status::Ok();
+  };
+  bool has_text = false;
+  for (const auto& t : inv.texts) has_text |= t.has_value();
+  if (verb == "show") {
+    inv.verb = Verb::kShow;
+    VARNELLE_RETURN_IF_ERROR(expect(1, "an ITEM"));
+    inv.item = rest[0];
+  } else if (verb == "set") {
+    inv.verb = Verb::kSet;
+    VARNELLE_RETURN_IF_ERROR(expect(1, "an ITEM"));
+    inv.item = rest[0];
+    if (!has_text) {
+      return Status::Error(
+          "set needs at least one of --unidentified-name, --identified-name, "
+          "--unidentified-description, --identified-description");
+    }
+  } else if (verb == "export") {
+    inv.verb = Verb::kExport;
+    VARNELLE_RETURN_IF_ERROR(expect(2, "an ITEM and an OUT.KPX"));
+    inv.item = rest[0];
+    inv.output = rest[1];
+  } else if (verb == "import") {
+    inv.verb = Verb::kImport;
+    VARNELLE_RETURN_IF_ERROR(expect(1, "a PACKAGE.KPX"));
+    inv.package = rest[0];
+  } else if (verb == "string") {
+    inv.verb = Verb::kString;
+    if (rest.empty()) return Status::Error("string needs at least one STRREF");
+    for (const std::string& word : rest) {
+      auto strref = ParseStrref(word);
+      if (!strref) return Status::Error("\"" + word + "\" is not a strref (a whole number)");
+      inv.strrefs.push_back(*strref);
+    }
+  } else {
+    return Status::Error("unknown command \"" + verb + "\"");
+  }
+  if (has_text && inv.verb != Verb::kSet) return Status::Error("texts are given only to set");
+  if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString) {
+    return Status::Error("--json goes with show and string");
+  }
+  if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
+  return inv;
+}
+
+}  // namespace varnelle::cli

@@ -1,0 +1,51 @@
+// The words of a varnelle-cli command line, checked and sorted before anything is read or
+// written:
+//
+//   varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--json]
+//   varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]
+//                [--identified-name TEXT] [--unidentified-description TEXT]
+//                [--identified-description TEXT]
+//   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
+//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]
+//   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
+//   varnelle-cli --version | --help
+//
+// Options may stand before or after the command's own words, as "--game DIR" or "--game=DIR";
+// "--" ends the options.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace varnelle::cli {
+
+enum class Verb { kShow, kSet, kExport, kImport, kString, kVersion, kHelp };
+
+struct Invocation {
+  Verb verb = Verb::kHelp;
+  std::optional<std::string> game;      // --game DIR
+  std::optional<std::string> encoding;  // --encoding NAME
+  bool json = false;                    // show, string
+  bool save = false;                    // import
+  std::string item;                     // show, set, export: a path or an item's name
+  std::string output;                   // export: the package to write
+  std::string package;                  // import
+  std::vector<int64_t> strrefs;         // string
+  // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
+  // input); nullopt keeps the item's text.
+  std::array<std::optional<std::string>, 4> texts;
+};
+
+// The sorted command line, or an error sentence for a usage mistake ("unknown command
+// \"shwo\"").
+Result<Invocation> ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace varnelle::cli

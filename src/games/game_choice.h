@@ -1,0 +1,48 @@
+// Which game folder the program opens at start-up, in this order: the folder given on the
+// command line (--game DIR), the folder the user chose last time, the folder the game's
+// installer recorded in the registry, and the working directory.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "games/game_files.h"  // GameFolderPrefix
+#include "platform/file_system.h"
+
+namespace varnelle {
+
+enum class GameFolderSource {
+  kNone,  // the folder given on the command line holds no game: the program opens none
+  kCommandLine,
+  kRemembered,
+  kRegistry,
+  kWorkingDirectory,
+};
+
+// "the command line", "the folder chosen last time", "the registry", "the working directory",
+// "no game".
+std::string_view GameFolderSourceName(GameFolderSource source);
+
+struct GameChoice {
+  // The game folder as the program joins file names to it: ending in a separator, or "" for
+  // the working directory (and for no game).
+  std::string folder;
+  GameFolderSource source = GameFolderSource::kNone;
+  // A sentence for the user when a folder asked for could not be used; "" otherwise.
+  std::string problem;
+};
+
+// Applies the order. A folder from the command line or remembered from last time is used when
+// it holds a game (chitin.key and a dialogue table): a relative one is taken from
+// `working_directory`. A command-line folder that holds none gives kNone and a problem
+// sentence: the user asked for that game and no other. A remembered folder that holds none is
+// passed over with a problem sentence. `registry` is asked only when it is needed; its folder is
+// used as it comes, as the program always has, and "" there means the working directory.
+GameChoice ChooseGameFolder(FileSystem& fs, const std::optional<std::string>& command_line,
+                            const std::optional<std::string>& remembered,
+                            const std::function<std::string()>& registry,
+                            const std::string& working_directory);
+
+}  // namespace varnelle

@@ -1,0 +1,216 @@
+// varnelle-cli as scripts meet it: the real program run as a process on game folders made in the
+// test, its printed texts, its messages and exit statuses, and the files it leaves.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "items/item_refs.h"
+#include "platform/bytes.h"
+#include "strings/string_index.h"
+#include "support/fixtures.h"
+#include "support/folder_snapshot.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace varnelle {
+namespace {
+
+namespace stdfs = std::filesystem;
+using testing::FolderContents;
+using ::testing::HasSubstr;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+#ifndef _WIN32
+// Runs varnelle-cli with `args` in `folder`, `input` on its standard input, and no Wine prefix
+// to find a registered game in.
+Ran RunCli(const std::vector<std::string>& args, const stdfs::path& folder,
+           const std::string& input = "") {
+  TempFolder io;
+  WriteFile(io / "in", input);
+  std::vector<std::string> argv_strings = {VARNELLE_CLI_PATH};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int in = open((io / "in").c_str(), O_RDONLY);
+    const int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("WINEPREFIX", (io / "no-wine").c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Ran ran;
+  int status = 0;
+  waitpid(child, &status, 0);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran.out = ReadFile(io / "out");
+  ran.err = ReadFile(io / "err");
+  return ran;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest() {
+    // "\xE9" is é in windows-1252.
+    WriteFile(game_ / "Dialog.tlk",
+              MakeDialogue({"Sword", "Sun\xE9 Blade", "", "A blade.\r\nIt shines."}));
+    stdfs::create_directory(game_ / "override");
+    WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 1, -1, 3}));
+  }
+  Ran Run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--game", game_.path().string()});
+    return RunCli(args, elsewhere_.path(), input);
+  }
+  ItemRefs Refs(const stdfs::path& item) {
+    return ReadItemRefs(RealFileSystem(), item.string()).value();
+  }
+
+  TempFolder game_;
+  TempFolder elsewhere_;  // the working directory, away from the game
+};
+
+TEST_F(CliTest, ShowPrintsTheFourTextsByPathOrByName) {
+  for (const std::string& item : {std::string("SW1H01"), std::string("sw1h01.itm"),
+                                  (game_ / "override/SW1H01.ITM").string()}) {
+    SCOPED_TRACE(item);
+    Ran plain = Run({"show", item});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out,
+              "Unidentified name (strref 0): Sword\n"
+              "Identified name (strref 1): Sun\u00E9 Blade\n"
+              "Unidentified description (strref -1): <NO TEXT>\n"
+              "Identified description (strref 3): A blade.\r\nIt shines.\n");
+    EXPECT_EQ(plain.err, "");
+  }
+  Ran json = Run({"show", "SW1H01", "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "{\"item\": \"" + (game_ / "override/SW1H01.ITM").string() +
+                          "\", \"strrefs\": [0, 1, -1, 3], \"texts\": [\"Sword\", \"Sun\u00E9 "
+                          "Blade\", null, \"A blade.\\r\\nIt shines.\"]}\n");
+}
+
+TEST_F(CliTest, StringPrintsAnyStrrefs) {
+  Ran plain = Run({"string", "1", "2", "7"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "1: Sun\u00E9 Blade\n2: \n7: <NO TEXT>\n");
+  Ran json = Run({"string", "0", "-5", "--json"});
+  EXPECT_EQ(json.out,
+            "{\"strings\": [{\"strref\": 0, \"text\": \"Sword\"}, {\"strref\": -5, \"text\": "
+            "null}]}\n");
+}
+
+// A text given keeps nothing of the old one; a text not given is appended anew as it was.
+TEST_F(CliTest, SetSavesAsTheEditorDoes) {
+  WriteFile(elsewhere_ / "desc.txt", "Forged in <CHARNAME>'s fire.");
+  Ran ran = Run({"set", "SW1H01", "--identified-name", "Soleil \u00E9clatant",
+                 "--unidentified-description=@desc.txt", "--identified-description", "@-"},
+                "From standard input.");
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak.\n");
+  EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
+  Ran shown = Run({"string", "4", "5", "6", "7"});
+  EXPECT_EQ(shown.out,
+            "4: Sword\n5: Soleil \u00E9clatant\n6: Forged in <CHARNAME>'s fire.\n"
+            "7: From standard input.\n");
+  // Stored in the game's code page, one byte for é.
+  auto index = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+  ASSERT_TRUE(index.ok());
+  EXPECT_EQ(index->lengths[5], 15u);
+  EXPECT_TRUE(stdfs::exists(game_ / "dialog.bak"));
+}
+
+TEST_F(CliTest, RefusalsChangeNothingAndSaySo) {
+  const auto before = FolderContents(game_.path());
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"set", "SW1H01", "--identified-name", "Sun \xE6\x97\xA5"},
+       1,
+       "varnelle-cli: The identified name cannot be saved: the character \"\xE6\x97\xA5\" "
+       "(U+65E5) cannot be stored in the game's code page (windows-1252). Nothing was saved."},
+      {{"set", "SW1H01", "--identified-name", "@missing.txt"}, 1, "missing.txt"},
+      {{"set", "NOSUCH", "--identified-name", "x"},
+       1,
+       "varnelle-cli: NOSUCH is neither an item file nor an item of the game"},
+      {{"show", "SW1H01", "--encoding", "klingon"}, 1, "the encoding klingon is not one"},
+      {{"shwo", "SW1H01"}, 2, "varnelle-cli: unknown command \"shwo\"\nTry 'varnelle-cli --help'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Ran ran = Run(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_THAT(ran.err, HasSubstr(c.says));
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(FolderContents(game_.path()), before);
+  }
+  Ran no_game =
+      RunCli({"--game", (elsewhere_ / "nowhere").string(), "show", "x"}, elsewhere_.path());
+  EXPECT_EQ(no_game.status, 1);
+  EXPECT_THAT(no_game.err, HasSubstr("nowhere"));
+}
+
+// An item packed in one game and installed in another with --save: the same item but for its
+// references, which name new strings of the second game holding the same texts.
+TEST_F(CliTest, ExportThenImportIntoAnotherGameGivesTheSameItemAndTexts) {
+  Ran exported = Run({"export", "SW1H01", (elsewhere_ / "SW1H01.KPX").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  TempFolder other;
+  WriteFile(other / "Dialog.tlk", MakeDialogue({"x", "y"}));
+  Ran imported = RunCli(
+      {"--game", other.path().string(), "import", (elsewhere_ / "SW1H01.KPX").string(), "--save"},
+      elsewhere_.path());
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const stdfs::path installed = other / "Override/SW1H01.itm";
+  EXPECT_EQ(Refs(installed), (ItemRefs{2, 3, 4, 5}));
+  Ran shown = RunCli({"--game", other.path().string(), "show", "SW1H01"}, elsewhere_.path());
+  EXPECT_EQ(shown.out,
+            "Unidentified name (strref 2): Sword\n"
+            "Identified name (strref 3): Sun\u00E9 Blade\n"
+            "Unidentified description (strref 4): \n"
+            "Identified description (strref 5): A blade.\r\nIt shines.\n");
+  const std::string original = ReadFile(game_ / "override/SW1H01.ITM");
+  const std::string copy = ReadFile(installed);
+  ASSERT_EQ(copy.size(), original.size());
+  for (size_t i = 0; i < copy.size(); ++i) {
+    const bool reference = (i >= 8 && i < 16) || (i >= 80 && i < 88);
+    if (!reference) {
+      ASSERT_EQ(copy[i], original[i]) << "byte " << i;
+    }
+  }
+}
+
+TEST_F(CliTest, VersionAndHelp) {
+  Ran version = RunCli({"--version"}, elsewhere_.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "varnelle-cli 1.0.1\n");
+  Ran help = RunCli({"--help"}, elsewhere_.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("varnelle-cli [--game DIR] [--encoding NAME] show ITEM"));
+}
+#endif  // _WIN32
+
+}  // namespace
+}  // namespace varnelle

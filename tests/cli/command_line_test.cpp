@@ -1,0 +1,102 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace varnelle::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(ParseCommandLine, SortsGoodCommandLines) {
+  struct Case {
+    Args args;
+    std::function<void(const Invocation&)> check;
+  } cases[] = {
+      {{"show", "SW1H01"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.verb, Verb::kShow);
+         EXPECT_EQ(i.item, "SW1H01");
+         EXPECT_FALSE(i.json);
+         EXPECT_FALSE(i.game);
+       }},
+      {{"--game", "/games/bg", "--encoding=UTF-8", "show", "x.itm", "--json"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.game, "/games/bg");
+         EXPECT_EQ(i.encoding, "UTF-8");
+         EXPECT_TRUE(i.json);
+       }},
+      {{"set", "RING", "--identified-name", "Ring of Fire", "--unidentified-description=@-"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.verb, Verb::kSet);
+         EXPECT_EQ(i.texts[0], std::nullopt);
+         EXPECT_EQ(i.texts[1], "Ring of Fire");
+         EXPECT_EQ(i.texts[2], "@-");
+         EXPECT_EQ(i.texts[3], std::nullopt);
+       }},
+      {{"set", "RING", "--identified-name", ""},  // an empty text is a text
+       [](const Invocation& i) { EXPECT_EQ(i.texts[1], ""); }},
+      {{"set", "--identified-name=x", "--", "--odd-name.itm"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.item, "--odd-name.itm");  // after "--" every word is a word
+         EXPECT_EQ(i.texts[1], "x");
+       }},
+      {{"export", "RING", "out/RING.KPX"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.verb, Verb::kExport);
+         EXPECT_EQ(i.output, "out/RING.KPX");
+       }},
+      {{"import", "--save", "RING.KPX"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.verb, Verb::kImport);
+         EXPECT_EQ(i.package, "RING.KPX");
+         EXPECT_TRUE(i.save);
+       }},
+      {{"string", "0", "1234", "-1", "--json"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.strrefs, (std::vector<int64_t>{0, 1234, -1}));
+         EXPECT_TRUE(i.json);
+       }},
+      {{"--version"}, [](const Invocation& i) { EXPECT_EQ(i.verb, Verb::kVersion); }},
+      {{"show", "x", "--help"}, [](const Invocation& i) { EXPECT_EQ(i.verb, Verb::kHelp); }},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    auto inv = ParseCommandLine(c.args);
+    ASSERT_TRUE(inv.ok()) << inv.message();
+    c.check(*inv);
+  }
+}
+
+TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
+  const std::pair<Args, const char*> cases[] = {
+      {{}, "no command given"},
+      {{"shwo", "x"}, "unknown command \"shwo\""},
+      {{"show"}, "show needs an ITEM"},
+      {{"show", "a", "b"}, "show takes no more than an ITEM"},
+      {{"export", "a"}, "export needs an ITEM and an OUT.KPX"},
+      {{"import"}, "import needs a PACKAGE.KPX"},
+      {{"string"}, "string needs at least one STRREF"},
+      {{"string", "12x"}, "\"12x\" is not a strref (a whole number)"},
+      {{"string", "99999999999999999999"}, "\"99999999999999999999\" is not a strref"},
+      {{"set", "RING"}, "set needs at least one of --unidentified-name"},
+      {{"show", "RING", "--identified-name", "x"}, "texts are given only to set"},
+      {{"export", "a", "b", "--json"}, "--json goes with show and string"},
+      {{"show", "a", "--save"}, "--save goes with import"},
+      {{"show", "a", "--game"}, "--game needs a value"},
+      {{"show", "a", "--json=yes"}, "--json takes no value"},
+      {{"show", "a", "--colour"}, "unknown option --colour"},
+      {{"--game", "a", "--game", "b", "show", "x"}, "--game is given twice"},
+  };
+  for (const auto& [args, message] : cases) {
+    auto inv = ParseCommandLine(args);
+    ASSERT_FALSE(inv.ok()) << message;
+    EXPECT_EQ(inv.message().rfind(message, 0), 0u) << inv.message();
+  }
+}
+
+}  // namespace
+}  // namespace varnelle::cli
