@@ -18,6 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The libraries found are the static ones too (libz.a, not the import library of zlib1.dll).
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Tests added with add_test run under Wine when ctest runs them here.
 find_program(VARNELLE_WINE wine)

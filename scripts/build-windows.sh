@@ -85,17 +85,34 @@ if [ "${others:-0}" -gt 0 ]; then
 fi
 
 cli=$(find "$build_dir" -name varnelle-cli.exe -type f | head -n 1)
-if [ -n "$cli" ]; then
+demo_maker=$(find "$build_dir" -name make_demo_game.exe -type f | head -n 1)
+if [ -n "$cli" ] && [ -n "$demo_maker" ]; then
   stage "varnelle-cli.exe under Wine"
-  # The program starts on Windows and answers: its help, or a usage error, but no crash and no
-  # missing library.
-  status=0
-  wine "$cli" --help > "$wine_dir/cli-help.txt" 2>&1 || status=$?
-  cat "$wine_dir/cli-help.txt"
-  if [ "$status" -gt 2 ] || [ ! -s "$wine_dir/cli-help.txt" ]; then
-    echo "varnelle-cli.exe --help ended with status $status" >&2
-    exit 1
-  fi
+  # The program on Windows, end to end on the demo game: it shows an item, saves a new name
+  # given in UTF-8 on the command line, and shows it back. Wine's drive Z: is this machine's
+  # root; the texts go in and out as UTF-8.
+  demo="Z:$wine_dir/demo-game"
+  try_cli() {  # try_cli WHAT EXPECTED-TEXT ARGUMENTS...
+    local what=$1 expected=$2 out status=0
+    shift 2
+    out=$(LC_ALL=C.UTF-8 wine "$cli" "$@" 2>&1) || status=$?
+    if [ "$status" -ne 0 ] || ! grep -qF -- "$expected" <<< "$out"; then
+      printf 'varnelle-cli.exe %s: status %s, expected "%s" in:\n%s\n' \
+        "$what" "$status" "$expected" "$out" >&2
+      exit 1
+    fi
+    echo "   $what: ok"
+  }
+  wine "$demo_maker" "$demo" > /dev/null
+  try_cli "--version" "varnelle-cli " --version
+  try_cli "--help" "show ITEM" --help
+  try_cli "show" "Identified name" --game "$demo" show VNSWORD
+  new_name="Épée de Wine"
+  try_cli "set" "added to Dialog.tlk" --game "$demo" set VNSWORD --identified-name "$new_name"
+  try_cli "show after set" "$new_name" --game "$demo" show vnsword.itm
+elif [ -n "$cli" ]; then
+  echo "make_demo_game.exe is missing, so varnelle-cli.exe cannot be tried" >&2
+  exit 1
 else
   echo "== Windows: no varnelle-cli target in this tree; nothing more to build"
 fi

@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev
   fonts-dejavu-core
   # The Windows build and its tests under Wine (scripts/build-windows.sh)
-  g++-mingw-w64-x86-64-posix wine wine64 googletest
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
 )
 
 missing=()

@@ -29,14 +29,11 @@ const PackageTexts kTexts = {"Sword", "Sunblade", "", "Forged anew.."};
 
 // How the import spells an installed item's path. A POSIX system tells letter cases apart, so
 // the import finds the spelling on disk. Windows finds a name whatever its case, so there the
-// import keeps its own spelling ("Override", the package's name with ".itm") and joins the
-// names with '\'.
+// import keeps its own spelling ("Override", the package's name with ".itm").
 std::string Spelled(const std::string& on_disk, const std::string& own) {
 #ifdef _WIN32
   (void)on_disk;
-  std::string path = own;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+  return own;
 #else
   (void)own;
   return on_disk;
@@ -67,8 +64,7 @@ TEST_F(PackageImportTest, InstallsIntoANewOverrideFolder) {
   const std::string item = MakeItem({5, 6, 7, 8});
   auto imported = Import(Package("ITEM1.KPX", item));
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->item_path,
-            game_.prefix() + Spelled("Override/ITEM1.itm", "Override/ITEM1.itm"));
+  EXPECT_EQ(imported->item_path, game_.prefix() + "Override/ITEM1.itm");
   EXPECT_EQ(imported->item_name, "ITEM1.itm");
   EXPECT_EQ(imported->texts, kTexts);
   EXPECT_EQ(ReadFile(game_ / "Override/ITEM1.itm"), item);
@@ -169,7 +165,7 @@ TEST_F(PackageImportTest, NoGameFolderMeansTheWorkingDirectory) {
   auto imported = ImportPackage(RealFileSystem(), package, "");
   std::filesystem::current_path(old_dir);
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->item_path, Spelled("OVERRIDE/ITEM1.itm", "Override/ITEM1.itm"));
+  EXPECT_EQ(imported->item_path, Spelled("OVERRIDE/ITEM1.itm", "Override\\ITEM1.itm"));
   EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE" / "ITEM1.itm"));
 }
 

@@ -75,11 +75,11 @@ TEST(ListFiles, UnreadableFolderIsAnErrorNamingIt) {
 }
 
 TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
-#ifdef _WIN32
-  EXPECT_EQ(JoinPath("C:\\games\\bg", "SW1H01.ITM"), "C:\\games\\bg\\SW1H01.ITM");
-  EXPECT_EQ(JoinPath("C:/games/bg/", "SW1H01.ITM"), "C:/games/bg/SW1H01.ITM");
-#else
   EXPECT_EQ(JoinPath("/games/bg", "SW1H01.ITM"), "/games/bg/SW1H01.ITM");
+#ifdef _WIN32  // the separator the folder is written with, else the system's own
+  EXPECT_EQ(JoinPath("C:\\games\\bg", "SW1H01.ITM"), "C:\\games\\bg\\SW1H01.ITM");
+  EXPECT_EQ(JoinPath("C:/games\\bg", "SW1H01.ITM"), "C:/games\\bg\\SW1H01.ITM");
+  EXPECT_EQ(JoinPath("bg", "SW1H01.ITM"), "bg\\SW1H01.ITM");
 #endif
   EXPECT_EQ(JoinPath("/", "SW1H01.ITM"), "/SW1H01.ITM");
   EXPECT_EQ(JoinPath("C:\\", "SW1H01.ITM"), "C:\\SW1H01.ITM");
