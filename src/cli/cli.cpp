@@ -7,7 +7,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "games/game_choice.h"
 #include "games/game_folder.h"
+#include "games/game_session.h"
 #include "items/item_refs.h"
 #include "items/item_texts.h"
 #include "packages/package_export.h"
@@ -21,15 +23,6 @@
 
 namespace varnelle::cli {
 namespace {
-
-// The game a command works on.
-struct Game {
-  std::string folder;  // with its final separator; "" is the working directory
-  DialogueTables tables;
-  std::string override_folder;
-  TextEncoding encoding = TextEncoding::Utf8();
-  StringIndex index;
-};
 
 // A command's failure: the sentence for the user, and the exit status.
 struct Failure {
@@ -75,49 +68,39 @@ class Command {
     return status;
   }
 
-  // The game folder: --game DIR, else the one the game's installer registered, else the
-  // working directory.
+  // The game: --game DIR, else the folder the game's installer registered, else the working
+  // directory.
   Status OpenGame() {
-    if (inv_.game) {
-      std::string folder = *inv_.game;
-      if (!fs_.IsFolder(folder)) {
-        return Status::Error("the game folder " + folder + " does not exist");
-      }
-      if (folder.back() != '/' && folder.back() != '\\') folder += '/';
-      game_.folder = folder;
-    } else {
-      game_.folder = FindGameFolder(fs_);
-    }
-    game_.tables = DialogueTablesIn(fs_, game_.folder);
-    game_.override_folder = GameFile(fs_, game_.folder, "Override");
-    const std::string encoding = inv_.encoding.value_or("windows-1252");
-    auto named = TextEncoding::Named(encoding);
+    const GameChoice choice = ChooseGameFolder(
+        fs_, inv_.game, std::nullopt, [this] { return FindGameFolder(fs_); },
+        env_.working_directory);
+    if (choice.source == GameFolderSource::kNone) return Status::Error(choice.problem);
+    VARNELLE_ASSIGN_OR_RETURN(
+        game_,
+        varnelle::OpenGame(fs_, choice.folder, LayoutOptionsFromEnvironment(), inv_.encoding));
+    auto named = TextEncoding::Named(game_.layout.encoding);
     if (!named) {
-      return Status::Error("the encoding " + encoding + " is not one Varnelle knows (UTF-8, " +
-                           "windows-1250 ... windows-1258, windows-874)");
+      return Status::Error("the encoding " + game_.layout.encoding +
+                           " is not one Varnelle knows (UTF-8, windows-1250 ... windows-1258, "
+                           "windows-874); name the game's encoding with --encoding");
     }
-    game_.encoding = *named;
-    VARNELLE_ASSIGN_OR_RETURN(game_.index, BuildStringIndex(fs_, game_.tables.main));
+    encoding_ = *named;
     return Status::Ok();
   }
 
-  // The item file ITEM names: a file, or an item of the game found by its name.
-  Result<std::string> FindItem(const std::string& word) {
-    if (fs_.Exists(word) && !fs_.IsFolder(word)) return word;
-    std::string name = word;
-    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-        !name.empty()) {
-      if (name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".ITM")) {
-        name.resize(name.size() - 4);
-      }
-      if (fs_.IsFolder(game_.override_folder)) {
-        VARNELLE_ASSIGN_OR_RETURN(auto found,
-                                  FindNameIgnoringCase(fs_, game_.override_folder, name + ".ITM"));
-        if (found) return JoinPath(game_.override_folder, *found);
-      }
+  // The item ITEM names: a file, or an item of the game found by its name as the game finds it.
+  Result<OpenedItem> FindItem(const std::string& word) {
+    if (fs_.Exists(word) && !fs_.IsFolder(word)) {
+      return OpenItemFile(fs_, game_, word, DisplayName(word));
     }
-    return Status::Error(word + " is neither an item file nor an item of the game (looked in " +
-                         DisplayName(game_.override_folder) + ")");
+    const bool a_name = !word.empty() && word.find('/') == std::string::npos &&
+                        word.find('\\') == std::string::npos;
+    if (!a_name) return Status::Error(word + " is not an item file: it does not exist");
+    auto item = OpenGameItem(fs_, game_, word);
+    if (!item)
+      return Status::Error(word +
+                           " is neither an item file nor an item of the game: " + item.message());
+    return item;
   }
 
   // A text given on the command line: itself, @FILE or @- (standard input), as UTF-8.
@@ -133,22 +116,22 @@ class Command {
   }
 
   int Show() {
-    auto path = FindItem(inv_.item);
-    if (!path) return Fail(path.message());
-    auto texts = OpenItemTexts(fs_, *path, game_.tables.main, game_.index);
-    if (!texts) return Fail(texts.message());
+    auto item = FindItem(inv_.item);
+    if (!item) return Fail(item.message());
+    const ItemTexts* texts = &item->texts;
     std::array<std::optional<std::string>, 4> shown;
     std::array<int64_t, 4> strrefs{};
     for (size_t k = 0; k < 4; ++k) {
       const ItemText& text = (*texts)[k];
       strrefs[k] = text.strref;
-      if (text.missing == MissingText::kNone) shown[k] = game_.encoding.ToUtf8(text.bytes);
+      if (text.missing == MissingText::kNone) shown[k] = encoding_.ToUtf8(text.bytes);
       if (text.missing == MissingText::kUnreadable)
         *env_.err << "varnelle-cli: " << text.why << "\n";
     }
     if (inv_.json) {
       std::ostream& o = *env_.out;
-      o << "{\"item\": " << Json(*path) << ", \"strrefs\": [";
+      o << "{\"item\": " << Json(item->from_archive() ? item->name : item->path)
+        << ", \"source\": " << Json(item->source) << ", \"strrefs\": [";
       for (size_t k = 0; k < 4; ++k) o << (k ? ", " : "") << strrefs[k];
       o << "], \"texts\": [";
       for (size_t k = 0; k < 4; ++k) o << (k ? ", " : "") << (shown[k] ? Json(*shown[k]) : "null");
@@ -169,9 +152,9 @@ class Command {
       const int64_t strref = inv_.strrefs[i];
       std::optional<std::string> text;
       if (game_.index.Has(strref)) {
-        auto bytes = ExtractText(fs_, game_.tables.main, game_.index, strref);
+        auto bytes = ExtractText(fs_, game_.layout.dialogue, game_.index, strref);
         if (!bytes) return Fail(bytes.message());
-        text = game_.encoding.ToUtf8(*bytes);
+        text = encoding_.ToUtf8(*bytes);
       }
       if (inv_.json) {
         o << (i ? ", " : "") << "{\"strref\": " << strref
@@ -186,9 +169,7 @@ class Command {
 
   // The texts to save, in the game's encoding: the ones given, the item's own for the others (a
   // missing text is saved as an empty one).
-  Result<std::array<std::string, 4>> TextsToSave(const std::string& item_path) {
-    VARNELLE_ASSIGN_OR_RETURN(const ItemTexts current,
-                              OpenItemTexts(fs_, item_path, game_.tables.main, game_.index));
+  Result<std::array<std::string, 4>> TextsToSave(const ItemTexts& current) {
     std::array<std::string, 4> texts;
     for (size_t k = 0; k < 4; ++k) {
       if (!inv_.texts[k]) {
@@ -197,7 +178,7 @@ class Command {
       }
       auto given = ReadText(*inv_.texts[k]);
       if (!given) return given.status();
-      auto bytes = game_.encoding.FromUtf8(*given);
+      auto bytes = encoding_.FromUtf8(*given);
       if (!bytes) {
         return Status::Error("The " + std::string(kSlotNames[k]) +
                              " cannot be saved: " + bytes.message());
@@ -207,40 +188,41 @@ class Command {
     return texts;
   }
 
-  int Save(const std::string& item_path, const std::array<std::string, 4>& texts) {
-    SaveOutcome outcome = SaveItemTexts(fs_, game_.tables, item_path, texts, game_.index);
+  int Save(const ItemToSave& item, const std::array<std::string, 4>& texts) {
+    SaveOutcome outcome = SaveItemTexts(fs_, game_.tables(), item, texts, game_.index);
     if (!outcome.status.ok()) return Fail(outcome.status.message());
     *env_.out << "Strings " << outcome.strrefs[0] << " to " << outcome.strrefs[3] << " added to "
-              << DisplayName(game_.tables.main) << "; the previous file is "
+              << DisplayName(game_.layout.dialogue) << "; the previous file is "
               << DisplayName(outcome.backup_path) << ".\n";
+    if (item.archive_bytes) *env_.out << "The item was written to " << item.path << ".\n";
     for (const std::string& note : outcome.notes) *env_.err << "varnelle-cli: " << note << "\n";
     return kDone;
   }
 
   int Set() {
-    auto path = FindItem(inv_.item);
-    if (!path) return Fail(NothingSaved(path.status()).message());
-    auto texts = TextsToSave(*path);
+    auto item = FindItem(inv_.item);
+    if (!item) return Fail(NothingSaved(item.status()).message());
+    auto texts = TextsToSave(item->texts);
     if (!texts) return Fail(NothingSaved(texts.status()).message());
-    return Save(*path, *texts);
+    return Save(item->ToSave(), *texts);
   }
 
   int Export() {
-    auto path = FindItem(inv_.item);
-    if (!path) return Fail(path.message());
-    auto current = OpenItemTexts(fs_, *path, game_.tables.main, game_.index);
-    if (!current) return Fail(current.message());
+    auto item = FindItem(inv_.item);
+    if (!item) return Fail(item.message());
     PackageTexts texts;
-    for (size_t k = 0; k < 4; ++k) texts[k] = (*current)[k].bytes;
-    if (Status st = WritePackageFile(fs_, *path, inv_.output, texts); !st.ok()) {
-      return Fail(st.message());
-    }
+    for (size_t k = 0; k < 4; ++k) texts[k] = item->texts[k].bytes;
+    Status st = item->from_archive()
+                    ? WritePackageOfBytes(fs_, *item->archive_bytes, inv_.output, texts)
+                    : WritePackageFile(fs_, item->path, inv_.output, texts);
+    if (!st.ok()) return Fail(st.message());
     *env_.out << "Wrote " << inv_.output << ".\n";
     return kDone;
   }
 
   int Import() {
-    auto imported = ImportPackage(fs_, inv_.package, game_.folder);
+    auto imported =
+        ImportPackage(fs_, inv_.package, game_.folder(), DisplayName(game_.layout.override_folder));
     if (!imported) return Fail(imported.message());
     *env_.out << "Installed " << imported->item_path << ".\n";
     if (!inv_.save) {
@@ -248,7 +230,7 @@ class Command {
                    "import with --save to save them.\n";
       return kDone;
     }
-    return Save(imported->item_path, imported->texts);
+    return Save(ItemToSave{imported->item_path, std::nullopt}, imported->texts);
   }
 
   // A JSON string.
@@ -282,7 +264,8 @@ class Command {
   const Invocation& inv_;
   const Environment& env_;
   FileSystem& fs_;
-  Game game_;
+  OpenedGame game_;
+  TextEncoding encoding_ = TextEncoding::Utf8();
 };
 
 }  // namespace

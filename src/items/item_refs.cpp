@@ -16,6 +16,13 @@ Status CheckItemHead(std::string_view head, const std::string& display_name) {
   return Status::Ok();
 }
 
+Result<ItemRefs> ItemRefsOf(std::string_view bytes, const std::string& display_name) {
+  VARNELLE_RETURN_IF_ERROR(CheckItemHead(bytes.substr(0, kItemMinSize), display_name));
+  ItemRefs refs{};
+  for (size_t k = 0; k < refs.size(); ++k) refs[k] = ReadI32(bytes, kItemRefOffsets[k]);
+  return refs;
+}
+
 Result<ItemRefs> ReadItemRefs(FileSystem& fs, const std::string& path) {
   auto file = fs.OpenForReading(path);
   if (!file) return file.status();
@@ -23,10 +30,7 @@ Result<ItemRefs> ReadItemRefs(FileSystem& fs, const std::string& path) {
   if (!size) return size.status();
   std::string head(std::min<uint64_t>(*size, kItemMinSize), '\0');
   VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(0, head));
-  VARNELLE_RETURN_IF_ERROR(CheckItemHead(head, DisplayName(path)));
-  ItemRefs refs{};
-  for (size_t k = 0; k < refs.size(); ++k) refs[k] = ReadI32(head, kItemRefOffsets[k]);
-  return refs;
+  return ItemRefsOf(head, DisplayName(path));
 }
 
 }  // namespace varnelle

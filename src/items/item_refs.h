@@ -33,6 +33,9 @@ using ItemRefs = std::array<int32_t, 4>;
 // many); the message names the file by `display_name`.
 Status CheckItemHead(std::string_view head, const std::string& display_name);
 
+// The references of an item file's bytes; the message names it by `display_name`.
+Result<ItemRefs> ItemRefsOf(std::string_view bytes, const std::string& display_name);
+
 // The references of the item file at `path`, each the whole signed 32-bit field as the game
 // reads it. Fails, saying why, for a file that cannot be read or is not an item file.
 Result<ItemRefs> ReadItemRefs(FileSystem& fs, const std::string& path);

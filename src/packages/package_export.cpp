@@ -9,27 +9,45 @@ Result<std::string> PackageNameFor(const std::string& item_name) {
   return item_name.substr(0, item_name.size() - 4) + ".KPX";
 }
 
+namespace {
+
+// The package at `package_path`: the header, the item's bytes as `write_item` appends them, then
+// the four texts.
+Status WritePackage(FileSystem& fs, const std::string& package_path, uint64_t item_length,
+                    const FileWriter& write_item, const PackageTexts& texts) {
+  const std::string name = DisplayName(package_path);
+  VARNELLE_ASSIGN_OR_RETURN(
+      const PackageHeader header,
+      MakePackageHeader(item_length,
+                        {texts[0].size(), texts[1].size(), texts[2].size(), texts[3].size()}, name));
+  Status st = ReplaceFileWhole(fs, package_path, [&](WritableFile& out) -> Status {
+    VARNELLE_RETURN_IF_ERROR(out.Append(EncodePackageHeader(header)));
+    VARNELLE_RETURN_IF_ERROR(write_item(out));
+    // The four texts end to end, in one write.
+    return out.Append(texts[0] + texts[1] + texts[2] + texts[3]);
+  });
+  if (!st) return Status::Error(name + " was not written: " + st.message());
+  return Status::Ok();
+}
+
+}  // namespace
+
 Status WritePackageFile(FileSystem& fs, const std::string& item_path,
                         const std::string& package_path, const PackageTexts& texts) {
-  const std::string name = DisplayName(package_path);
-  const std::string not_written = name + " was not written: ";
+  const std::string not_written = DisplayName(package_path) + " was not written: ";
   auto item = fs.OpenForReading(item_path);
   if (!item) return Status::Error(not_written + item.message());
   auto item_length = (*item)->Size();
   if (!item_length) return Status::Error(not_written + item_length.message());
-  VARNELLE_ASSIGN_OR_RETURN(
-      const PackageHeader header,
-      MakePackageHeader(*item_length,
-                        {texts[0].size(), texts[1].size(), texts[2].size(), texts[3].size()}, name));
+  return WritePackage(
+      fs, package_path, *item_length,
+      [&](WritableFile& out) { return out.AppendFrom(**item, 0, *item_length); }, texts);
+}
 
-  Status st = ReplaceFileWhole(fs, package_path, [&](WritableFile& out) -> Status {
-    VARNELLE_RETURN_IF_ERROR(out.Append(EncodePackageHeader(header)));
-    VARNELLE_RETURN_IF_ERROR(out.AppendFrom(**item, 0, *item_length));
-    // The four texts end to end, in one write.
-    return out.Append(texts[0] + texts[1] + texts[2] + texts[3]);
-  });
-  if (!st) return Status::Error(not_written + st.message());
-  return Status::Ok();
+Status WritePackageOfBytes(FileSystem& fs, std::string_view item, const std::string& package_path,
+                           const PackageTexts& texts) {
+  return WritePackage(
+      fs, package_path, item.size(), [&](WritableFile& out) { return out.Append(item); }, texts);
 }
 
 Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,

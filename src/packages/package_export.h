@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "packages/package_file.h"
 #include "platform/file_system.h"
@@ -21,6 +22,10 @@ Result<std::string> PackageNameFor(const std::string& item_name);
 // replacing any file of that name whole (ReplaceFileWhole): a failure leaves it as it was.
 Status WritePackageFile(FileSystem& fs, const std::string& item_path,
                         const std::string& package_path, const PackageTexts& texts);
+
+// The same for an item whose bytes are at hand (an item of the game's archives).
+Status WritePackageOfBytes(FileSystem& fs, std::string_view item, const std::string& package_path,
+                           const PackageTexts& texts);
 
 // Writes the package of the item file at `item_path` (named `item_name`) with `texts` into
 // `folder`, named after the item. Returns the package's path.

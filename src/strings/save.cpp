@@ -144,11 +144,27 @@ Status CheckRoom(const Table& t, uint64_t added) {
   return Status::Ok();
 }
 
-Status CheckItem(FileSystem& fs, const std::string& item_path) {
-  VARNELLE_RETURN_IF_ERROR(ReadItemRefs(fs, item_path).status());
-  if (!fs.IsWritable(item_path)) {
-    return Status::Error(DisplayName(item_path) +
-                         " is read-only, so it cannot be pointed at new texts.");
+Status CheckItem(FileSystem& fs, const ItemToSave& item) {
+  const std::string name = DisplayName(item.path);
+  if (item.archive_bytes) {
+    VARNELLE_RETURN_IF_ERROR(CheckItemHead(*item.archive_bytes, name));
+    // The copy in override is new: a file that appeared there since the item was opened from
+    // its archive is somebody's work, not to be written over.
+    if (fs.Exists(item.path)) {
+      return Status::Error(name + " appeared in the override folder since the item was opened "
+                                  "from the game's archives; open it again.");
+    }
+    const std::string folder = FolderForSync(item.path);
+    const std::string writable = fs.IsFolder(folder) ? folder : FolderForSync(folder);
+    if (!fs.IsWritable(writable)) {
+      return Status::Error("The " + DisplayName(folder) + " folder is read-only, so " + name +
+                           " cannot be written there.");
+    }
+    return Status::Ok();
+  }
+  VARNELLE_RETURN_IF_ERROR(ReadItemRefs(fs, item.path).status());
+  if (!fs.IsWritable(item.path)) {
+    return Status::Error(name + " is read-only, so it cannot be pointed at new texts.");
   }
   return Status::Ok();
 }
@@ -171,7 +187,7 @@ Status CheckWritable(FileSystem& fs, const Table& t) {
 }
 
 // Everything a save needs, checked before anything is written.
-Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const std::string& item_path,
+Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
                    const std::array<std::string, 4>& texts, const StringIndex& index) {
   VARNELLE_RETURN_IF_ERROR(CheckTexts(texts));
   Plan plan;
@@ -194,7 +210,7 @@ Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const std::stri
   uint64_t added = 0;
   for (const auto& text : texts) added += text.size();
   for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckRoom(t, added));
-  VARNELLE_RETURN_IF_ERROR(CheckItem(fs, item_path));
+  VARNELLE_RETURN_IF_ERROR(CheckItem(fs, item));
   for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckWritable(fs, t));
   return plan;
 }
@@ -271,6 +287,24 @@ Status WriteBackup(FileSystem& fs, const Table& t) {
   return st;
 }
 
+// Step 5 for an item of the archives: its copy in override, written whole.
+Status WriteOverrideCopy(FileSystem& fs, const ItemToSave& item,
+                         const std::array<int32_t, 4>& refs, bool& written) {
+  std::string bytes = *item.archive_bytes;
+  for (size_t k = 0; k < refs.size(); ++k) {
+    PutU32(bytes, kItemRefOffsets[k], static_cast<uint32_t>(refs[k]));
+  }
+  const std::string folder = FolderForSync(item.path);
+  if (!fs.IsFolder(folder)) {
+    VARNELLE_RETURN_IF_ERROR(fs.CreateFolder(folder));
+    VARNELLE_RETURN_IF_ERROR(fs.SyncFolder(FolderForSync(folder)));
+  }
+  VARNELLE_RETURN_IF_ERROR(
+      ReplaceFileWhole(fs, item.path, [&](WritableFile& out) { return out.Append(bytes); }));
+  written = true;
+  return Status::Ok();
+}
+
 // Step 5: the item's four fields, written whole in one write.
 Status PatchItem(FileSystem& fs, const std::string& item_path, const std::array<int32_t, 4>& refs,
                  bool& written) {
@@ -330,11 +364,11 @@ DialogueTables DialogueTablesIn(FileSystem& fs, const std::string& game_folder) 
   return tables;
 }
 
-SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,
-                          const std::string& item_path, const std::array<std::string, 4>& texts,
-                          StringIndex& index) {
+SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                          const std::array<std::string, 4>& texts, StringIndex& index) {
   SaveOutcome outcome;
-  auto checked = Check(fs, tables, item_path, texts, index);
+  const std::string& item_path = item.path;
+  auto checked = Check(fs, tables, item, texts, index);
   if (!checked) {
     outcome.status = NothingSaved(checked.status());
     return outcome;
@@ -408,7 +442,8 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,
   }
 
   bool written = false;
-  Status st = PatchItem(fs, item_path, outcome.strrefs, written);
+  Status st = item.archive_bytes ? WriteOverrideCopy(fs, item, outcome.strrefs, written)
+                                 : PatchItem(fs, item_path, outcome.strrefs, written);
   outcome.item_patched = written;
   if (!st.ok() && !written) {
     outcome.status = Status::Error(kept + item_name + " could not be changed: " + st.message() +

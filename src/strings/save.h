@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,26 @@ struct SaveOutcome {
   std::vector<std::string> notes;
 };
 
+// The item a save points at its new strings.
+struct ItemToSave {
+  // The item file, patched in place. For an item that lives only in the game's archives: where
+  // its copy goes in the override folder, which must not exist yet.
+  std::string path;
+  // An item of the archives: its bytes, written whole at `path` with the new references, once
+  // the tables are in place. The archive itself never changes.
+  std::optional<std::string> archive_bytes;
+};
+
 // Appends `texts` (bytes, in slot order) to the tables, keeps each previous table as its backup,
-// and points the item file at `item_path` at the new strings. `index` must be the index of the
-// main table as it is on disk; it grows with it.
-SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,
-                          const std::string& item_path, const std::array<std::string, 4>& texts,
-                          StringIndex& index);
+// and points the item at the new strings. `index` must be the index of the main table as it is
+// on disk; it grows with it.
+SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                          const std::array<std::string, 4>& texts, StringIndex& index);
+inline SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,
+                                 const std::string& item_path,
+                                 const std::array<std::string, 4>& texts, StringIndex& index) {
+  return SaveItemTexts(fs, tables, ItemToSave{item_path, std::nullopt}, texts, index);
+}
 
 // Whether a text holds a token the game replaces when it shows it (<CHARNAME>, <PRO_HESHE>).
 bool HoldsToken(std::string_view text);

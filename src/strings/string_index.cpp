@@ -75,17 +75,37 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   return index;
 }
 
+namespace {
+
+Result<std::string> ReadString(ReadableFile& file, const StringIndex& index, int64_t strref) {
+  std::string text(index.lengths[strref], '\0');
+  VARNELLE_RETURN_IF_ERROR(
+      file.ReadAt(static_cast<uint64_t>(index.string_data_offset) + index.offsets[strref], text));
+  return text;
+}
+
+}  // namespace
+
 Result<std::string> ExtractText(FileSystem& fs, const std::string& path, const StringIndex& index,
                                 int64_t strref) {
   if (!index.Has(strref)) {
     return Status::Error("String " + std::to_string(strref) + " is not in " + DisplayName(path));
   }
-  auto file = fs.OpenForReading(path);
-  if (!file) return file.status();
-  std::string text(index.lengths[strref], '\0');
-  VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(
-      static_cast<uint64_t>(index.string_data_offset) + index.offsets[strref], text));
-  return text;
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  return ReadString(*file, index, strref);
+}
+
+Result<std::vector<std::optional<std::string>>> ExtractTexts(FileSystem& fs,
+                                                             const std::string& path,
+                                                             const StringIndex& index,
+                                                             const std::vector<int64_t>& strrefs) {
+  std::vector<std::optional<std::string>> texts(strrefs.size());
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  for (size_t i = 0; i < strrefs.size(); ++i) {
+    if (!index.Has(strrefs[i])) continue;
+    VARNELLE_ASSIGN_OR_RETURN(texts[i], ReadString(*file, index, strrefs[i]));
+  }
+  return texts;
 }
 
 }  // namespace varnelle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,12 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path);
 // that no longer holds the string, is an error rather than a wrong read.
 Result<std::string> ExtractText(FileSystem& fs, const std::string& path, const StringIndex& index,
                                 int64_t strref);
+
+// The bytes of many strings, the file opened once: nullopt for a strref outside the index. An
+// error when the file cannot be read or no longer holds a string.
+Result<std::vector<std::optional<std::string>>> ExtractTexts(FileSystem& fs,
+                                                             const std::string& path,
+                                                             const StringIndex& index,
+                                                             const std::vector<int64_t>& strrefs);
 
 }  // namespace varnelle

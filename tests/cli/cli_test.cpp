@@ -8,6 +8,7 @@
 #include "items/item_refs.h"
 #include "platform/bytes.h"
 #include "strings/string_index.h"
+#include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
 
@@ -59,6 +60,7 @@ Ran RunCli(const std::vector<std::string>& args, const stdfs::path& folder,
     dup2(out, 1);
     dup2(err, 2);
     setenv("WINEPREFIX", (io / "no-wine").c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1);  // an original game's texts in windows-1252
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -74,6 +76,7 @@ Ran RunCli(const std::vector<std::string>& args, const stdfs::path& folder,
 class CliTest : public ::testing::Test {
  protected:
   CliTest() {
+    WriteFile(game_ / "chitin.key", testing::MakeResourceKey({}, {}));
     // "\xE9" is é in windows-1252.
     WriteFile(game_ / "Dialog.tlk",
               MakeDialogue({"Sword", "Sun\xE9 Blade", "", "A blade.\r\nIt shines."}));
@@ -107,9 +110,10 @@ TEST_F(CliTest, ShowPrintsTheFourTextsByPathOrByName) {
   }
   Ran json = Run({"show", "SW1H01", "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out, "{\"item\": \"" + (game_ / "override/SW1H01.ITM").string() +
-                          "\", \"strrefs\": [0, 1, -1, 3], \"texts\": [\"Sword\", \"Sun\u00E9 "
-                          "Blade\", null, \"A blade.\\r\\nIt shines.\"]}\n");
+  EXPECT_EQ(json.out,
+            "{\"item\": \"" + (game_ / "override/SW1H01.ITM").string() +
+                "\", \"source\": \"override\", \"strrefs\": [0, 1, -1, 3], \"texts\": "
+                "[\"Sword\", \"Sun\u00E9 Blade\", null, \"A blade.\\r\\nIt shines.\"]}\n");
 }
 
 TEST_F(CliTest, StringPrintsAnyStrrefs) {
@@ -181,6 +185,7 @@ TEST_F(CliTest, ExportThenImportIntoAnotherGameGivesTheSameItemAndTexts) {
   ASSERT_EQ(exported.status, 0) << exported.err;
   TempFolder other;
   WriteFile(other / "Dialog.tlk", MakeDialogue({"x", "y"}));
+  WriteFile(other / "chitin.key", testing::MakeResourceKey({}, {}));
   Ran imported = RunCli(
       {"--game", other.path().string(), "import", (elsewhere_ / "SW1H01.KPX").string(), "--save"},
       elsewhere_.path());
@@ -202,6 +207,49 @@ TEST_F(CliTest, ExportThenImportIntoAnotherGameGivesTheSameItemAndTexts) {
       ASSERT_EQ(copy[i], original[i]) << "byte " << i;
     }
   }
+}
+
+// An Enhanced Edition: UTF-8 tables under lang/, the item inside the game's archives. A set
+// writes the item's copy to override and both tables take the strings; the archive stays.
+TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
+  TempFolder game;
+  TempFolder elsewhere;
+  const std::string item = MakeItem({0, 1, -1, 1}, 120);
+  stdfs::create_directories(game / "lang/en_US");
+  stdfs::create_directory(game / "data");
+  WriteFile(game / "lang/en_US/dialog.tlk", MakeDialogue({"Sword", "\u00C9p\u00E9e longue"}));
+  WriteFile(game / "lang/en_US/dialogF.tlk", MakeDialogue({"Sword", "\u00C9p\u00E9e longue"}));
+  WriteFile(game / "data/ITEMS.BIF", testing::MakeBiff({{MakeLocator(0, 0), item}}));
+  WriteFile(game / "chitin.key",
+            testing::MakeResourceKey({{"data\\ITEMS.BIF", 0, 1}},
+                                     {{"SW1H01", kItemType, MakeLocator(0, 0)}}));
+  const std::string archive = ReadFile(game / "data/ITEMS.BIF");
+  const std::string folder = game.path().string();
+
+  Ran shown = RunCli({"--game", folder, "show", "sw1h01", "--json"}, elsewhere.path());
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(
+      shown.out,
+      "{\"item\": \"SW1H01.ITM\", \"source\": \"ITEMS.BIF\", \"strrefs\": [0, 1, -1, 1], "
+      "\"texts\": [\"Sword\", \"\u00C9p\u00E9e longue\", null, \"\u00C9p\u00E9e longue\"]}\n");
+
+  Ran set = RunCli(
+      {"--game", folder, "set", "SW1H01", "--identified-name", "\u00C9p\u00E9e de <CHARNAME>"},
+      elsewhere.path());
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_THAT(set.out, HasSubstr("The item was written to " + folder + "/override/SW1H01.ITM"));
+  EXPECT_EQ(ReadItemRefs(RealFileSystem(), (game / "override/SW1H01.ITM").string()).value(),
+            (ItemRefs{2, 3, 4, 5}));
+  EXPECT_EQ(ReadFile(game / "data/ITEMS.BIF"), archive);
+  for (const char* table : {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk"}) {
+    auto index = BuildStringIndex(RealFileSystem(), (game / table).string());
+    ASSERT_TRUE(index.ok()) << index.message();
+    EXPECT_EQ(ExtractText(RealFileSystem(), (game / table).string(), *index, 3).value(),
+              "\u00C9p\u00E9e de <CHARNAME>")
+        << table;
+  }
+  Ran again = RunCli({"--game", folder, "show", "SW1H01"}, elsewhere.path());
+  EXPECT_THAT(again.out, HasSubstr("Identified name (strref 3): \u00C9p\u00E9e de <CHARNAME>"));
 }
 
 TEST_F(CliTest, VersionAndHelp) {

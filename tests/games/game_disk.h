@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/archive_fixtures.h"
 #include "support/memory_fs.h"
 
 namespace varnelle::testing {
@@ -13,10 +14,7 @@ class GameDisk {
   MemoryFileSystem fs;
 
   // A file, with every folder above it.
-  void Write(const std::string& path, const std::string& bytes = "x") {
-    fs.files[path] = bytes;
-    Folder(Parent(path));
-  }
+  void Write(const std::string& path, const std::string& bytes = "x") { AddFile(fs, path, bytes); }
   // A folder, with every folder above it.
   void Folder(std::string path) {
     while (!path.empty() && path != "/") {

@@ -1,0 +1,108 @@
+#include "games/game_session.h"
+
+#include "archives/game_items.h"
+#include "games/game_folder.h"
+#include "items/item_refs.h"
+#include "platform/file_toolkit.h"
+
+namespace varnelle {
+
+WindowsPathMapper WindowsPathMapperFromEnvironment(FileSystem& fs) {
+#ifdef _WIN32
+  (void)fs;
+  return [](const std::string& path) { return path; };
+#else
+  const std::string prefix = WinePrefixFromEnvironment();
+  return [&fs, prefix](const std::string& path) {
+    return prefix.empty() ? std::string() : NativePathInWinePrefix(fs, prefix, path);
+  };
+#endif
+}
+
+Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
+                            const std::optional<std::string>& encoding, OpenedGame* fallback) {
+  OpenedGame game;
+  VARNELLE_ASSIGN_OR_RETURN(game.layout, DescribeGame(fs, folder, options));
+  if (encoding) game.layout.encoding = *encoding;
+  game.mapper = WindowsPathMapperFromEnvironment(fs);
+  auto index = BuildStringIndex(fs, game.layout.dialogue);
+  if (!index) {
+    if (fallback) *fallback = game;
+    return index.status();
+  }
+  game.index = std::move(*index);
+  return game;
+}
+
+Result<OpenedItem> OpenItemFile(FileSystem& fs, const OpenedGame& game, const std::string& path,
+                                const std::string& name) {
+  OpenedItem item;
+  item.name = name;
+  item.path = path;
+  VARNELLE_ASSIGN_OR_RETURN(item.texts, OpenItemTexts(fs, path, game.layout.dialogue, game.index));
+  if (!game.layout.override_folder.empty() && FolderOf(path) == game.layout.override_folder) {
+    item.source = kOverrideSource;
+  }
+  return item;
+}
+
+Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const std::string& name) {
+  std::string resref = name;
+  if (resref.size() > 4 && SameNameIgnoringCase(resref.substr(resref.size() - 4), ".ITM")) {
+    resref.resize(resref.size() - 4);
+  }
+  VARNELLE_ASSIGN_OR_RETURN(const GameItem found,
+                            FindGameItem(fs, game.folder(), game.mapper, resref));
+  if (found.in_override) {
+    VARNELLE_ASSIGN_OR_RETURN(OpenedItem item,
+                              OpenItemFile(fs, game, found.path, DisplayName(found.path)));
+    item.source = kOverrideSource;
+    return item;
+  }
+  if (!found.available) return Status::Error(found.problem);
+  VARNELLE_ASSIGN_OR_RETURN(std::string bytes, ReadGameItem(fs, found));
+  OpenedItem item;
+  item.name = found.resref + ".ITM";
+  item.path = JoinPath(game.layout.override_folder, item.name);
+  item.source = found.source;
+  VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ItemRefsOf(bytes, item.name));
+  item.texts = LookUpItemTexts(fs, refs, game.layout.dialogue, game.index);
+  item.archive_bytes = std::move(bytes);
+  return item;
+}
+
+Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game) {
+  VARNELLE_ASSIGN_OR_RETURN(const std::vector<GameItem> items,
+                            ListGameItems(fs, game.folder(), game.mapper));
+  // Both names of every item, looked up with the table opened once.
+  std::vector<int64_t> strrefs;
+  strrefs.reserve(2 * items.size());
+  for (const GameItem& item : items) {
+    strrefs.push_back(item.name_refs[1]);
+    strrefs.push_back(item.name_refs[0]);
+  }
+  std::vector<std::optional<std::string>> names(strrefs.size());
+  if (game.index.count() > 0) {
+    VARNELLE_ASSIGN_OR_RETURN(names, ExtractTexts(fs, game.layout.dialogue, game.index, strrefs));
+  }
+  std::vector<ItemRow> rows;
+  rows.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    ItemRow row;
+    row.resref = items[i].resref;
+    row.source = items[i].source;
+    row.available = items[i].available;
+    row.problem = items[i].problem;
+    row.name = names[2 * i] ? std::move(names[2 * i]) : std::move(names[2 * i + 1]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void SettleSavedItem(OpenedItem& item) {
+  if (!item.archive_bytes) return;
+  item.archive_bytes.reset();
+  item.source = kOverrideSource;
+}
+
+}  // namespace varnelle

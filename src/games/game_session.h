@@ -1,0 +1,76 @@
+// A game as the program works on it, and an item as the program opened it. The windows and the
+// command line both go through here, so that they find, read and save items the same way.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "archives/archive_locations.h"
+#include "games/game_layout.h"
+#include "items/item_texts.h"
+#include "platform/file_system.h"
+#include "strings/save.h"
+#include "strings/string_index.h"
+
+namespace varnelle {
+
+struct OpenedGame {
+  GameLayout layout;
+  StringIndex index;
+  // Turns the Windows paths of the game's baldur.ini into folders of this machine.
+  WindowsPathMapper mapper;
+
+  const std::string& folder() const { return layout.game_folder; }
+  DialogueTables tables() const { return {layout.dialogue, layout.dialogue_female}; }
+};
+
+// The mapper for games on this machine: on Windows the paths as they are; elsewhere through the
+// drive letters of the Wine prefix the user's Windows programs run in.
+WindowsPathMapper WindowsPathMapperFromEnvironment(FileSystem& fs);
+
+// Describes the game in `folder` and indexes its dialogue table. `encoding`, when given, is
+// used instead of the game's own. A table that cannot be indexed is an error; its game is still
+// described, with an empty index, in `fallback` when it is given (the windows then start with
+// the game and no strings, as when its table is missing).
+Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
+                            const std::optional<std::string>& encoding = std::nullopt,
+                            OpenedGame* fallback = nullptr);
+
+struct OpenedItem {
+  std::string name;    // as the user knows it: "SW1H01.ITM"
+  std::string path;    // its file; for an item of the archives, where its copy in override goes
+  std::string source;  // "override", the archive's name ("ITEMS.BIF"), or "" for any other file
+  // An item that lives only in the game's archives: its bytes, as read from the archive.
+  std::optional<std::string> archive_bytes;
+  ItemTexts texts;
+
+  ItemToSave ToSave() const { return {path, archive_bytes}; }
+  bool from_archive() const { return archive_bytes.has_value(); }
+};
+
+// Opens the item file at `path`, known to the user as `name`.
+Result<OpenedItem> OpenItemFile(FileSystem& fs, const OpenedGame& game, const std::string& path,
+                                const std::string& name);
+
+// Opens the game's item `resref` ("SW1H01", any letter case, ".ITM" or not) where the game finds
+// it: its file in override, else its copy in the archive chitin.key names.
+Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const std::string& resref);
+
+// One row of the list of the game's items.
+struct ItemRow {
+  std::string resref;  // "SW1H01"
+  std::string source;  // "override" or the archive's name
+  bool available = false;
+  std::string problem;  // why it cannot be opened, when it cannot
+  // Its identified name as the table holds it, or else its unidentified name; nullopt when the
+  // table holds neither.
+  std::optional<std::string> name;
+};
+
+// Every item of the game, override winning over the archives, with its name from the table.
+Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game);
+
+// Makes an item saved from the archives what it now is: a file in override.
+void SettleSavedItem(OpenedItem& item);
+
+}  // namespace varnelle

@@ -1,0 +1,169 @@
+#include "ui/game_folder_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "games/game_files.h"
+#include "games/game_layout.h"
+#include "platform/drives.h"
+#include "platform/text_encoding.h"
+#include "ui/message_boxes.h"
+#include "ui/picker_widgets.h"
+
+namespace varnelle {
+
+GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::string& current,
+                                   std::vector<FoundGame> found, Remembered remembered)
+    : QDialog(owner), fs_(fs), found_(std::move(found)), remembered_(std::move(remembered)) {
+  setObjectName(QStringLiteral("FrmGameFolder"));
+  setWindowTitle(QStringLiteral("Game Folder"));
+  resize(520, 560);
+
+  current_ = new QLabel(current.empty() ? QStringLiteral("No game is in use.")
+                                        : QStringLiteral("In use: %1").arg(PathText(current)),
+                        this);
+  current_->setObjectName(QStringLiteral("CurrentGame"));
+  current_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  drive_list_ = new DriveList(this);
+  drive_list_->SetDrives(ListDrives());
+  folder_list_ = new FolderList(fs_, this);
+
+  games_found_ = new QListWidget(this);
+  games_found_->setObjectName(QStringLiteral("GamesFound"));
+  games_found_->setAccessibleName(QStringLiteral("Games found on this machine"));
+  for (const FoundGame& game : found_) {
+    auto* item = new QListWidgetItem(QStringLiteral("%1  \u2014  %2  (%3)")
+                                         .arg(PathText(game.name), PathText(game.folder),
+                                              QString::fromUtf8(InstallSourceName(game.source))),
+                                     games_found_);
+    item->setData(Qt::UserRole, PathText(game.folder));
+  }
+  if (found_.empty()) {
+    auto* none =
+        new QListWidgetItem(QStringLiteral("No game was found on this machine."), games_found_);
+    none->setFlags(Qt::NoItemFlags);
+  }
+
+  language_ = new QComboBox(this);
+  language_->setObjectName(QStringLiteral("Language"));
+  language_->setAccessibleName(QStringLiteral("Language of the texts"));
+  encoding_ = new QComboBox(this);
+  encoding_->setObjectName(QStringLiteral("Encoding"));
+  encoding_->setAccessibleName(QStringLiteral("Encoding of the texts"));
+
+  auto* buttons = new QDialogButtonBox(this);
+  use_button_ = buttons->addButton(QStringLiteral("&Use This Game"), QDialogButtonBox::AcceptRole);
+  use_button_->setObjectName(QStringLiteral("CmdUse"));
+  use_button_->setDefault(true);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  cancel->setAutoDefault(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(current_);
+  auto* folder_label = new QLabel(QStringLiteral("&Folder:"), this);
+  folder_label->setBuddy(folder_list_);
+  layout->addWidget(folder_label);
+  layout->addWidget(folder_list_, 3);
+  layout->addWidget(drive_list_);
+  auto* found_label = new QLabel(QStringLiteral("&Games found on this machine:"), this);
+  found_label->setBuddy(games_found_);
+  layout->addWidget(found_label);
+  layout->addWidget(games_found_, 2);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("&Language:"), language_);
+  form->addRow(QStringLiteral("&Text encoding:"), encoding_);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+
+  connect(drive_list_, &QComboBox::currentIndexChanged, this, &GameFolderDialog::OnDriveChanged);
+  connect(folder_list_, &FolderList::folderChanged, this, &GameFolderDialog::OnFolderChanged);
+  connect(games_found_, &QListWidget::itemClicked, this, &GameFolderDialog::OnGameClicked);
+  connect(games_found_, &QListWidget::itemDoubleClicked, this, [this] {
+    OnGameClicked();
+    Use();
+  });
+  connect(use_button_, &QPushButton::clicked, this, &GameFolderDialog::Use);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Start at the game in use; without one, in the folder the program was started in.
+  QString start = PathText(current);
+  if (start.isEmpty() || !fs_.IsFolder(current)) start = QDir::currentPath();
+  drive_list_->SelectDriveOf(QDir::cleanPath(QDir::current().absoluteFilePath(start)));
+  (void)folder_list_->SetPath(start);
+  OnFolderChanged();
+  folder_list_->setFocus();
+}
+
+std::string GameFolderDialog::ChosenFolder() const { return PathBytes(folder_list_->path()); }
+
+void GameFolderDialog::OnDriveChanged() {
+  const QString mount_point = drive_list_->MountPoint();
+  if (mount_point.isEmpty()) return;
+  if (folder_list_->SetPath(mount_point) == FolderList::Move::kDeviceUnavailable) {
+    ShowError(this, QStringLiteral("Device Unavailable"));
+  }
+}
+
+void GameFolderDialog::OnGameClicked() {
+  QListWidgetItem* item = games_found_->currentItem();
+  if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
+  const QString folder = item->data(Qt::UserRole).toString();
+  drive_list_->blockSignals(true);
+  drive_list_->SelectDriveOf(folder);
+  drive_list_->blockSignals(false);
+  (void)folder_list_->SetPath(folder);
+}
+
+void GameFolderDialog::OnFolderChanged() {
+  const std::string folder = ChosenFolder();
+  const GameSelection before = remembered_ ? remembered_(folder) : GameSelection{};
+  auto layout = DescribeGame(fs_, folder, LayoutOptionsFromEnvironment());
+
+  language_->clear();
+  if (layout && layout->enhanced_edition) {
+    language_->addItem(QStringLiteral("The game's own (%1)").arg(PathText(layout->locale)),
+                       QString());
+    for (const std::string& locale : layout->locales) {
+      language_->addItem(PathText(locale), PathText(locale));
+    }
+    const int chosen = language_->findData(PathText(before.locale));
+    language_->setCurrentIndex(chosen > 0 ? chosen : 0);
+    language_->setEnabled(true);
+  } else {
+    language_->addItem(QStringLiteral("One language (the game has no lang folder)"), QString());
+    language_->setEnabled(false);
+  }
+
+  encoding_->clear();
+  encoding_->addItem(
+      QStringLiteral("The game's own (%1)")
+          .arg(layout ? QString::fromStdString(layout->encoding) : QStringLiteral("unknown")),
+      QString());
+  for (const std::string& name : TextEncoding::Names()) {
+    encoding_->addItem(QString::fromStdString(name), QString::fromStdString(name));
+  }
+  const int chosen = encoding_->findData(QString::fromStdString(before.encoding));
+  encoding_->setCurrentIndex(chosen > 0 ? chosen : 0);
+}
+
+void GameFolderDialog::Use() {
+  const std::string folder = ChosenFolder();
+  if (Status st = CheckGameFolder(fs_, folder); !st.ok()) {
+    ShowError(this, QString::fromStdString(st.message()));
+    return;
+  }
+  selection_.folder = folder;
+  selection_.locale = PathBytes(language_->currentData().toString());
+  selection_.encoding = encoding_->currentData().toString().toStdString();
+  accept();
+}
+
+}  // namespace varnelle

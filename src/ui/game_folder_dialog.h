@@ -1,0 +1,79 @@
+// GameFolderDialog: where the user chooses the game the editor works on: a folder picked with the
+// drive and folder lists, or one of the games found on this machine with one click; for an
+// Enhanced Edition the language of its texts; and the encoding the texts are stored in. It
+// hands back what was chosen; the main window opens that game.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "games/installed_games.h"
+#include "platform/file_system.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace varnelle {
+
+class DriveList;
+class FolderList;
+
+// A game and how to read it.
+struct GameSelection {
+  std::string folder;    // the game folder
+  std::string locale;    // an Enhanced Edition's language folder; "" for the game's own
+  std::string encoding;  // "" for the game's own
+};
+
+class GameFolderDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // What the user chose before for a game folder (its language and encoding), or empty values.
+  using Remembered = std::function<GameSelection(const std::string& folder)>;
+
+  // `current` is the game in use ("" for none), `found` the games found on this machine.
+  GameFolderDialog(QWidget* owner, FileSystem& fs, const std::string& current,
+                   std::vector<FoundGame> found, Remembered remembered);
+
+  // After the dialog was accepted: the game chosen.
+  const GameSelection& selection() const { return selection_; }
+
+  FolderList* folder_list() const { return folder_list_; }
+  DriveList* drive_list() const { return drive_list_; }
+  QListWidget* games_found() const { return games_found_; }
+  QComboBox* language() const { return language_; }
+  QComboBox* encoding() const { return encoding_; }
+  QPushButton* use_button() const { return use_button_; }
+
+ public slots:
+  // Uses the folder in the folder list. A folder that holds no game is reported and the dialog
+  // stays.
+  void Use();
+
+ private slots:
+  void OnDriveChanged();
+  // The folder list moved: the language and encoding follow the game there.
+  void OnFolderChanged();
+  void OnGameClicked();
+
+ private:
+  std::string ChosenFolder() const;
+
+  FileSystem& fs_;
+  std::vector<FoundGame> found_;
+  Remembered remembered_;
+  QLabel* current_ = nullptr;
+  DriveList* drive_list_ = nullptr;
+  FolderList* folder_list_ = nullptr;
+  QListWidget* games_found_ = nullptr;
+  QComboBox* language_ = nullptr;
+  QComboBox* encoding_ = nullptr;
+  QPushButton* use_button_ = nullptr;
+  GameSelection selection_;
+};
+
+}  // namespace varnelle

@@ -1,0 +1,139 @@
+#include "ui/game_item_dialog.h"
+
+#include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "items/item_texts.h"
+#include "ui/message_boxes.h"
+
+namespace varnelle {
+
+// The rows as a table: the item's name, its name in the game, where it comes from.
+class GameItemModel final : public QAbstractTableModel {
+ public:
+  GameItemModel(const std::vector<ItemRow>& rows, const CodePage& code_page, QObject* parent)
+      : QAbstractTableModel(parent) {
+    shown_.reserve(rows.size());
+    for (const ItemRow& row : rows) {
+      Shown s;
+      s.resref = QString::fromStdString(row.resref);
+      s.name = row.name ? code_page.Decode(*row.name) : QString::fromLatin1(kMissingTextShown);
+      s.name.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+      s.source = row.available
+                     ? QString::fromStdString(row.source)
+                     : QStringLiteral("unavailable (%1)").arg(QString::fromStdString(row.source));
+      shown_.push_back(std::move(s));
+    }
+  }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const Shown& s = shown_[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+      case 0:
+        return s.resref;
+      case 1:
+        return s.name;
+      default:
+        return s.source;
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char* const kHeaders[] = {"Item", "Name", "From"};
+    return QString::fromLatin1(kHeaders[section]);
+  }
+
+ private:
+  struct Shown {
+    QString resref, name, source;
+  };
+  std::vector<Shown> shown_;
+};
+
+GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const CodePage& code_page)
+    : QDialog(owner), rows_(std::move(rows)) {
+  setObjectName(QStringLiteral("FrmGameItem"));
+  setWindowTitle(QStringLiteral("Open Game Item"));
+  resize(560, 460);
+
+  auto* label = new QLabel(QStringLiteral("&Find:"), this);
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName(QStringLiteral("Filter"));
+  filter_->setAccessibleName(QStringLiteral("Find an item by its name or its text"));
+  filter_->setPlaceholderText(QStringLiteral("part of a name or a text"));
+  filter_->setClearButtonEnabled(true);
+  label->setBuddy(filter_);
+
+  model_ = new GameItemModel(rows_, code_page, this);
+  proxy_ = new QSortFilterProxyModel(this);
+  proxy_->setSourceModel(model_);
+  proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+  proxy_->setFilterKeyColumn(-1);  // the item's name or its name in the game
+  list_ = new QTreeView(this);
+  list_->setObjectName(QStringLiteral("GameItems"));
+  list_->setAccessibleName(QStringLiteral("Items of the game"));
+  list_->setModel(proxy_);
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setSortingEnabled(true);
+  list_->sortByColumn(0, Qt::AscendingOrder);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->header()->resizeSection(0, 90);
+  list_->header()->resizeSection(1, 300);
+
+  auto* buttons = new QDialogButtonBox(this);
+  open_button_ = buttons->addButton(QStringLiteral("&Open"), QDialogButtonBox::AcceptRole);
+  open_button_->setObjectName(QStringLiteral("CmdOpen"));
+  open_button_->setDefault(true);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  cancel->setAutoDefault(false);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* find_row = new QHBoxLayout;
+  find_row->addWidget(label);
+  find_row->addWidget(filter_);
+  layout->addLayout(find_row);
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+
+  connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
+  connect(list_, &QTreeView::doubleClicked, this, &GameItemDialog::Open);
+  connect(open_button_, &QPushButton::clicked, this, &GameItemDialog::Open);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  filter_->setFocus();
+}
+
+GameItemDialog::~GameItemDialog() = default;
+
+int GameItemDialog::VisibleRows() const { return proxy_->rowCount(); }
+
+void GameItemDialog::Open() {
+  QModelIndex current = list_->currentIndex();
+  // Enter in the filter with one row left opens that row.
+  if (!current.isValid() && proxy_->rowCount() == 1) current = proxy_->index(0, 0);
+  if (!current.isValid()) return;
+  const ItemRow& row = rows_[static_cast<size_t>(proxy_->mapToSource(current).row())];
+  if (!row.available) {
+    ShowError(this, QString::fromStdString(row.problem));
+    return;
+  }
+  chosen_ = row.resref;
+  accept();
+}
+
+}  // namespace varnelle
