@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the engine, its tests and the command line for 64-bit Windows with mingw-w64, and runs
-# the engine tests under Wine in a scratch Wine prefix; exits non-zero on any failure.
+# the engine tests and the command line under Wine in a scratch Wine prefix; prints how long each
+# stage took and exits non-zero on any failure.
 #   scripts/build-windows.sh     build folder build-windows/ (or the one given in BUILD_DIR)
 # The window program is not built here: it needs Qt for Windows (see the README).
 set -euo pipefail
