@@ -10,6 +10,8 @@ packages=(
   zlib1g-dev
   clang libclang-rt-dev
   fonts-dejavu-core
+  # The Windows build and its tests under Wine (scripts/build-windows.sh)
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test; exits non-zero on any failure.
 #   scripts/test.sh          the test suite
 #   scripts/test.sh --full   also the whole suite again under AddressSanitizer and
-#                            UndefinedBehaviorSanitizer, and every fuzz target for 30 seconds
+#                            UndefinedBehaviorSanitizer, the engine built for Windows and its
+#                            tests run under Wine, and every fuzz target for 30 seconds
 #                            (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,9 @@ if $full; then
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600
+
+  echo "== The engine built for Windows, its tests under Wine"
+  scripts/build-windows.sh
 
   echo "== Fuzzing, 30 seconds a target"
   scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

@@ -7,11 +7,29 @@
 namespace varnelle {
 namespace {
 
+// Whether a folder is named from a root rather than from the working directory.
+bool IsAbsolute(const std::string& folder) {
+#ifdef _WIN32
+  // "C:\Games\BG", "\\server\share\BG", or "\Games\BG" on the working directory's drive.
+  const bool drive =
+      folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/');
+  return drive || folder.starts_with('\\') || folder.starts_with('/');
+#else
+  return folder.starts_with('/');
+#endif
+}
+
 // A relative folder taken from the working directory, so that the folder kept is whole:
 // "../bg" from /games/iwd is /games/bg.
 std::string FromWorkingDirectory(const std::string& folder, const std::string& working_directory) {
-  if (folder.starts_with('/') || working_directory.empty()) return folder;
-  return std::filesystem::path(JoinPath(working_directory, folder)).lexically_normal().string();
+  if (IsAbsolute(folder) || working_directory.empty()) return folder;
+  // UTF-8 in and out (on Windows a path made from plain text would take it for the code page),
+  // with '/' between the parts, which every system takes.
+  const std::string joined = JoinPath(working_directory, folder);
+  const std::u8string normal = std::filesystem::path(std::u8string(joined.begin(), joined.end()))
+                                   .lexically_normal()
+                                   .generic_u8string();
+  return std::string(normal.begin(), normal.end());
 }
 
 }  // namespace

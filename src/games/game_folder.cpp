@@ -103,7 +103,8 @@ std::string FindGameFolder(FileSystem& fs) {
   std::string folder;
   ReadRegValue(WindowsRegistry(), RegistryRoot::kLocalMachine, kGameFolderKey, kGameFolderValue,
                folder);
-  return folder;
+  // The registry gives the folder in the system's code page; the file system takes UTF-8.
+  return AnsiToUtf8(folder);
 #else
   return FindGameFolderInWinePrefix(fs, WinePrefixFromEnvironment());
 #endif

@@ -178,16 +178,22 @@ int DriveHolding(const std::vector<Drive>& drives, const std::string& path) {
 std::vector<Drive> ListDrives() {
   std::vector<Drive> drives;
   const DWORD mask = GetLogicalDrives();
+  // An empty disc or card drive answers with an error, never with a "no disk" message box.
+  DWORD old_mode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS, &old_mode);
   for (int k = 0; k < 26; ++k) {
     if (!(mask & (1u << k))) continue;
     std::string root = std::string(1, static_cast<char>('A' + k)) + ":\\";
-    char label[MAX_PATH + 1] = {};
-    if (!GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr,
-                               nullptr, 0)) {
-      label[0] = '\0';
+    const std::wstring wide_root(root.begin(), root.end());
+    wchar_t label[MAX_PATH + 1] = {};
+    char utf8[4 * (MAX_PATH + 1)] = {};  // the label in UTF-8, as every name in the program
+    if (GetVolumeInformationW(wide_root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                              nullptr, 0)) {
+      WideCharToMultiByte(CP_UTF8, 0, label, -1, utf8, sizeof utf8, nullptr, nullptr);
     }
-    drives.push_back({root, label});
+    drives.push_back({root, utf8});
   }
+  SetThreadErrorMode(old_mode, nullptr);
   if (drives.empty()) drives.push_back({"C:\\", ""});
   return drives;
 }

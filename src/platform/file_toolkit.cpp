@@ -43,7 +43,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   // A Windows root ("C:\") keeps its one separator wherever it is written.
   if (folder.back() == '/' || folder.back() == '\\') return folder + name;
 #ifdef _WIN32
-  return folder + "\\" + name;
+  // The separator the folder is written with, so that a path keeps one style ("C:/Games/BG" from
+  // a file dialog, "C:\Games\BG" from the registry); the system's own for a folder with none.
+  const size_t last = LastSeparator(folder);
+  return folder + (last == std::string::npos ? '\\' : folder[last]) + name;
 #else
   return folder + "/" + name;
 #endif

@@ -15,6 +15,7 @@ namespace varnelle {
 
 // A file's path in a folder. A folder that already ends in a separator (a root, or a game folder
 // stored with its final separator) gets no second one; an empty folder is the working directory.
+// On Windows the name is joined with the separator the folder already uses, '\' by default.
 std::string JoinPath(const std::string& folder, const std::string& name);
 // The last component of a path, as a user knows the file ("Dialog.tlk").
 std::string DisplayName(const std::string& path);

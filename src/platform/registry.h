@@ -68,6 +68,8 @@ bool ReadRegValue(RegistryBackend& registry, RegistryRoot root, const std::strin
 #ifdef _WIN32
 // The system registry, read through its 32-bit view with read access only.
 RegistryBackend& WindowsRegistry();
+// Text in the system's ANSI code page, as the registry's ANSI queries give it, as UTF-8.
+std::string AnsiToUtf8(const std::string& ansi);
 #endif
 
 }  // namespace varnelle

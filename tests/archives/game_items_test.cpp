@@ -238,7 +238,11 @@ TEST(GameItems, FindsFilesOnDiskWhateverTheirLetterCase) {
   auto items = ListGameItems(RealFileSystem(), game.path().string(), nullptr);
   ASSERT_TRUE(items.ok()) << items.message();
   ASSERT_EQ(items->size(), 2u);
+#ifdef _WIN32  // which finds the name the key gives whatever its case
+  EXPECT_EQ((*items)[0].source, "Items.cbf");
+#else
   EXPECT_EQ((*items)[0].source, "ITEMS.CBF");
+#endif
   EXPECT_EQ((*items)[0].name_refs, (std::array<int32_t, 2>{1, 2}));
   EXPECT_EQ((*items)[1].source, "override");
   EXPECT_EQ((*items)[1].name_refs, (std::array<int32_t, 2>{5, 6}));
@@ -258,12 +262,21 @@ TEST(GameItems, AnOverrideFolderThatCannotBeReadIsAnErrorNotAnArchiveCopy) {
   const std::string unreadable = "Could not read the folder Override: Permission denied";
   testing::ForwardingFs fs;
   fs.list_folder = [&](const std::string& path) -> Result<std::vector<FolderEntry>> {
-    if (DisplayName(path) == "Override") return Status::Error(unreadable);
+    if (SameNameIgnoringCase(DisplayName(path), "Override")) return Status::Error(unreadable);
     return RealFileSystem().ListFolder(path);
   };
   EXPECT_EQ(ListGameItems(fs, game.path().string(), nullptr).message(), unreadable);
+#ifdef _WIN32  // which opens the item by its name, whatever its case, without the folder's list
+  auto read = ReadGameItem(fs, game.path().string(), nullptr, "SW1H01");
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_TRUE(*read == Item(3, 4));
+  auto found = FindGameItem(fs, game.path().string(), nullptr, "SW1H01");
+  ASSERT_TRUE(found.ok()) << found.message();
+  EXPECT_TRUE(found->in_override);
+#else
   EXPECT_EQ(ReadGameItem(fs, game.path().string(), nullptr, "SW1H01").message(), unreadable);
   EXPECT_EQ(FindGameItem(fs, game.path().string(), nullptr, "SW1H01").message(), unreadable);
+#endif
 }
 
 }  // namespace

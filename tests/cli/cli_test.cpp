@@ -36,6 +36,8 @@ struct Ran {
   std::string err;
 };
 
+// Not on Windows: the program is run with fork() and execv() (scripts/build-windows.sh runs
+// varnelle-cli.exe on the demo game under Wine instead).
 #ifndef _WIN32
 // Runs varnelle-cli with `args` in `folder`, `input` on its standard input, and no Wine prefix
 // to find a registered game in.

@@ -1,3 +1,6 @@
+// Not on Windows: Wine prefixes made with symlink(2); Windows reads its own registry instead.
+#ifndef _WIN32
+
 #include "games/game_folder.h"
 
 #include <gtest/gtest.h>
@@ -199,3 +202,5 @@ TEST(GameFolderTest, UsesTheWinePrefixOfTheEnvironment) {
 
 }  // namespace
 }  // namespace varnelle
+
+#endif  // _WIN32

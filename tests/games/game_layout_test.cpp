@@ -200,6 +200,11 @@ TEST(GameLayoutTest, GamesSettingsAreFoundThroughItsNameInEachUserFolderRoot) {
 
 TEST(GameLayoutTest, OptionsFromTheEnvironmentLookInTheUsersDataFolders) {
   testing::ScopedEnvironment environment;
+#ifdef _WIN32  // where the games keep their settings in the user's Documents
+  environment.Set("USERPROFILE", "C:\\Users\\ann");
+  EXPECT_EQ(LayoutOptionsFromEnvironment().user_folder_roots,
+            (Folders{"C:\\Users\\ann\\Documents"}));
+#else
   environment.Set("HOME", "/home/ann/");
   environment.Set("XDG_DATA_HOME", std::nullopt);
   environment.Set("LC_ALL", "pl_PL.UTF-8");
@@ -215,6 +220,7 @@ TEST(GameLayoutTest, OptionsFromTheEnvironmentLookInTheUsersDataFolders) {
   EXPECT_EQ(LayoutOptionsFromEnvironment().user_folder_roots, (Folders{"/home/ann/.local/share"}));
   environment.Set("XDG_DATA_HOME", "relative");  // not a folder the system would use
   EXPECT_EQ(LayoutOptionsFromEnvironment().user_folder_roots, (Folders{"/home/ann/.local/share"}));
+#endif
 }
 
 TEST(GameLayoutTest, WithoutEnglishTheFirstLanguageByName) {

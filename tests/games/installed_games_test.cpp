@@ -1,3 +1,6 @@
+// Not on Windows: the search walks a Linux home folder, its Wine prefixes and the mount table.
+#ifndef _WIN32
+
 #include "games/installed_games.h"
 
 #include <gtest/gtest.h>
@@ -361,3 +364,5 @@ TEST(InstalledGamesTest, SearchFromTheEnvironmentLooksInEveryWinePrefix) {
 
 }  // namespace
 }  // namespace varnelle
+
+#endif  // _WIN32

@@ -1,5 +1,8 @@
 // Kills a process in the middle of installing packages, over and over: the installed item is
 // always one of the two packages' items whole, never a mixture or a part.
+// Not on Windows: the rounds are run with fork() and stopped with SIGKILL.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,3 +44,5 @@ TEST(ImportKillTest, KilledImportsNeverLeaveAPartialItem) {
 
 }  // namespace
 }  // namespace varnelle
+
+#endif  // _WIN32

@@ -75,7 +75,7 @@ TEST_F(PackageExportTest, FolderEndingInASeparatorGetsNoSecondOne) {
   WriteFile(items_ / "ITEM1.ITM", ItemBytes(114));
   auto path = ExportPackage(RealFileSystem(), ItemPath(), "ITEM1.ITM", OutFolder(), kTexts);
   ASSERT_TRUE(path.ok()) << path.message();
-  EXPECT_EQ(*path, out_.prefix() + "ITEM1.KPX");
+  EXPECT_EQ(*path, OutFolder() + "ITEM1.KPX");
   EXPECT_TRUE(std::filesystem::exists(out_ / "ITEM1.KPX"));
 }
 

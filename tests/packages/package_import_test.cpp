@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "platform/bytes.h"
 #include "support/fault_fs.h"
@@ -21,10 +21,24 @@ using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
+using testing::SetReadOnly;
 using testing::TempFolder;
 using testing::WriteFile;
 
 const PackageTexts kTexts = {"Sword", "Sunblade", "", "Forged anew.."};
+
+// How the import spells an installed item's path. A POSIX system tells letter cases apart, so
+// the import finds the spelling on disk. Windows finds a name whatever its case, so there the
+// import keeps its own spelling ("Override", the package's name with ".itm").
+std::string Spelled(const std::string& on_disk, const std::string& own) {
+#ifdef _WIN32
+  (void)on_disk;
+  return own;
+#else
+  (void)own;
+  return on_disk;
+#endif
+}
 
 class PackageImportTest : public ::testing::Test {
  protected:
@@ -66,10 +80,13 @@ TEST_F(PackageImportTest, ReplacesTheInstalledItemWhateverItsLetterCase) {
   const std::string item = MakeItem({1, 2, 3, 4}, 120);
   auto imported = Import(Package("RUBY.KPX", item));
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->item_path, game_.prefix() + "override/RUBY.ITM");
-  EXPECT_EQ(imported->item_name, "RUBY.ITM");
+  EXPECT_EQ(imported->item_path,
+            game_.prefix() + Spelled("override/RUBY.ITM", "Override/RUBY.itm"));
+  EXPECT_EQ(imported->item_name, Spelled("RUBY.ITM", "RUBY.itm"));
   EXPECT_EQ(ReadFile(game_ / "override/RUBY.ITM"), item);
+#ifndef _WIN32  // on Windows both spellings name the one folder
   EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
+#endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game_ / "override"), {}), 1);
 }
 
@@ -77,9 +94,12 @@ TEST_F(PackageImportTest, UsesAnOverrideFolderSpelledInAnyCase) {
   std::filesystem::create_directories(game_ / "OVERRIDE");
   auto imported = Import(Package("Ring.kpx", MakeItem({1, 2, 3, 4})));
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->item_path, game_.prefix() + "OVERRIDE/Ring.itm");
+  EXPECT_EQ(imported->item_path,
+            game_.prefix() + Spelled("OVERRIDE/Ring.itm", "Override/Ring.itm"));
   EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE/Ring.itm"));
+#ifndef _WIN32  // on Windows both spellings name the one folder
   EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
+#endif
 }
 
 TEST_F(PackageImportTest, InstallsItemsOfAnyLengthWhole) {
@@ -145,7 +165,7 @@ TEST_F(PackageImportTest, NoGameFolderMeansTheWorkingDirectory) {
   auto imported = ImportPackage(RealFileSystem(), package, "");
   std::filesystem::current_path(old_dir);
   ASSERT_TRUE(imported.ok()) << imported.message();
-  EXPECT_EQ(imported->item_path, "OVERRIDE/ITEM1.itm");
+  EXPECT_EQ(imported->item_path, Spelled("OVERRIDE/ITEM1.itm", "Override\\ITEM1.itm"));
   EXPECT_TRUE(std::filesystem::exists(game_ / "OVERRIDE" / "ITEM1.itm"));
 }
 
@@ -158,7 +178,8 @@ TEST_F(PackageImportTest, RefusesWhatCannotBeInstalled) {
   WriteFile(game_ / "override", "a file where the folder should be");
   auto blocked = Import(Package("ITEM1.KPX", item));
   ASSERT_FALSE(blocked.ok());
-  EXPECT_THAT(blocked.message(), HasSubstr("ITEM1.itm was not installed: override"));
+  EXPECT_THAT(blocked.message(),
+              HasSubstr("ITEM1.itm was not installed: " + Spelled("override", "Override")));
 
   auto missing = Import((packages_ / "NONE.KPX").string());
   ASSERT_FALSE(missing.ok());
@@ -170,35 +191,40 @@ TEST_F(PackageImportTest, LeavesReadOnlyPlacesAlone) {
   const std::string package = Package("ITEM1.KPX", MakeItem({1, 2, 3, 4}));
   struct Case {
     const char* what;
-    std::function<void()> arrange;
+    std::function<bool()> arrange;  // false when the read-only switch did not take
     const char* message;
   } cases[] = {
-      {"read-only game folder", [&] { chmod(game_.path().c_str(), 0555); },
+      {"read-only game folder", [&] { return SetReadOnly(game_.path(), true); },
        "ITEM1.itm was not installed: the game folder is read-only"},
       {"read-only Override",
        [&] {
          std::filesystem::create_directory(game_ / "Override");
-         chmod((game_ / "Override").c_str(), 0555);
+         return SetReadOnly(game_ / "Override", true);
        },
        "ITEM1.itm was not installed: the Override folder is read-only"},
       {"read-only installed item",
        [&] {
          std::filesystem::create_directory(game_ / "Override");
          WriteFile(game_ / "Override/ITEM1.itm", "the modder's own version");
-         chmod((game_ / "Override/ITEM1.itm").c_str(), 0444);
+         return SetReadOnly(game_ / "Override/ITEM1.itm", true);
        },
        "ITEM1.itm was not installed: the installed ITEM1.itm is read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.arrange();
-    const auto before = FolderContents(game_.path());
-    auto imported = Import(package);
-    ASSERT_FALSE(imported.ok());
-    EXPECT_EQ(imported.message(), c.message);
-    EXPECT_EQ(FolderContents(game_.path()), before);
-    chmod(game_.path().c_str(), 0755);
-    chmod((game_ / "Override").c_str(), 0755);
+    if (c.arrange()) {
+      const auto before = FolderContents(game_.path());
+      auto imported = Import(package);
+      ASSERT_FALSE(imported.ok());
+      EXPECT_EQ(imported.message(), c.message);
+      EXPECT_EQ(FolderContents(game_.path()), before);
+    } else {
+      std::cout << "Passed over (this system keeps no read-only switch on folders): " << c.what
+                << "\n";
+    }
+    SetReadOnly(game_.path(), false);
+    SetReadOnly(game_ / "Override", false);
+    SetReadOnly(game_ / "Override/ITEM1.itm", false);
     std::filesystem::remove_all(game_ / "Override");
   }
 }

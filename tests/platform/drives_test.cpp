@@ -76,7 +76,9 @@ TEST(DriveHolding, PicksTheDeepestMountThatHoldsThePath) {
 TEST(ListDrives, ThisMachineHasTheRootFirst) {
   const auto drives = ListDrives();
   ASSERT_FALSE(drives.empty());
-#ifndef _WIN32
+#ifdef _WIN32
+  EXPECT_EQ(drives[0].mount_point.substr(1), ":\\");  // a drive letter's root
+#else
   EXPECT_EQ(drives[0].mount_point, "/");
 #endif
 }

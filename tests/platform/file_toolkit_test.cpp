@@ -33,9 +33,17 @@ TEST(FileToolkitTest, FindsEachComponentWhateverItsCaseOnDisk) {
       {root + "/bgame/Missing/Dialog.tlk", root + "/BGame/Missing/Dialog.tlk"},
       {root + "/BGame/", root + "/BGame/"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.expected) << c.given;
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    // Windows finds every name whatever its case: the path stays as given.
+    EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.given);
+#else
+    EXPECT_EQ(MatchCaseOnDisk(fs, c.given), c.expected) << c.given;
+#endif
+  }
 }
 
+#ifndef _WIN32  // Windows holds no two names that differ only in letter case
 TEST(FileToolkitTest, PrefersAnExactMatch) {
   TempFolder dir;
   WriteFile(dir / "Dialog.tlk", "a");
@@ -43,6 +51,7 @@ TEST(FileToolkitTest, PrefersAnExactMatch) {
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "dialog.tlk"), dir.prefix() + "dialog.tlk");
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "Dialog.tlk"), dir.prefix() + "Dialog.tlk");
 }
+#endif
 
 TEST(FileToolkitTest, GameFileJoinsWithoutASeparator) {
   // A game folder stored without its final separator runs into the file's name.
@@ -51,6 +60,7 @@ TEST(FileToolkitTest, GameFileJoinsWithoutASeparator) {
             dir.path().string() + "/GamesDialog.tlk");
 }
 
+#ifndef _WIN32  // Not on Windows: POSIX permission bits, umask, links made with symlink(2)
 mode_t ModeOf(const stdfs::path& p) {
   struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
@@ -109,10 +119,12 @@ TEST(ReplaceFileWhole, ReplacesOnlyWhatTheNameLeadsToAndKeepsHowTheUserSetItUp) 
   }
 }
 
+#endif  // _WIN32
+
 TEST(ReplaceFileWhole, AReadOnlyFileIsLeftAlone) {
   TempFolder dir;
   WriteFile(dir / "RUBY.KPX", "old");
-  ::chmod((dir / "RUBY.KPX").c_str(), 0444);
+  ASSERT_TRUE(testing::SetReadOnly(dir / "RUBY.KPX", true));
   Status st = ReplaceFileWhole(RealFileSystem(), (dir / "RUBY.KPX").string(),
                                [](WritableFile& out) { return out.Append("new"); });
   EXPECT_EQ(st.message(), "RUBY.KPX is read-only");

@@ -46,7 +46,11 @@ TEST(ListFiles, GivesFilesInNameOrderWithoutFoldersOrHiddenFiles) {
   auto files = ListFiles(RealFileSystem(), folder.path().string());
   ASSERT_TRUE(files.ok()) << files.message();
   // Letter case is ignored, so '_' comes after the letters; equal names fall back to bytes.
+#ifdef _WIN32  // where "a.itm" is "A.itm" written again
+  EXPECT_EQ(*files, (std::vector<std::string>{"A.itm", "b.ITM", "Z.ITM", "_.itm"}));
+#else
   EXPECT_EQ(*files, (std::vector<std::string>{"A.itm", "a.itm", "b.ITM", "Z.ITM", "_.itm"}));
+#endif
   auto folders = ListSubfolders(RealFileSystem(), folder.path().string());
   ASSERT_TRUE(folders.ok());
   EXPECT_EQ(*folders, std::vector<std::string>{"DIR.ITM"});
@@ -72,6 +76,11 @@ TEST(ListFiles, UnreadableFolderIsAnErrorNamingIt) {
 
 TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
   EXPECT_EQ(JoinPath("/games/bg", "SW1H01.ITM"), "/games/bg/SW1H01.ITM");
+#ifdef _WIN32  // the separator the folder is written with, else the system's own
+  EXPECT_EQ(JoinPath("C:\\games\\bg", "SW1H01.ITM"), "C:\\games\\bg\\SW1H01.ITM");
+  EXPECT_EQ(JoinPath("C:/games\\bg", "SW1H01.ITM"), "C:/games\\bg\\SW1H01.ITM");
+  EXPECT_EQ(JoinPath("bg", "SW1H01.ITM"), "bg\\SW1H01.ITM");
+#endif
   EXPECT_EQ(JoinPath("/", "SW1H01.ITM"), "/SW1H01.ITM");
   EXPECT_EQ(JoinPath("C:\\", "SW1H01.ITM"), "C:\\SW1H01.ITM");
 }

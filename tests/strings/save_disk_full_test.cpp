@@ -1,5 +1,8 @@
 // A save onto a disk that fills up half-way: a real small file system where the machine lets
 // the test make one (it needs the right to mount), so the failure comes from the kernel itself.
+// Not on Windows: the small disk is a tmpfs mounted with mount(2).
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -54,3 +57,5 @@ TEST(SaveDiskFullTest, AFullDiskLeavesEveryFileAsItWas) {
 
 }  // namespace
 }  // namespace varnelle
+
+#endif  // _WIN32

@@ -63,7 +63,12 @@ TEST_F(FemaleTableTest, TheFemaleTableIsFoundWhateverItsLetterCase) {
     TempFolder game;
     WriteFile(game / "Dialog.tlk", MakeDialogue({}));
     WriteFile(game / name, MakeDialogue({}));
+#ifdef _WIN32  // which finds the name whatever its case, so it is kept as the program spells it
+    EXPECT_EQ(DialogueTablesIn(RealFileSystem(), game.prefix()).female,
+              game.prefix() + "dialogF.tlk");
+#else
     EXPECT_EQ(DialogueTablesIn(RealFileSystem(), game.prefix()).female, (game / name).string());
+#endif
   }
   TempFolder without;
   WriteFile(without / "Dialog.tlk", MakeDialogue({}));

@@ -160,6 +160,7 @@ TEST_F(HostileSaveTest, EntriesOfTextsWithTokensCarryTheTokenFlag) {
   }
 }
 
+#ifndef _WIN32  // Not on Windows: links made with symlink(2), POSIX permission bits
 mode_t Mode(const stdfs::path& p) {
   struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
@@ -228,6 +229,8 @@ TEST_F(HostileSaveTest, LeftoversUnderTheSavesOwnNamesAreNeverFollowed) {
     EXPECT_EQ(FolderContents(game.path()).size(), 3u);  // Dialog.tlk, dialog.bak, RUBY.ITM
   }
 }
+
+#endif  // _WIN32
 
 // A backup that already was a second name of the table (an earlier program's doing) is replaced
 // by the old table, and nothing is left beside it.

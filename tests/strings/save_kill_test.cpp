@@ -1,6 +1,9 @@
 // Kills a process in the middle of saving, over and over, and checks that the game folder is
 // whole every time: the dialogue file and its backup are valid dialogue files, and the item
 // points either at its old strings or at four complete new ones.
+// Not on Windows: the rounds are run with fork() and stopped with SIGKILL.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,3 +65,5 @@ TEST(SaveKillTest, KilledSavesNeverBreakTheGame) {
 
 }  // namespace
 }  // namespace varnelle
+
+#endif  // _WIN32

@@ -1,7 +1,6 @@
 #include "strings/save.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -174,7 +173,7 @@ TEST_F(SaveTest, FindsTheGameFilesWhateverTheirLetterCase) {
 struct Refusal {
   const char* name;
   std::function<void(const TempFolder&)> damage;
-  const char* message;
+  std::string message;
   bool reindex = false;  // the program read the damaged file at start-up
 };
 
@@ -186,6 +185,7 @@ class SaveRefusalTest : public SaveTest, public ::testing::WithParamInterface<Re
 TEST_P(SaveRefusalTest, ChangesNothing) {
   MakeGame({"a", "b"}, {0, 1, 0, 1});
   GetParam().damage(game_);
+  if (IsSkipped()) return;
   if (GetParam().reindex) {
     // As the main window does: a file it cannot index leaves it knowing no strings.
     auto built = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
@@ -199,7 +199,7 @@ TEST_P(SaveRefusalTest, ChangesNothing) {
   EXPECT_EQ(out.status.message(), GetParam().message);
   EXPECT_EQ(FolderContents(game_.path()), before);
   EXPECT_EQ(index_.count(), count);
-  chmod(game_.path().c_str(), 0755);
+  testing::SetReadOnly(game_.path(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,16 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "Nothing was saved.",
                 true},
         Refusal{"ReadOnlyDialogueFile",
-                [](const TempFolder& g) { chmod((g / "Dialog.tlk").c_str(), 0444); },
+                [](const TempFolder& g) { testing::SetReadOnly(g / "Dialog.tlk", true); },
                 "Dialog.tlk is read-only, so it cannot take the new texts. Nothing was saved."},
-        Refusal{"NoItemFile", [](const TempFolder& g) { stdfs::remove(g / "RUBY.ITM"); },
-                "Could not open RUBY.ITM: No such file or directory. Nothing was saved."},
+        Refusal{
+            "NoItemFile", [](const TempFolder& g) { stdfs::remove(g / "RUBY.ITM"); },
+            "Could not open RUBY.ITM: " + testing::MissingFileMessage() + ". Nothing was saved."},
         Refusal{"ShortItemFile", [](const TempFolder& g) { WriteFile(g / "RUBY.ITM", "ITM V1  "); },
                 "RUBY.ITM is not an item file (it is too short to hold an item's texts). Nothing "
                 "was saved."},
-        Refusal{"ReadOnlyItem", [](const TempFolder& g) { chmod((g / "RUBY.ITM").c_str(), 0444); },
+        Refusal{"ReadOnlyItem",
+                [](const TempFolder& g) { testing::SetReadOnly(g / "RUBY.ITM", true); },
                 "RUBY.ITM is read-only, so it cannot be pointed at new texts. Nothing was saved."},
-        Refusal{"ReadOnlyGameFolder", [](const TempFolder& g) { chmod(g.path().c_str(), 0555); },
+        Refusal{"ReadOnlyGameFolder",
+                [](const TempFolder& g) {
+                  if (!testing::SetReadOnly(g.path(), true)) {
+                    GTEST_SKIP() << "this system keeps no read-only switch on folders";
+                  }
+                },
                 "The game folder is read-only, so Dialog.tlk cannot be replaced. Nothing was "
                 "saved."}),
     [](const auto& info) { return std::string(info.param.name); });

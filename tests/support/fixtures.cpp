@@ -1,7 +1,14 @@
 #include "support/fixtures.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,10 +60,62 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+bool SetReadOnly(const std::filesystem::path& path, bool read_only) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD wanted =
+      read_only ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY;
+  SetFileAttributesW(path.c_str(), wanted);
+  return GetFileAttributesW(path.c_str()) == wanted;
+#else
+  constexpr auto kWrite = std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+  std::error_code error;
+  if (read_only) {
+    std::filesystem::permissions(path, kWrite, std::filesystem::perm_options::remove, error);
+  } else {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, error);
+  }
+  return !error;
+#endif
+}
+
+std::string MissingFileMessage() {
+#ifdef _WIN32
+  char* text = nullptr;
+  FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = text ? text : "";
+  if (text) LocalFree(text);
+  // The seam ends the system's sentence where its own goes on.
+  while (!message.empty() && std::string_view(" .\r\n").find(message.back()) != std::string::npos) {
+    message.pop_back();
+  }
+  return message;
+#else
+  return std::strerror(ENOENT);
+#endif
+}
+
 TempFolder::TempFolder() {
+#ifdef _WIN32
+  // No mkdtemp: a random name, until one is new.
+  std::random_device random;
+  for (int tries = 0; tries < 100 && path_.empty(); ++tries) {
+    const auto candidate = std::filesystem::temp_directory_path() /
+                           ("varnelle-" + std::to_string(random()) + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+  }
+  if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "varnelle-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   path_ = pattern;
+#endif
 }
 
 TempFolder::~TempFolder() {

@@ -18,6 +18,14 @@ std::string MakeItem(const std::array<int32_t, 4>& refs, size_t size = 114);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
+// Turns the read-only switch of a file or folder on or off: its write permission bits on POSIX
+// systems, its read-only attribute on Windows. False when the switch did not take (Wine keeps no
+// read-only attribute on folders).
+bool SetReadOnly(const std::filesystem::path& path, bool read_only);
+
+// What the system says of a file that is not there, as the real file system reports it.
+std::string MissingFileMessage();
+
 // A fresh folder removed with everything in it when the object goes.
 class TempFolder {
  public:

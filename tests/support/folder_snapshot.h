@@ -15,7 +15,8 @@ using FolderSnapshot = std::map<std::string, std::string>;
 inline FolderSnapshot FolderContents(const std::filesystem::path& root) {
   FolderSnapshot out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string rel = std::filesystem::relative(e.path(), root).string();
+    // '/'-separated on every system, so that tests name the entries one way.
+    const std::string rel = std::filesystem::relative(e.path(), root).generic_string();
     out[rel] = e.is_directory() ? std::string("<folder>") : ReadFile(e.path());
   }
   return out;

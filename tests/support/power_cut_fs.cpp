@@ -12,6 +12,10 @@ namespace {
 using Node = PowerCutFileSystem::Node;
 
 std::string Normal(std::string path) {
+#ifdef _WIN32
+  // The program joins names with a backslash on Windows; the model keeps every name with '/'.
+  std::replace(path.begin(), path.end(), '\\', '/');
+#endif
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path.empty() ? "." : path;
 }

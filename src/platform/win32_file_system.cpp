@@ -1,0 +1,487 @@
+// The Windows file system behind the seam.
+//
+// Paths arrive as UTF-8 with '\' or '/' separators and are turned into the system's wide
+// characters here, and only here. The system finds names whatever their letter case, so a game
+// file spelled "DIALOG.TLK" by one program and "Dialog.tlk" by another is the same file.
+//
+// Every file is opened with all three sharing modes, so that, as on POSIX systems, a file that
+// is open never keeps another step of a save from renaming or removing a name.
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/file_toolkit.h"
+
+namespace varnelle {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The largest piece one ReadFile or WriteFile call is given.
+constexpr uint64_t kLargestPiece = 1u << 30;
+
+std::optional<std::wstring> Wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  if (utf8.find('\0') != std::string::npos) return std::nullopt;
+  const int size = static_cast<int>(std::min<size_t>(utf8.size(), INT_MAX));
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (n <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), n);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* wide, size_t length) {
+  if (length == 0) return {};
+  const int size = static_cast<int>(std::min<size_t>(length, INT_MAX));
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+// The system's sentence for an error code, without its final full stop, so that it reads as
+// the end of a sentence of ours ("Could not open Dialog.tlk: Access is denied").
+std::string SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = n > 0 && text ? Utf8(text, n) : std::string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message.empty() ? "system error " + std::to_string(error) : message;
+}
+
+Status SystemError(const std::string& what, const std::string& path, DWORD error) {
+  return Status::Error(what + " " + DisplayName(path) + ": " + SystemMessage(error));
+}
+
+Status NotUtf8(const std::string& what, const std::string& path) {
+  return Status::Error(what + " " + DisplayName(path) + ": the name is not valid UTF-8 text");
+}
+
+// The file or folder's attributes, links followed to what they lead to; nullopt when there is
+// nothing there.
+std::optional<DWORD> AttributesFollowingLinks(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return attributes;
+  HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return info.dwFileAttributes;
+}
+
+// Whether the name is a symbolic link or a junction. Other reparse points (a file kept in the
+// cloud until it is read, a deduplicated file) are files in their own right.
+bool IsLink(const std::wstring& path, DWORD attributes) {
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  WIN32_FIND_DATAW found{};
+  HANDLE find =
+      FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return true;  // let the caller's open say what is wrong
+  FindClose(find);
+  // For a reparse point the search gives its tag in dwReserved0.
+  return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+         found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+// An open handle and the name to report it by; closes itself if nobody did.
+class Handle {
+ public:
+  Handle(HANDLE h, std::string path) : h_(h), path_(std::move(path)) {}
+  ~Handle() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  Status ReadAt(uint64_t offset, std::span<char> out) {
+    size_t done = 0;
+    while (done < out.size()) {
+      const auto piece = static_cast<DWORD>(std::min<uint64_t>(out.size() - done, kLargestPiece));
+      OVERLAPPED at = AtOffset(offset + done);
+      DWORD n = 0;
+      if (!ReadFile(h_, out.data() + done, piece, &n, &at)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_HANDLE_EOF) return SystemError("Could not read", path_, error);
+        n = 0;
+      }
+      if (n == 0) return Status::Error(DisplayName(path_) + " ends sooner than expected");
+      done += n;
+    }
+    return Status::Ok();
+  }
+
+  // Writes at `offset`, or at the end of what was written so far when there is none.
+  Status Write(std::string_view data, std::optional<uint64_t> offset) {
+    size_t done = 0;
+    while (done < data.size()) {
+      const auto piece = static_cast<DWORD>(std::min<uint64_t>(data.size() - done, kLargestPiece));
+      OVERLAPPED at = offset ? AtOffset(*offset + done) : OVERLAPPED{};
+      DWORD n = 0;
+      if (!WriteFile(h_, data.data() + done, piece, &n, offset ? &at : nullptr)) {
+        return SystemError("Could not write", path_, GetLastError());
+      }
+      done += n;
+    }
+    return Status::Ok();
+  }
+
+  Result<uint64_t> Size() {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h_, &size)) {
+      return SystemError("Could not read the size of", path_, GetLastError());
+    }
+    return static_cast<uint64_t>(size.QuadPart);
+  }
+
+  Status Sync() {
+    if (!FlushFileBuffers(h_)) return SystemError("Could not write", path_, GetLastError());
+    return Status::Ok();
+  }
+
+  Status Close() {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(h)) return SystemError("Could not write", path_, GetLastError());
+    return Status::Ok();
+  }
+
+ private:
+  static OVERLAPPED AtOffset(uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+  }
+
+  HANDLE h_;
+  std::string path_;
+};
+
+class Win32Readable final : public ReadableFile {
+ public:
+  Win32Readable(HANDLE h, std::string path) : h_(h, std::move(path)) {}
+  Status ReadAt(uint64_t offset, std::span<char> out) override { return h_.ReadAt(offset, out); }
+  Result<uint64_t> Size() override { return h_.Size(); }
+
+ private:
+  Handle h_;
+};
+
+class Win32Writable final : public WritableFile {
+ public:
+  Win32Writable(HANDLE h, std::string path) : h_(h, std::move(path)) {}
+  Status Append(std::string_view data) override { return h_.Write(data, std::nullopt); }
+  Status Sync() override { return h_.Sync(); }
+  Status Close() override { return h_.Close(); }
+
+ private:
+  Handle h_;
+};
+
+class Win32Updatable final : public UpdatableFile {
+ public:
+  Win32Updatable(HANDLE h, std::string path) : h_(h, std::move(path)) {}
+  Status ReadAt(uint64_t offset, std::span<char> out) override { return h_.ReadAt(offset, out); }
+  Status WriteAt(uint64_t offset, std::string_view data) override { return h_.Write(data, offset); }
+  Result<uint64_t> Size() override { return h_.Size(); }
+  Status Sync() override { return h_.Sync(); }
+  Status Close() override { return h_.Close(); }
+
+ private:
+  Handle h_;
+};
+
+// Attribute switches a replacement keeps from the file it replaces. The others (compressed,
+// encrypted, sparse and the like) belong to how the file is stored, not to how it is used.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override {
+    VARNELLE_ASSIGN_OR_RETURN(HANDLE h, OpenExisting(path, GENERIC_READ));
+    return std::unique_ptr<ReadableFile>(new Win32Readable(h, path));
+  }
+
+  Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not create", path);
+    // CREATE_NEW makes the name new: an existing file, or a link planted under the name, is
+    // never opened.
+    HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return SystemError("Could not create", path, GetLastError());
+    return std::unique_ptr<WritableFile>(new Win32Writable(h, path));
+  }
+
+  Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override {
+    VARNELLE_ASSIGN_OR_RETURN(HANDLE h, OpenExisting(path, GENERIC_READ | GENERIC_WRITE));
+    return std::unique_ptr<UpdatableFile>(new Win32Updatable(h, path));
+  }
+
+  Status Rename(const std::string& from, const std::string& to) override {
+    const auto wide_from = Wide(from);
+    const auto wide_to = Wide(to);
+    auto failed = [&](DWORD error) {
+      return Status::Error("Could not rename " + DisplayName(from) + " to " + DisplayName(to) +
+                           ": " + SystemMessage(error));
+    };
+    if (!wide_from || !wide_to) return failed(ERROR_NO_UNICODE_TRANSLATION);
+    // One step that replaces the old file, and that returns only once the change of names is
+    // on the disk.
+    constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(wide_from->c_str(), wide_to->c_str(), kFlags)) return Status::Ok();
+    DWORD error = GetLastError();
+    // Windows will not replace a file whose read-only switch is on, where a POSIX system would.
+    // The replacement carries the switch itself when it should keep it (CopyAccess), so the
+    // old file's switch is turned off for the rename, and back on when the rename fails.
+    const DWORD target = GetFileAttributesW(wide_to->c_str());
+    if (error != ERROR_ACCESS_DENIED || target == INVALID_FILE_ATTRIBUTES ||
+        (target & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) !=
+            FILE_ATTRIBUTE_READONLY ||
+        !SetFileAttributesW(wide_to->c_str(), target & ~FILE_ATTRIBUTE_READONLY)) {
+      return failed(error);
+    }
+    if (MoveFileExW(wide_from->c_str(), wide_to->c_str(), kFlags)) return Status::Ok();
+    error = GetLastError();
+    SetFileAttributesW(wide_to->c_str(), target);
+    return failed(error);
+  }
+
+  Status Link(const std::string& from, const std::string& to) override {
+    const auto wide_from = Wide(from);
+    const auto wide_to = Wide(to);
+    // FAT drives and most network drives have no hard links; the call fails and the caller
+    // copies instead.
+    if (!wide_from || !wide_to || !CreateHardLinkW(wide_to->c_str(), wide_from->c_str(), nullptr)) {
+      const DWORD error = wide_from && wide_to ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
+      return Status::Error("Could not link " + DisplayName(from) + " to " + DisplayName(to) + ": " +
+                           SystemMessage(error));
+    }
+    return Status::Ok();
+  }
+
+  Status Remove(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not delete", path);
+    if (DeleteFileW(wide->c_str())) return Status::Ok();
+    const DWORD error = GetLastError();
+    // A POSIX system removes a name whatever the file's own permissions; Windows first wants
+    // the read-only switch off. A name this program left behind (a temporary file that had
+    // taken over the read-only switch of the file it was to replace) must go all the same.
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+            FILE_ATTRIBUTE_READONLY &&
+        SetFileAttributesW(wide->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+      if (DeleteFileW(wide->c_str())) return Status::Ok();
+      const DWORD second = GetLastError();
+      SetFileAttributesW(wide->c_str(), attributes);
+      return SystemError("Could not delete", path, second);
+    }
+    return SystemError("Could not delete", path, error);
+  }
+
+  Status CreateFolder(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not create the folder", path);
+    if (!CreateDirectoryW(wide->c_str(), nullptr)) {
+      return SystemError("Could not create the folder", path, GetLastError());
+    }
+    return Status::Ok();
+  }
+
+  Status SyncFolder(const std::string& path) override {
+    // Windows has no way to force a folder's entries to the disk the POSIX way. NTFS logs every
+    // change of names in its journal, and each rename here returns only once the change is on
+    // the disk (MOVEFILE_WRITE_THROUGH), so the folder needs no flush of its own. A folder is
+    // still flushed where the system allows it; where it refuses (no write access to the folder
+    // handle, another program holding the folder, a file system that cannot flush folders),
+    // that is no reason to fail a save.
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not open the folder", path);
+    HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (IsFolder(path)) return Status::Ok();
+      return SystemError("Could not open the folder", path, error);
+    }
+    const bool flushed = FlushFileBuffers(h);
+    const DWORD error = flushed ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(h);
+    if (flushed || error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
+        error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_PARAMETER) {
+      return Status::Ok();
+    }
+    return SystemError("Could not write", path, error);
+  }
+
+  bool Exists(const std::string& path) override {
+    const auto wide = Wide(path);
+    return wide && !wide->empty() && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool IsFolder(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide || wide->empty()) return false;
+    const auto attributes = AttributesFollowingLinks(*wide);
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  bool IsWritable(const std::string& path) override {
+    // The read-only switch counts for folders too: a game folder the user marked read-only is
+    // left alone, although Windows itself would still let files be added to it.
+    const auto wide = Wide(path);
+    if (!wide || wide->empty()) return false;
+    const auto attributes = AttributesFollowingLinks(*wide);
+    return attributes && !(*attributes & FILE_ATTRIBUTE_READONLY);
+  }
+
+  Result<uint64_t> FileSize(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not open", path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) {
+      return SystemError("Could not open", path, GetLastError());
+    }
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
+  Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
+    const std::string folder = path.empty() ? "." : path;
+    const char last = folder.back();
+    const auto pattern = Wide(folder + (last == '\\' || last == '/' ? "*" : "\\*"));
+    if (!pattern) return NotUtf8("Could not read the folder", path);
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    std::vector<FolderEntry> entries;
+    if (find == INVALID_HANDLE_VALUE) {
+      // The root of an empty drive has no "." and ".." to find.
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND && IsFolder(folder)) return entries;
+      return SystemError("Could not read the folder", path, error);
+    }
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      FolderEntry entry;
+      entry.name = Utf8(name.data(), name.size());
+      entry.is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      entry.is_hidden =
+          (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+      entries.push_back(std::move(entry));
+    } while (FindNextFileW(find, &found));
+    const DWORD error = GetLastError();
+    FindClose(find);
+    if (error != ERROR_NO_MORE_FILES) return SystemError("Could not read the folder", path, error);
+    return entries;
+  }
+
+  Result<std::string> ResolveLinks(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not open", path);
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      return SystemError("Could not open", path, GetLastError());
+    }
+    if (!IsLink(*wide, attributes)) return path;
+    // A symbolic link or junction: the system follows it to the end when the name is opened,
+    // and says where the handle it gives leads.
+    HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return SystemError("Could not open", path, GetLastError());
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, target.data(), static_cast<DWORD>(target.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= target.size()) {
+      target.resize(n + 1);
+      n = GetFinalPathNameByHandleW(h, target.data(), static_cast<DWORD>(target.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (n == 0 || n >= target.size()) return SystemError("Could not follow the link", path, error);
+    target.resize(n);
+    // The answer is in the system's long form: "\\?\C:\Games\BG", "\\?\UNC\server\share".
+    if (target.starts_with(L"\\\\?\\UNC\\")) {
+      target = L"\\\\" + target.substr(8);
+    } else if (target.starts_with(L"\\\\?\\")) {
+      target = target.substr(4);
+    }
+    return Utf8(target.data(), target.size());
+  }
+
+  Status CopyAccess(const std::string& from, const std::string& to) override {
+    const auto wide_from = Wide(from);
+    if (!wide_from) return NotUtf8("Could not open", from);
+    const auto wide_to = Wide(to);
+    if (!wide_to) return NotUtf8("Could not change", to);
+    const DWORD source = GetFileAttributesW(wide_from->c_str());
+    if (source == INVALID_FILE_ATTRIBUTES) {
+      return SystemError("Could not open", from, GetLastError());
+    }
+    const DWORD target = GetFileAttributesW(wide_to->c_str());
+    if (target == INVALID_FILE_ATTRIBUTES) {
+      return SystemError("Could not change", to, GetLastError());
+    }
+    // Who may use the file is left as it is: the new file took the access rules its folder
+    // passes down, as the old one did when it was made.
+    DWORD wanted = (target & ~kKeptAttributes) | (source & kKeptAttributes);
+    if (wanted == target) return Status::Ok();
+    if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileAttributesW(wide_to->c_str(), wanted)) {
+      return SystemError("Could not change", to, GetLastError());
+    }
+    return Status::Ok();
+  }
+
+ private:
+  // Opens an existing file, not a folder, with `access`.
+  Result<HANDLE> OpenExisting(const std::string& path, DWORD access) {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not open", path);
+    HANDLE h = CreateFileW(wide->c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      // A folder cannot be opened as a file; the system says only "access is denied".
+      if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
+        return Status::Error(DisplayName(path) + " is a folder, not a file");
+      }
+      return SystemError("Could not open", path, error);
+    }
+    return h;
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static Win32FileSystem fs;
+  return fs;
+}
+
+}  // namespace varnelle
+
+#endif  // _WIN32
