@@ -36,7 +36,8 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, StartsWithNoItemAndTheIndexBuilt) {
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "A fine sword."}));
   auto w = Start();
-  EXPECT_EQ(w->windowTitle(), "Varnelle");
+  // The game folder's own name stands for the game in the title.
+  EXPECT_EQ(w->windowTitle(), "Varnelle - " + QString::fromStdString(game_.path().filename()));
   EXPECT_EQ(w->game_folder(), game_.prefix());
   EXPECT_EQ(w->string_index().count(), 2);
   EXPECT_FALSE(Action(*w, "MNUsave")->isEnabled());
@@ -66,11 +67,16 @@ TEST_F(MainWindowTest, ControlsCarryTheirNames) {
       {"MNUopen", "Open Item File..."},         {"MNUsave", "Save Item Text"},
       {"MNUclose", "Close This Item File"},     {"MNUexit", "Exit"},
       {"MNUCommands", "BG Com List"},           {"MNUabout", "About"}};
+  // The captions keep their words; "&" marks the letter Alt reaches them by.
+  auto words = [](QString caption) { return caption.remove(u'&'); };
   for (const auto& [name, caption] : actions) {
     auto* action = w->findChild<QAction*>(name);
     ASSERT_NE(action, nullptr) << name;
-    EXPECT_EQ(action->text(), caption);
+    EXPECT_EQ(words(action->text()), caption);
   }
+  auto* file = w->findChild<QMenu*>("MNUfile");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(words(file->title()), "File");
   ASSERT_NE(w->findChild<QStatusBar*>("StbItemName"), nullptr);
 }
 

@@ -155,17 +155,17 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
     EXPECT_EQ(d->cancel_button()->text(), "&Cancel");
     EXPECT_FALSE(d->cancel_button()->isDefault());
 
-    // The file list lies hidden beneath the name list; the export dialog has neither.
-    auto* file1 = d->findChild<QWidget*>("File1");
+    // The file list is never seen, so it is no control at all: nothing lies hidden beneath the
+    // name list. The export dialog has neither.
+    EXPECT_EQ(d->findChild<QWidget*>("File1"), nullptr);
+    for (QWidget* child : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(child->isVisible()) << child->objectName().toStdString();
+    }
     if (c.kind == Kind::kExport) {
-      EXPECT_EQ(file1, nullptr);
+      EXPECT_EQ(d->file_list(), nullptr);
       EXPECT_EQ(d->findChild<QWidget*>("List1"), nullptr);
     } else {
-      ASSERT_NE(file1, nullptr);
-      EXPECT_FALSE(file1->isVisible());
-      const QRect list = d->name_list()->geometry();
-      EXPECT_EQ(file1->geometry().topLeft(), list.topLeft());
-      EXPECT_EQ(file1->width(), list.width());
+      ASSERT_NE(d->file_list(), nullptr);
       EXPECT_EQ(d->name_list()->selectionMode(), QAbstractItemView::SingleSelection);
       EXPECT_FALSE(d->name_list()->isSortingEnabled());
     }
@@ -218,9 +218,10 @@ TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
   EXPECT_EQ(Entries(open.name_list()), (QStringList{"A.ITM", "x.Itm", "x.itm", "_.itm"}));
   EXPECT_TRUE(open.name_list()->selectedItems().isEmpty());
   EXPECT_TRUE(open.ChosenName().isEmpty());
-  EXPECT_EQ(Entries(open.file_list()),
-            (QStringList{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx", "x.Itm",
-                         "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
+  EXPECT_EQ(
+      open.file_list()->names(),
+      (std::vector<std::string>{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx",
+                                "x.Itm", "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
   ImportDialog import(w.get(), fs_, w->game_folder());
   EXPECT_EQ(Entries(import.name_list()), (QStringList{"b.KPX", "ring.kpx"}));
 
