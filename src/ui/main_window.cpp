@@ -243,8 +243,7 @@ QString MainWindow::NoDialogueHint() {
                "registered). Start Varnelle from inside the game folder.")
         .arg(name, QDir::toNativeSeparators(QDir::currentPath()));
   }
-  const QString folder =
-      QDir::toNativeSeparators(QFileInfo(PathText(game_folder_)).absoluteFilePath());
+  const QString folder = QDir::toNativeSeparators(QDir(PathText(game_folder_)).absolutePath());
 #ifdef _WIN32
   const QString choose = QStringLiteral("Reinstall the game to register another folder.");
 #else

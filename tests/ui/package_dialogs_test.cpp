@@ -130,6 +130,8 @@ TEST_F(PackageDialogsTest, ExportWritesTheItemAndTheBoxTextsAsItemNameDotKpx) {
   EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
   EXPECT_EQ(ReadFile(game_ / "ITEM1.ITM"), item);
   EXPECT_EQ(w->item_name(), "ITEM1.ITM");
+  EXPECT_EQ(testing::StatusMessage(*w),
+            "Package written: " + QString::fromStdString((packages_ / "ITEM1.KPX").string()));
 }
 
 TEST_F(PackageDialogsTest, ExportErrorsLeaveTheWindowUsableAndWriteNothing) {
@@ -251,6 +253,8 @@ TEST_F(PackageDialogsTest, ImportAnsweredNoInstallsTheItemAndShowsItsTextsUnsave
   EXPECT_EQ(w->item_path(), game_.prefix() + "override/item1.ITM");
   EXPECT_EQ(w->item_name(), "item1.ITM");
   EXPECT_EQ(StatusText(*w), "item1.ITM");
+  EXPECT_EQ(testing::StatusMessage(*w),
+            "item1.ITM installed in " + QString::fromStdString((game_ / "override").string()));
   const QStringList shown = {"Ruby", "Ruby of Ages", "", QString::fromUtf8("It glows\nred\u00E9.")};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->Text(), shown[k]) << k;
   EXPECT_TRUE(Action(*w, "MNUsave")->isEnabled());
@@ -292,6 +296,9 @@ TEST_F(PackageDialogsTest, RoundTripIntoAnotherGameSavesTheTextsAsItsOwnStrings)
   const auto installed_path = other_game / "Override/ITEM1.itm";
   EXPECT_EQ(w->item_path(), installed_path.string());
   EXPECT_EQ(StatusText(*w), "ITEM1.itm");
+  EXPECT_EQ(testing::StatusMessage(*w),
+            "ITEM1.itm installed in " + QString::fromStdString((other_game / "Override").string()) +
+                ". Strings 3 to 6 added to Dialog.tlk; the previous file is dialog.bak");
   const std::string installed = ReadFile(installed_path);
   ASSERT_EQ(installed.size(), item.size());
   for (size_t i = 0; i < item.size(); ++i) {

@@ -61,11 +61,19 @@ TEST_F(SaveCommandTest, SavesTheBoxesAndSaysDone) {
   EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
   EXPECT_EQ(boxes_.shown[0].text, "              Done !");
   EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
+  // Beside the box, the status bar says which strings were added and which file was kept, until
+  // the user types again.
+  EXPECT_EQ(testing::StatusMessage(*w_),
+            "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak");
+  EXPECT_FALSE(StatusPanel(*w_)->isVisible() && w_->isVisible());
   EXPECT_EQ(Saved(kNameUnidentified), "Ruby");
   EXPECT_EQ(Saved(kNameIdentified), "Ruby of the Deep");
   EXPECT_EQ(w_->string_index().count(), 8);
   EXPECT_TRUE(Action(*w_, "MNUsave")->isEnabled());
   EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ruby of the Deep");
+  testing::TypeAtEnd(Box(*w_, kNameIdentified), "!");
+  EXPECT_TRUE(testing::StatusMessage(*w_).isEmpty());
+  EXPECT_FALSE(StatusPanel(*w_)->isHidden());
 }
 
 // What was read goes back byte for byte when it was not edited: CR LF and LF line breaks, a
