@@ -55,6 +55,11 @@ QString PathText(const std::string& path) {
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("Drive1"));
   setAccessibleName(QStringLiteral("Drive"));
+#ifdef Q_OS_UNIX
+  // Here a drop-down box is announced by its value, the drive shown; the description says what
+  // it is.
+  setAccessibleDescription(QStringLiteral("Drive"));
+#endif
   view()->setAccessibleName(QStringLiteral("Drive"));  // the list that drops down
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }

@@ -134,6 +134,52 @@ TEST_F(PackageDialogsTest, ExportWritesTheItemAndTheBoxTextsAsItemNameDotKpx) {
             "Package written: " + QString::fromStdString((packages_ / "ITEM1.KPX").string()));
 }
 
+// A package already in the chosen folder is replaced only on Yes (No is the default); No leaves
+// it as it was and the dialog open, to choose another folder or cancel.
+TEST_F(PackageDialogsTest, ASecondExportAsksBeforeReplacingThePackage) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "Sunblade", "A blade.", "Forged."}));
+  const std::string item = MakeItem({0, 1, 2, 3});
+  WriteFile(game_ / "ITEM1.ITM", item);
+  auto w = StartWithItem(game_, (game_ / "ITEM1.ITM").string(), "ITEM1.ITM");
+  Export(*w, packages_.path());
+  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});  // nothing there to replace
+  const std::string first = ReadFile(packages_ / "ITEM1.KPX");
+  Box(*w, kDescIdentified)->SetText(QStringLiteral("Forged anew."));
+
+  for (Answer answer : {Answer::kNo, Answer::kYes}) {
+    SCOPED_TRACE(answer == Answer::kYes ? "Yes" : "No");
+    boxes_.shown.clear();
+    boxes_.Script(answer);
+    EXPECT_TRUE(WhileModal<ExportDialog>(
+        [&] { Action(*w, "MNUexport")->trigger(); },
+        [&](ExportDialog& d) {
+          ASSERT_EQ(d.folder_list()->SetPath(PathText(packages_.path().string())),
+                    FolderList::Move::kMoved);
+          d.action_button()->click();
+          EXPECT_EQ(d.isVisible(), answer == Answer::kNo);
+        }));
+    DeleteClosedDialogs();
+    ASSERT_FALSE(boxes_.shown.empty());
+    const MessageBoxSpec& question = boxes_.shown[0];
+    EXPECT_EQ(question.title, "Export Item");
+    EXPECT_EQ(question.text, "ITEM1.KPX already exists in " + PathText(packages_.path().string()) +
+                                 ".\nReplace it?");
+    EXPECT_EQ(question.buttons, Buttons::kYesNo);
+    EXPECT_EQ(question.default_answer, Answer::kNo);
+    EXPECT_TRUE(question.beep);
+    if (answer == Answer::kNo) {
+      EXPECT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(ReadFile(packages_ / "ITEM1.KPX"), first);
+    } else {
+      EXPECT_EQ(boxes_.texts().at(1), "              Done !");
+      EXPECT_EQ(
+          ReadFile(packages_ / "ITEM1.KPX"),
+          *BuildPackage(item, {"Sword", "Sunblade", "A blade.", "Forged anew."}, "ITEM1.KPX"));
+    }
+    ExpectUsable(*w, true);
+  }
+}
+
 TEST_F(PackageDialogsTest, ExportErrorsLeaveTheWindowUsableAndWriteNothing) {
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "Sunblade", "A blade.", "Forged."}));
   WriteFile(game_ / "ITEM1.ITM", MakeItem({0, 1, 2, 3}));
