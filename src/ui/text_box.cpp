@@ -1,5 +1,7 @@
 #include "ui/text_box.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QTextDocument>
 
 #include "items/item_texts.h"
@@ -9,6 +11,19 @@ namespace varnelle {
 ItemTextBox::ItemTextBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   setTabChangesFocus(true);
+}
+
+bool ItemTextBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* command : window()->findChildren<QAction*>()) {
+      if (command->isEnabled() && command->shortcuts().contains(pressed)) {
+        event->ignore();  // not the box's: the shortcut goes on to the command
+        return true;
+      }
+    }
+  }
+  return QTextEdit::event(event);
 }
 
 QString ItemTextBox::Text() const {

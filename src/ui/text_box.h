@@ -38,6 +38,11 @@ class ItemTextBox : public QTextEdit {
   // The box's text was just stored as `bytes`: they are what it now stands for.
   void MarkSaved(const std::string& bytes);
 
+ protected:
+  // A key that a command of the window is reached by goes to the command, even where the
+  // editor would use it too (Ctrl+E moves to the end of the line on Linux).
+  bool event(QEvent* event) override;
+
  private:
   // Makes the current text the one the box was filled with.
   void TakeAsOriginal(std::optional<std::string> bytes);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -223,6 +224,23 @@ TEST_F(MainWindowTest, KeysReachTheCommandsFromTheBoxes) {
   QTest::keySequence(box, QKeySequence::Close);
   EXPECT_FALSE(Action(*w, "MNUclose")->isEnabled());
   EXPECT_EQ(boxes_.shown.size(), 1u);
+
+  // A key the editor uses too (on Linux desktops Ctrl+E moves to the end of the line) goes to
+  // the window's command while the command can run. Select All's key stands for it here, as
+  // every platform's editor claims it.
+  QAction command(w.get());
+  command.setShortcut(QKeySequence::SelectAll);
+  w->addAction(&command);
+  auto box_claims = [&] {
+    const QKeyCombination key = QKeySequence(QKeySequence::SelectAll)[0];
+    QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+    override.ignore();
+    QApplication::sendEvent(box, &override);
+    return override.isAccepted();
+  };
+  EXPECT_FALSE(box_claims());
+  command.setEnabled(false);
+  EXPECT_TRUE(box_claims());
 }
 
 // While a box has the focus, the gauge in the status bar shows its text's bytes in the game's
