@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "games/game_folder.h"
 #include "items/item_refs.h"
@@ -228,30 +230,32 @@ void MainWindow::LoadGame() {
     index_ = StringIndex{};
     ShowError(this, QString::fromStdString(built.message()));
   }
-  if (const QString hint = NoDialogueHint(); !hint.isEmpty()) ShowStatusMessage(hint);
+  SayIfNoDialogueFile();
   adjustSize();
   setFixedSize(sizeHint());
 }
 
-QString MainWindow::NoDialogueHint() {
+void MainWindow::SayIfNoDialogueFile() {
   const std::string path = DialoguePath();
-  if (fs().Exists(path)) return {};
+  if (fs().Exists(path)) return;
   const QString name = PathText(DisplayName(path));
   if (game_folder_.empty()) {
-    return QStringLiteral(
-               "No %1 in %2, the folder Varnelle was started in (no game folder is "
-               "registered). Start Varnelle from inside the game folder.")
-        .arg(name, QDir::toNativeSeparators(QDir::currentPath()));
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    ShowStatusMessage(QStringLiteral("No %1 in %2, where Varnelle was started: start it in the "
+                                     "game folder")
+                          .arg(name, folder),
+                      folder);
+    return;
   }
   const QString folder = QDir::toNativeSeparators(QDir(PathText(game_folder_)).absolutePath());
 #ifdef _WIN32
-  const QString choose = QStringLiteral("Reinstall the game to register another folder.");
+  const QString choose = QStringLiteral("reinstall the game to register another");
 #else
-  const QString choose = QStringLiteral(
-      "To use another game, start Varnelle with WINEPREFIX set to that game's Wine prefix.");
+  const QString choose = QStringLiteral("set WINEPREFIX for another game");
 #endif
-  return QStringLiteral("No %1 in %2, the game folder the registry names. %3")
-      .arg(name, folder, choose);
+  ShowStatusMessage(
+      QStringLiteral("No %1 in %2, the registered game folder: %3").arg(name, folder, choose),
+      folder);
 }
 
 QString MainWindow::ComposeTitle(const QString& program, const std::optional<QString>& game,
@@ -361,11 +365,19 @@ void MainWindow::SetBusy(bool busy) {
 QString MainWindow::StatusText() const { return status_panel_->text(); }
 void MainWindow::SetStatusText(const QString& text) { status_panel_->setText(text); }
 
-void MainWindow::ShowStatusMessage(const QString& text) {
-  // A long path is shortened in its middle; the whole sentence is the tooltip, and what a screen
-  // reader says.
+void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
+  // Too long for the bar, the path in it is shortened in its middle, so that the sentence stays
+  // whole; the whole text is the tooltip, and what a screen reader says.
+  const QFontMetrics metrics = status_message_->fontMetrics();
   const int room = Px(kClientWidth) - 16;
-  status_message_->setText(status_message_->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+  QString shown = text;
+  if (!path.isEmpty() && metrics.horizontalAdvance(text) > room) {
+    const int rest = metrics.horizontalAdvance(QString(text).remove(path));
+    const int path_room =
+        std::max(room - rest, metrics.horizontalAdvance(QStringLiteral("/...//")));
+    shown.replace(path, metrics.elidedText(path, Qt::ElideMiddle, path_room));
+  }
+  status_message_->setText(metrics.elidedText(shown, Qt::ElideRight, room));
   status_message_->setToolTip(text);
   status_message_->setAccessibleName(text);
   status_panel_->hide();
@@ -501,10 +513,8 @@ void MainWindow::ImportItem() {
   EnableItemCommands(true);
   UpdateTitle();
   SetStatusText(QStringLiteral("Install Texts...."));
-  QString installed =
-      QStringLiteral("%1 installed in %2")
-          .arg(PathText(item_name_),
-               QDir::toNativeSeparators(QFileInfo(PathText(item_path_)).absolutePath()));
+  const QString folder = QDir::toNativeSeparators(QFileInfo(PathText(item_path_)).absolutePath());
+  QString installed = QStringLiteral("%1 installed in %2").arg(PathText(item_name_), folder);
   if (AskYesNo(this, QStringLiteral("Save Imported Item"),
                QStringLiteral("Do You Want to save this Item now ?"))) {
     // The save's own sentence follows: which strings the texts became.
@@ -518,7 +528,7 @@ void MainWindow::ImportItem() {
   }
   SetStatusText(PathText(item_name_));
   SetBusy(false);
-  ShowStatusMessage(installed);
+  ShowStatusMessage(installed, folder);
 }
 
 void MainWindow::ExportItem() {
@@ -534,10 +544,9 @@ void MainWindow::ExportItem() {
                                return *texts;
                              }});
   if (export_dialog_->exec() != QDialog::Accepted) return;
-  ShowStatusMessage(
-      QStringLiteral("Package written: %1")
-          .arg(QDir::toNativeSeparators(
-              QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath())));
+  const QString package = QDir::toNativeSeparators(
+      QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath());
+  ShowStatusMessage(QStringLiteral("Package written: %1").arg(package), package);
   ShowDone(this);
   SetBusy(false);
 }

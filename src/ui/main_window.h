@@ -106,12 +106,13 @@ class MainWindow : public QMainWindow {
   QString StatusText() const;
   void SetStatusText(const QString& text);
   // A sentence about what just happened, over the whole status bar until the user edits a text,
-  // moves to another box or runs the next command.
-  void ShowStatusMessage(const QString& text);
+  // moves to another box or runs the next command. `path`, a part of `text`, is what is
+  // shortened when the sentence is too long for the bar.
+  void ShowStatusMessage(const QString& text, const QString& path = QString());
   void ClearStatusMessage();
-  // Why no text can be shown or saved when the game has no dialogue file, and how to choose the
-  // game; empty when it has one.
-  QString NoDialogueHint();
+  // When the game has no dialogue file, says so in the status bar: where it looked, and how to
+  // choose the game.
+  void SayIfNoDialogueFile();
   // The byte count of the box that has the focus against the game's limit, in the gauge.
   void UpdateByteCount();
   ItemTextBox* FocusedBox() const;

@@ -286,8 +286,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     auto w = Start();
     EXPECT_EQ(testing::StatusMessage(*w),
               "No Dialog.tlk in " + QString::fromStdString(game_.path().string()) +
-                  ", the game folder the registry names. To use another game, start Varnelle "
-                  "with WINEPREFIX set to that game's Wine prefix.");
+                  ", the registered game folder: set WINEPREFIX for another game");
     EXPECT_EQ(w->width(), Px(8895));  // a long sentence does not widen the window
   }
   {
@@ -295,9 +294,19 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     if (!std::filesystem::exists("Dialog.tlk") && !std::filesystem::exists("dialog.tlk")) {
       EXPECT_EQ(testing::StatusMessage(*w),
                 "No Dialog.tlk in " + QDir::currentPath() +
-                    ", the folder Varnelle was started in (no game folder is registered). Start "
-                    "Varnelle from inside the game folder.");
+                    ", where Varnelle was started: start it in the game folder");
     }
+  }
+  {
+    // A folder too long for the bar is shortened in its middle; the sentence stays whole.
+    const auto deep = game_ / std::string(60, 'g') / std::string(60, 'h');
+    std::filesystem::create_directories(deep);
+    auto w = testing::StartMain(deep.string() + "/");
+    const QString shown = testing::Child<QLabel>(*w, "StbMessage")->text();
+    EXPECT_TRUE(shown.startsWith("No Dialog.tlk in /")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(", the registered game folder: set WINEPREFIX for another game"))
+        << shown.toStdString();
+    EXPECT_LE(w->fontMetrics().horizontalAdvance(shown), w->width());
   }
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby"}));
   auto w = Start();
