@@ -281,12 +281,20 @@ TEST_F(MainWindowTest, TheGaugeCountsTheBytesOfTheBoxBeingEdited) {
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+// How the registered game folder is changed: through the installer on Windows, the Wine prefix
+// elsewhere.
+#ifdef _WIN32
+const QString kChooseAnotherGame = QStringLiteral("reinstall the game to register another");
+#else
+const QString kChooseAnotherGame = QStringLiteral("set WINEPREFIX for another game");
+#endif
+
 TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToDo) {
   {
     auto w = Start();
     EXPECT_EQ(testing::StatusMessage(*w),
               "No Dialog.tlk in " + QString::fromStdString(game_.path().string()) +
-                  ", the registered game folder: set WINEPREFIX for another game");
+                  ", the registered game folder: " + kChooseAnotherGame);
     EXPECT_EQ(w->width(), Px(8895));  // a long sentence does not widen the window
   }
   {
@@ -304,7 +312,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     auto w = testing::StartMain(deep.string() + "/");
     const QString shown = testing::Child<QLabel>(*w, "StbMessage")->text();
     EXPECT_TRUE(shown.startsWith("No Dialog.tlk in /")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(", the registered game folder: set WINEPREFIX for another game"))
+    EXPECT_TRUE(shown.endsWith(", the registered game folder: " + kChooseAnotherGame))
         << shown.toStdString();
     EXPECT_LE(w->fontMetrics().horizontalAdvance(shown), w->width());
   }
