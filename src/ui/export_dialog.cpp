@@ -3,6 +3,8 @@
 #include <QPushButton>
 
 #include "packages/package_export.h"
+#include "platform/file_toolkit.h"
+#include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
 #include "ui/twips.h"
 
@@ -40,6 +42,17 @@ void ExportDialog::done(int result) {
 }
 
 void ExportDialog::Export() {
+  // A package already there is replaced only when the user says so; on No the dialog stays, to
+  // pick another folder or cancel.
+  if (auto name = PackageNameFor(source_.item_name); name) {
+    const std::string path = JoinPath(PathBytes(ChosenFolder()), *name);
+    if (fs().Exists(path) && !AskYesNo(this, QStringLiteral("Export Item"),
+                                       QStringLiteral("%1 already exists in %2.\nReplace it?")
+                                           .arg(PathText(*name), ChosenFolder()),
+                                       Answer::kNo)) {
+      return;
+    }
+  }
   emit busyChanged(true);
   // Hidden, not closed: after an error the next export command shows it again as it was.
   hide();

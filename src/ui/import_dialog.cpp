@@ -27,8 +27,6 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
   PlaceInTwips(action_button(), {2520, 3600, 1575, 375});
   PlaceInTwips(folder_list(), {0, 0, 2415, 3465});
   PlaceInTwips(drive_list(), {0, 3600, 2415, 315});
-  PlaceInTwips(file_list(), {2520, 0, 3255, 3405});
-  name_list()->raise();
   setTabOrder(name_list(), cancel_button());
   setTabOrder(cancel_button(), action_button());
   setTabOrder(action_button(), folder_list());

@@ -3,15 +3,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "games/game_folder.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "platform/version.h"
 #include "strings/dialogue_file.h"
 #include "strings/save.h"
 #include "ui/about_window.h"
@@ -56,7 +62,6 @@ void EtchedLine(QWidget* parent, const QRect& twips, bool horizontal) {
 
 MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
   setObjectName(QStringLiteral("Frmmain"));
-  setWindowTitle(QStringLiteral("Varnelle"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   if (!context_.find_game_folder) context_.find_game_folder = FindGameFolder;
@@ -65,6 +70,7 @@ MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
   CreateStatusBar();
   CreateActions();
   CreateMenus();
+  UpdateTitle();
 }
 
 MainWindow::~MainWindow() = default;
@@ -128,8 +134,11 @@ void MainWindow::CreateBoxes() {
     accessible.chop(1);  // without the colon
     text_box->setAccessibleName(accessible);
     label->setBuddy(text_box);
+    connect(text_box, &QTextEdit::textChanged, this, &MainWindow::BoxTextChanged);
     boxes_[static_cast<size_t>(k)] = text_box;
   }
+  // The byte count follows the box the user is in.
+  connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   // Left column top to bottom, then the right column.
   setTabOrder(box(kNameUnidentified), box(kDescUnidentified));
   setTabOrder(box(kDescUnidentified), box(kNameIdentified));
@@ -150,36 +159,55 @@ void MainWindow::CreateStatusBar() {
   status_panel_->setObjectName(QStringLiteral("StbItemNamePanel1"));
   status_panel_->setMinimumWidth(Px(1800) - 8);
   bar->addWidget(status_panel_);
+  // What a command just did; it covers the panel and the gauge while it is shown, and never
+  // widens the window.
+  status_message_ = new QLabel(bar);
+  status_message_->setObjectName(QStringLiteral("StbMessage"));
+  status_message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status_message_->hide();
+  bar->addWidget(status_message_, 1);
+  // The gauge of the box being edited: its text's bytes against the game's limit.
   progress_bar_ = new QProgressBar(bar);
   progress_bar_->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_bar_->setAccessibleName(QStringLiteral("Text length"));
   progress_bar_->setTextVisible(false);
-  progress_bar_->setRange(0, 100);
+  progress_bar_->setRange(0, static_cast<int>(kMaxStringLength));
   progress_bar_->setValue(0);
   progress_bar_->setFixedSize(Px(6975), Px(255));
   bar->addPermanentWidget(progress_bar_);
 }
 
 void MainWindow::CreateActions() {
-  auto make = [this](const char* name, const char* caption, auto slot) {
+  // "&" marks the letter Alt reaches a command by.
+  auto make = [this](const char* name, const char* caption, auto slot,
+                     const QList<QKeySequence>& keys = {}) {
     auto* action = new QAction(QString::fromLatin1(caption), this);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  import_action_ = make("MNUimport", "Import Item and Text...", &MainWindow::ImportItem);
-  export_action_ = make("MNUexport", "Export Item and Text...", &MainWindow::ExportItem);
-  open_action_ = make("MNUopen", "Open Item File...", &MainWindow::ChooseItemFile);
-  save_action_ = make("MNUsave", "Save Item Text", &MainWindow::SaveItem);
-  close_action_ = make("MNUclose", "Close This Item File", &MainWindow::CloseItem);
-  exit_action_ = make("MNUexit", "Exit", &QWidget::close);
-  commands_action_ = make("MNUCommands", "BG Com List", &MainWindow::ShowCommandsList);
-  about_action_ = make("MNUabout", "About", &MainWindow::ShowAbout);
+  auto ctrl = [](Qt::Key key) { return QList<QKeySequence>{QKeySequence(Qt::CTRL | key)}; };
+  import_action_ =
+      make("MNUimport", "&Import Item and Text...", &MainWindow::ImportItem, ctrl(Qt::Key_I));
+  export_action_ =
+      make("MNUexport", "&Export Item and Text...", &MainWindow::ExportItem, ctrl(Qt::Key_E));
+  open_action_ = make("MNUopen", "&Open Item File...", &MainWindow::ChooseItemFile,
+                      QKeySequence::keyBindings(QKeySequence::Open));
+  save_action_ = make("MNUsave", "&Save Item Text", &MainWindow::SaveItem,
+                      QKeySequence::keyBindings(QKeySequence::Save));
+  close_action_ = make("MNUclose", "&Close This Item File", &MainWindow::CloseItem,
+                       QKeySequence::keyBindings(QKeySequence::Close));
+  exit_action_ =
+      make("MNUexit", "E&xit", &QWidget::close, QKeySequence::keyBindings(QKeySequence::Quit));
+  commands_action_ = make("MNUCommands", "&BG Com List", &MainWindow::ShowCommandsList);
+  about_action_ = make("MNUabout", "&About", &MainWindow::ShowAbout);
   EnableItemCommands(false);
 }
 
 void MainWindow::CreateMenus() {
   QMenuBar* bar = menuBar();
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("MNUfile"));
   file->addAction(import_action_);
   file->addAction(export_action_);
@@ -194,6 +222,7 @@ void MainWindow::CreateMenus() {
 
 void MainWindow::LoadGame() {
   game_folder_ = context_.find_game_folder(fs());
+  UpdateTitle();
   auto built = BuildStringIndex(fs(), DialoguePath());
   if (built) {
     index_ = std::move(*built);
@@ -201,8 +230,74 @@ void MainWindow::LoadGame() {
     index_ = StringIndex{};
     ShowError(this, QString::fromStdString(built.message()));
   }
+  SayIfNoDialogueFile();
   adjustSize();
   setFixedSize(sizeHint());
+}
+
+void MainWindow::SayIfNoDialogueFile() {
+  const std::string path = DialoguePath();
+  if (fs().Exists(path)) return;
+  const QString name = PathText(DisplayName(path));
+  if (game_folder_.empty()) {
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    ShowStatusMessage(QStringLiteral("No %1 in %2, where Varnelle was started: start it in the "
+                                     "game folder")
+                          .arg(name, folder),
+                      folder);
+    return;
+  }
+  const QString folder = QDir::toNativeSeparators(QDir(PathText(game_folder_)).absolutePath());
+#ifdef _WIN32
+  const QString choose = QStringLiteral("reinstall the game to register another");
+#else
+  const QString choose = QStringLiteral("set WINEPREFIX for another game");
+#endif
+  ShowStatusMessage(
+      QStringLiteral("No %1 in %2, the registered game folder: %3").arg(name, folder, choose),
+      folder);
+}
+
+QString MainWindow::ComposeTitle(const QString& program, const std::optional<QString>& game,
+                                 const std::optional<QString>& item, bool unsaved) {
+  QString title = program;
+  if (game) title += QStringLiteral(" - ") + *game;
+  if (item) title += QStringLiteral(" - ") + *item + (unsaved ? QStringLiteral("*") : QString());
+  return title;
+}
+
+void MainWindow::UpdateTitle() {
+  // The game folder's own name stands for the game.
+  std::optional<QString> game;
+  QString folder = QDir::fromNativeSeparators(PathText(game_folder_));
+  while (folder.endsWith(u'/')) folder.chop(1);
+  if (const QString name = folder.mid(folder.lastIndexOf(u'/') + 1); !name.isEmpty()) game = name;
+  std::optional<QString> item;
+  if (item_open_) item = PathText(item_name_.empty() ? DisplayName(item_path_) : item_name_);
+  setWindowTitle(ComposeTitle(QString::fromLatin1(kProgramTitle), game, item, HasUnsavedTexts()));
+}
+
+bool MainWindow::HasUnsavedTexts() const {
+  if (!item_open_) return false;  // nothing typed then can be saved
+  if (import_unsaved_) return true;
+  for (const ItemTextBox* b : boxes_) {
+    if (b->Edited()) return true;
+  }
+  return false;
+}
+
+bool MainWindow::MaySetItemAside() {
+  if (!HasUnsavedTexts()) return true;
+  const QString item = PathText(item_name_.empty() ? DisplayName(item_path_) : item_name_);
+  switch (AskYesNoCancel(this, QStringLiteral("Save Changes"),
+                         QStringLiteral("Save the changes to %1?").arg(item))) {
+    case Answer::kYes:
+      return SaveTexts();
+    case Answer::kNo:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string MainWindow::DialoguePath() { return GameFile(fs(), game_folder_, kDialogueFileName); }
@@ -215,9 +310,12 @@ bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
   }
   item_path_ = path;
   item_name_ = name;
+  import_unsaved_ = false;
   ShowTexts(*texts);
   EnableItemCommands(true);
   SetStatusText(PathText(name));
+  ClearStatusMessage();
+  UpdateTitle();
   return true;
 }
 
@@ -229,7 +327,7 @@ void MainWindow::ShowTexts(const ItemTexts& texts) {
       box(k)->SetBytes(text.bytes, context_.code_page);
       continue;
     }
-    box(k)->SetText(QString::fromLatin1(kMissingTextShown));
+    box(k)->ShowMissingText();
     // A reference outside the table is common and harmless; a table that cannot give a string
     // it indexed has changed under the program, which the user must hear of once.
     if (text.missing == MissingText::kUnreadable && !reported) {
@@ -267,22 +365,124 @@ void MainWindow::SetBusy(bool busy) {
 QString MainWindow::StatusText() const { return status_panel_->text(); }
 void MainWindow::SetStatusText(const QString& text) { status_panel_->setText(text); }
 
-void MainWindow::SaveItem() {
+void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
+  // Too long for the bar, the path in it is shortened in its middle, so that the sentence stays
+  // whole; the whole text is the tooltip, and what a screen reader says.
+  const QFontMetrics metrics = status_message_->fontMetrics();
+  const int room = Px(kClientWidth) - 16;
+  QString shown = text;
+  if (!path.isEmpty() && metrics.horizontalAdvance(text) > room) {
+    const int rest = metrics.horizontalAdvance(QString(text).remove(path));
+    const int path_room =
+        std::max(room - rest, metrics.horizontalAdvance(QStringLiteral("/...//")));
+    shown.replace(path, metrics.elidedText(path, Qt::ElideMiddle, path_room));
+  }
+  status_message_->setText(metrics.elidedText(shown, Qt::ElideRight, room));
+  status_message_->setToolTip(text);
+  status_message_->setAccessibleName(text);
+  status_panel_->hide();
+  progress_bar_->hide();
+  status_message_->show();
+}
+
+void MainWindow::ClearStatusMessage() {
+  if (!status_message_ || status_message_->isHidden()) return;
+  status_message_->hide();
+  status_message_->clear();
+  status_message_->setToolTip(QString());
+  status_message_->setAccessibleName(QString());
+  status_panel_->show();
+  progress_bar_->show();
+}
+
+ItemTextBox* MainWindow::FocusedBox() const {
+  QWidget* focus = focusWidget();
+  for (ItemTextBox* b : boxes_) {
+    if (focus && (focus == b || b->isAncestorOf(focus))) return b;
+  }
+  return nullptr;
+}
+
+void MainWindow::UpdateByteCount() {
+  if (!progress_bar_) return;
+  ItemTextBox* focused = FocusedBox();
+  if (!focused) {
+    progress_bar_->setValue(0);
+    progress_bar_->setTextVisible(false);
+    progress_bar_->setToolTip(QString());
+    return;
+  }
+  const int limit = static_cast<int>(kMaxStringLength);
+  QString text;
+  int value = 0;
+  if (auto bytes = focused->Bytes(context_.code_page); bytes) {
+    const qsizetype n = static_cast<qsizetype>(bytes->size());
+    value = static_cast<int>(std::min<qsizetype>(n, limit));
+    text = QStringLiteral("%1 of %2 bytes").arg(n).arg(limit);
+    if (n > limit) text += QStringLiteral(": too long for the game");
+  } else {
+    QString why = QString::fromStdString(bytes.message());
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
+    text = why;
+  }
+  progress_bar_->setValue(value);
+  progress_bar_->setFormat(
+      progress_bar_->fontMetrics().elidedText(text, Qt::ElideRight, progress_bar_->width() - 8));
+  progress_bar_->setTextVisible(true);
+  progress_bar_->setToolTip(text);
+}
+
+void MainWindow::BoxTextChanged() {
+  UpdateTitle();
+  UpdateByteCount();
+  ClearStatusMessage();
+}
+
+void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
+  auto box_of = [this](QWidget* w) -> ItemTextBox* {
+    for (ItemTextBox* b : boxes_) {
+      if (w && (w == b || b->isAncestorOf(w))) return b;
+    }
+    return nullptr;
+  };
+  ItemTextBox* from = box_of(old);
+  ItemTextBox* to = box_of(now);
+  if (!from && !to) return;
+  // Moving on to another box is moving on from the last command's message.
+  if (from && to && from != to) ClearStatusMessage();
+  UpdateByteCount();
+}
+
+void MainWindow::SaveItem() { (void)SaveTexts(); }
+
+bool MainWindow::SaveTexts() {
   // Every text must fit the game's code page before anything is written.
   auto texts = BoxTexts("saved");
   if (!texts) {
     ShowError(this, QString::fromStdString(NothingSaved(texts.status()).message()));
-    return;
+    return false;
   }
+  ClearStatusMessage();
   const QString before = StatusText();
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
-  SaveOutcome outcome = SaveItemTexts(fs(), DialogueTablesIn(fs(), game_folder_), item_path_, *texts, index_);
+  const DialogueTables tables = DialogueTablesIn(fs(), game_folder_);
+  SaveOutcome outcome = SaveItemTexts(fs(), tables, item_path_, *texts, index_);
   SetStatusText(before);
   if (!outcome.status.ok()) {
     ShowError(this, QString::fromStdString(outcome.status.message()));
-    return;
+    return false;
   }
+  // The boxes now hold what the item shows.
+  for (int k = 0; k < 4; ++k) box(k)->MarkSaved((*texts)[static_cast<size_t>(k)]);
+  import_unsaved_ = false;
+  UpdateTitle();
+  UpdateByteCount();
+  ShowStatusMessage(
+      QStringLiteral("Strings %1 to %2 added to %3; the previous file is %4")
+          .arg(outcome.strrefs.front())
+          .arg(outcome.strrefs.back())
+          .arg(PathText(DisplayName(tables.main)), PathText(DisplayName(outcome.backup_path))));
   QApplication::beep();
   ShowDone(this);
   // What the save put right on its way (a wrong count, a female table brought in step).
@@ -292,9 +492,11 @@ void MainWindow::SaveItem() {
     Messages().Show(this, {QStringLiteral("Save Item Text"), notes.join(QStringLiteral("\n\n")),
                            Buttons::kOk, false});
   }
+  return true;
 }
 
 void MainWindow::ImportItem() {
+  if (!MaySetItemAside()) return;
   ImportDialog dialog(this, fs(), game_folder_);
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -306,12 +508,17 @@ void MainWindow::ImportItem() {
   }
   item_path_ = imported.item_path;
   item_name_ = imported.item_name;
-  EnableItemCommands(true);
-  SetStatusText(QStringLiteral("Install Texts...."));
   // Until saved, the item still refers to strings of the game it was packed in.
+  import_unsaved_ = true;
+  EnableItemCommands(true);
+  UpdateTitle();
+  SetStatusText(QStringLiteral("Install Texts...."));
+  const QString folder = QDir::toNativeSeparators(QFileInfo(PathText(item_path_)).absolutePath());
+  QString installed = QStringLiteral("%1 installed in %2").arg(PathText(item_name_), folder);
   if (AskYesNo(this, QStringLiteral("Save Imported Item"),
                QStringLiteral("Do You Want to save this Item now ?"))) {
-    SaveItem();
+    // The save's own sentence follows: which strings the texts became.
+    if (SaveTexts()) installed += QStringLiteral(". ") + status_message_->toolTip();
   } else {
     Messages().Show(this, {QStringLiteral("Item Not Saved"),
                            QStringLiteral("WARNING : The Item has been loaded but not saved,") +
@@ -321,6 +528,7 @@ void MainWindow::ImportItem() {
   }
   SetStatusText(PathText(item_name_));
   SetBusy(false);
+  ShowStatusMessage(installed, folder);
 }
 
 void MainWindow::ExportItem() {
@@ -336,20 +544,28 @@ void MainWindow::ExportItem() {
                                return *texts;
                              }});
   if (export_dialog_->exec() != QDialog::Accepted) return;
+  const QString package = QDir::toNativeSeparators(
+      QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath());
+  ShowStatusMessage(QStringLiteral("Package written: %1").arg(package), package);
   ShowDone(this);
   SetBusy(false);
 }
 
 void MainWindow::ChooseItemFile() {
+  if (!MaySetItemAside()) return;
   OpenDialog dialog(this, fs(), game_folder_);
   if (dialog.exec() == QDialog::Accepted)
     (void)OpenItem(dialog.chosen_path(), dialog.chosen_name());
 }
 
 void MainWindow::CloseItem() {
+  if (!MaySetItemAside()) return;
   for (ItemTextBox* b : boxes_) b->SetText(QString());
   SetStatusText(QString());
+  ClearStatusMessage();
+  import_unsaved_ = false;
   EnableItemCommands(false);
+  UpdateTitle();
 }
 
 void MainWindow::ShowCommandsList() {
@@ -370,6 +586,11 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Unsaved texts are offered a save first; then the quit question as always.
+  if (!MaySetItemAside()) {
+    event->ignore();
+    return;
+  }
   if (AskYesNo(this, QStringLiteral("Exit Program"),
                QStringLiteral("Are you sure you want to quit ?"))) {
     event->accept();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "items/item_texts.h"
@@ -50,6 +51,9 @@ class MainWindow : public QMainWindow {
   const std::string& item_path() const { return item_path_; }
   const std::string& item_name() const { return item_name_; }
   const StringIndex& string_index() const { return index_; }
+  // Whether the boxes hold texts the item does not have yet: edits, or the texts of an import
+  // not saved.
+  bool HasUnsavedTexts() const;
   // The commands list window, while one is open.
   CommandsWindow* commands_window() const;
 
@@ -67,12 +71,28 @@ class MainWindow : public QMainWindow {
   // While an export or an import works on the game's files, the item can be neither closed nor
   // edited.
   void SetBusy(bool busy);
+  // A box's text changed: the title's edit mark, the byte count and the status follow.
+  void BoxTextChanged();
+  void FocusChanged(QWidget* old, QWidget* now);
 
  private:
   void CreateBoxes();
   void CreateStatusBar();
   void CreateActions();
   void CreateMenus();
+
+  // The window title: the program, the game when one is in use, the item when one is open, and
+  // a star while the boxes hold texts not saved: "Varnelle - BG - VNSWORD.ITM*".
+  static QString ComposeTitle(const QString& program, const std::optional<QString>& game,
+                              const std::optional<QString>& item, bool unsaved);
+  void UpdateTitle();
+  // Before the item is set aside (closed, or replaced by another), offers to save texts not yet
+  // saved: "Save the changes to VNSWORD.ITM?" Yes saves first, No drops them. False when the
+  // user cancelled or the save failed: the item and its texts stay.
+  bool MaySetItemAside();
+  // The save behind "Save Item Text"; true when the texts are in the game and the item points
+  // at them.
+  bool SaveTexts();
 
   FileSystem& fs() { return *context_.fs; }
   // The dialogue file's name, spelled as it is on disk.
@@ -85,6 +105,17 @@ class MainWindow : public QMainWindow {
   void EnableItemCommands(bool enabled);
   QString StatusText() const;
   void SetStatusText(const QString& text);
+  // A sentence about what just happened, over the whole status bar until the user edits a text,
+  // moves to another box or runs the next command. `path`, a part of `text`, is what is
+  // shortened when the sentence is too long for the bar.
+  void ShowStatusMessage(const QString& text, const QString& path = QString());
+  void ClearStatusMessage();
+  // When the game has no dialogue file, says so in the status bar: where it looked, and how to
+  // choose the game.
+  void SayIfNoDialogueFile();
+  // The byte count of the box that has the focus against the game's limit, in the gauge.
+  void UpdateByteCount();
+  ItemTextBox* FocusedBox() const;
 
   AppContext context_;
 
@@ -93,11 +124,14 @@ class MainWindow : public QMainWindow {
   std::string item_path_;    // the item file being edited
   std::string item_name_;    // its file name as the user knows it
   bool item_open_ = false;
+  // The boxes hold an imported item's texts, which its references do not name yet.
+  bool import_unsaved_ = false;
   StringIndex index_;
 
   std::array<ItemTextBox*, 4> boxes_{};
   QLabel* status_panel_ = nullptr;
-  QProgressBar* progress_bar_ = nullptr;
+  QLabel* status_message_ = nullptr;
+  QProgressBar* progress_bar_ = nullptr;  // the byte gauge of the box being edited
 
   QAction* import_action_ = nullptr;
   QAction* export_action_ = nullptr;

@@ -15,14 +15,41 @@ class RealMessageBoxes final : public MessageBoxes {
     box.setWindowTitle(spec.title);
     box.setText(spec.text);
     box.setTextFormat(Qt::PlainText);
-    if (spec.buttons == Buttons::kYesNo) {
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
-      return box.exec() == QMessageBox::Yes ? Answer::kYes : Answer::kNo;
+    switch (spec.buttons) {
+      case Buttons::kOk:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return Answer::kOk;
+      case Buttons::kYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+      case Buttons::kYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return Answer::kOk;
+    box.setDefaultButton(ButtonFor(spec.default_answer));
+    switch (box.exec()) {
+      case QMessageBox::Yes:
+        return Answer::kYes;
+      case QMessageBox::No:
+        return Answer::kNo;
+      default:
+        // Escape or the title bar's close button.
+        return spec.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
+    }
+  }
+
+ private:
+  static QMessageBox::StandardButton ButtonFor(Answer answer) {
+    switch (answer) {
+      case Answer::kNo:
+        return QMessageBox::No;
+      case Answer::kCancel:
+        return QMessageBox::Cancel;
+      default:
+        return QMessageBox::Yes;
+    }
   }
 };
 
@@ -46,8 +73,13 @@ void ShowDone(QWidget* parent) {
                            Buttons::kOk, true});
 }
 
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
-  return Messages().Show(parent, {title, text, Buttons::kYesNo, true}) == Answer::kYes;
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, Answer default_answer) {
+  return Messages().Show(parent, {title, text, Buttons::kYesNo, true, default_answer}) ==
+         Answer::kYes;
+}
+
+Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) {
+  return Messages().Show(parent, {title, text, Buttons::kYesNoCancel, true, Answer::kYes});
 }
 
 }  // namespace varnelle

@@ -8,14 +8,16 @@ class QWidget;
 
 namespace varnelle {
 
-enum class Buttons { kOk, kYesNo };
-enum class Answer { kOk, kYes, kNo };
+enum class Buttons { kOk, kYesNo, kYesNoCancel };
+enum class Answer { kOk, kYes, kNo, kCancel };
 
 struct MessageBoxSpec {
   QString title;
   QString text;
   Buttons buttons = Buttons::kOk;
   bool beep = true;  // the system beep sounds before the box
+  // The button Enter presses in a question.
+  Answer default_answer = Answer::kYes;
 };
 
 class MessageBoxes {
@@ -34,6 +36,9 @@ void ShowError(QWidget* parent, const QString& text);
 // The completion box after a save or an export.
 void ShowDone(QWidget* parent);
 // A beep, then a Yes/No question; true for Yes.
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text,
+              Answer default_answer = Answer::kYes);
+// A beep, then a Yes/No/Cancel question, Yes the default and Escape Cancel.
+Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text);
 
 }  // namespace varnelle

@@ -27,8 +27,6 @@ OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_f
   PlaceInTwips(action_button(), {2640, 3720, 1575, 375});
   PlaceInTwips(cancel_button(), {4320, 3720, 1575, 375});
   PlaceInTwips(name_list(), {2640, 120, 3255, 3375});
-  PlaceInTwips(file_list(), {2640, 120, 3255, 3405});
-  name_list()->raise();
   setTabOrder(drive_list(), folder_list());
   setTabOrder(folder_list(), action_button());
   setTabOrder(action_button(), cancel_button());

@@ -40,10 +40,10 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_fol
   drive_list_->SetDrives(ListDrives());
   folder_list_ = new FolderList(fs_, this);
   if (setup.lists_files) {
-    file_list_ = new FileList(fs_, this);
-    file_list_->hide();  // the user sees and picks in the name list above it
+    file_list_ = std::make_unique<FileList>(fs_);
     name_list_ = new QListWidget(this);
     name_list_->setObjectName(QStringLiteral("List1"));
+    name_list_->setAccessibleName(QStringLiteral("Files"));
     name_list_->setSelectionMode(QAbstractItemView::SingleSelection);
     name_list_->setSortingEnabled(false);
   }
@@ -57,9 +57,15 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_fol
   connect(drive_list_, &QComboBox::currentIndexChanged, this, &PickerDialog::OnDriveChanged);
   if (setup.lists_files) {
     connect(folder_list_, &FolderList::folderChanged, this, &PickerDialog::OnFolderChanged);
+    // A double click on a file does what the action button does; Enter already presses it.
+    connect(name_list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      if (item && !item->data(Qt::UserRole).isNull()) action_button_->click();
+    });
   }
   connect(cancel_button_, &QPushButton::clicked, this, &PickerDialog::Cancel);
 }
+
+PickerDialog::~PickerDialog() = default;
 
 void PickerDialog::LoadPickers() {
   // Start in the game folder; without one, in the folder the program was started in.

@@ -1,5 +1,5 @@
 // PickerDialog: what the open, import and export dialogs share: the drive and folder lists, in
-// the open and import dialogs the hidden file list and the filtered name list, the loading steps,
+// the open and import dialogs the file list and the filtered name list, the loading steps,
 // Cancel, Escape and the dialog's own error box. A picker dialog knows nothing of the window that
 // owns it: it is given where to start and hands back what the user chose.
 #pragma once
@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -23,6 +24,8 @@ class FolderList;
 class PickerDialog : public QDialog {
   Q_OBJECT
  public:
+  ~PickerDialog() override;
+
   // The folder the user chose: the folder list's current path.
   QString ChosenFolder() const;
   // The text of the selected entry of the name list; empty when none is selected. It can be the
@@ -35,8 +38,8 @@ class PickerDialog : public QDialog {
 
   DriveList* drive_list() const { return drive_list_; }
   FolderList* folder_list() const { return folder_list_; }
-  FileList* file_list() const { return file_list_; }     // open and import dialogs only
-  QListWidget* name_list() const { return name_list_; }  // open and import dialogs only
+  FileList* file_list() const { return file_list_.get(); }  // open and import dialogs only
+  QListWidget* name_list() const { return name_list_; }     // open and import dialogs only
   QPushButton* cancel_button() const { return cancel_button_; }
   QPushButton* action_button() const { return action_button_; }
 
@@ -89,7 +92,7 @@ class PickerDialog : public QDialog {
   std::string start_folder_;
   DriveList* drive_list_ = nullptr;
   FolderList* folder_list_ = nullptr;
-  FileList* file_list_ = nullptr;
+  std::unique_ptr<FileList> file_list_;
   QListWidget* name_list_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
   QPushButton* action_button_ = nullptr;

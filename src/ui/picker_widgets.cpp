@@ -1,5 +1,6 @@
 #include "ui/picker_widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,13 @@ QString PathText(const std::string& path) {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("Drive1"));
+  setAccessibleName(QStringLiteral("Drive"));
+#ifdef Q_OS_UNIX
+  // Here a drop-down box is announced by its value, the drive shown; the description says what
+  // it is.
+  setAccessibleDescription(QStringLiteral("Drive"));
+#endif
+  view()->setAccessibleName(QStringLiteral("Drive"));  // the list that drops down
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
@@ -81,6 +89,7 @@ bool DriveList::SelectDriveOf(const QString& path) {
 
 FolderList::FolderList(FileSystem& fs, QWidget* parent) : QTreeWidget(parent), fs_(fs) {
   setObjectName(QStringLiteral("Dir1"));
+  setAccessibleName(QStringLiteral("Folders"));
   setHeaderHidden(true);
   setColumnCount(1);
   setRootIsDecorated(false);
@@ -178,16 +187,12 @@ void FolderList::Fill(const std::vector<std::string>& subfolders) {
   scrollToItem(current);
 }
 
-FileList::FileList(FileSystem& fs, QWidget* parent) : QListWidget(parent), fs_(fs) {
-  setObjectName(QStringLiteral("File1"));
-}
+FileList::FileList(FileSystem& fs) : fs_(fs) {}
 
 void FileList::SetPath(const QString& path) {
   path_ = path;
   auto names = ListFiles(fs_, PathBytes(path));
   names_ = names ? std::move(*names) : std::vector<std::string>{};
-  clear();
-  for (const std::string& name : names_) addItem(PathText(name));
 }
 
 }  // namespace varnelle

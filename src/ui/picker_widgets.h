@@ -1,9 +1,8 @@
-// The three picker controls shared by the open, import and export dialogs: the drive list, the
-// folder list and the hidden list of a folder's files.
+// The pickers shared by the open, import and export dialogs: the drive list, the folder list, and
+// the list of a folder's files from which the name list is filled.
 #pragma once
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QTreeWidget>
 #include <string>
 #include <vector>
@@ -75,12 +74,12 @@ class FolderList : public QTreeWidget {
   QString path_;  // with '/' separators
 };
 
-// The hidden file list: the names of every file of its folder, hidden files left out, in name
-// order. A folder that cannot be read gives no names.
-class FileList : public QListWidget {
-  Q_OBJECT
+// The file list: the names of every file of its folder, hidden files left out, in name order. A
+// folder that cannot be read gives no names. Nobody sees it, so it is no control: the user sees
+// and picks in the name list that the dialog fills from it, and a screen reader finds only that.
+class FileList {
  public:
-  explicit FileList(FileSystem& fs, QWidget* parent = nullptr);
+  explicit FileList(FileSystem& fs);
 
   void SetPath(const QString& path);
   QString path() const { return path_; }

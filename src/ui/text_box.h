@@ -1,5 +1,6 @@
 // One of the four item-text boxes. It remembers the bytes it was filled with, so that a text
-// shown and saved unedited goes back to the file exactly as it came, line breaks included.
+// shown and saved unedited goes back to the file exactly as it came, line breaks included, and
+// it knows whether it still shows the untouched placeholder of a missing text.
 #pragma once
 
 #include <QTextEdit>
@@ -22,15 +23,34 @@ class ItemTextBox : public QTextEdit {
   void SetText(const QString& text);
   // Replaces the whole content with a text read from the game's files.
   void SetBytes(const std::string& bytes, const CodePage& code_page);
-  // The bytes to store for the box's text: exactly the bytes it was filled with when the text is
-  // unchanged; otherwise the text in the code page, with CR LF line breaks when the text it was
-  // filled with used them.
+  // Shows "<NO TEXT>" for a text the item does not have. Until the user changes it, the box
+  // stands for an empty text.
+  void ShowMissingText();
+
+  // The bytes to store for the box's text: nothing for the untouched placeholder of a missing
+  // text; exactly the bytes it was filled with when the text is unchanged; otherwise the text in
+  // the code page, with CR LF line breaks when the text it was filled with used them.
   Result<std::string> Bytes(const CodePage& code_page) const;
+  // Whether the box would store something other than what it was filled with or last saved.
+  bool Edited() const;
+  // Whether it shows the placeholder of a missing text, untouched.
+  bool ShowsUntouchedPlaceholder() const;
+  // The box's text was just stored as `bytes`: they are what it now stands for.
+  void MarkSaved(const std::string& bytes);
+
+ protected:
+  // A key that a command of the window is reached by goes to the command, even where the
+  // editor would use it too (Ctrl+E moves to the end of the line on Linux).
+  bool event(QEvent* event) override;
 
  private:
+  // Makes the current text the one the box was filled with.
+  void TakeAsOriginal(std::optional<std::string> bytes);
+
   std::optional<std::string> original_bytes_;
   QString original_text_;
   bool crlf_ = false;
+  bool placeholder_ = false;
 };
 
 }  // namespace varnelle

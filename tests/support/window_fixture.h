@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -58,6 +59,17 @@ inline QLabel* StatusPanel(const QWidget& w) {
   return w.findChild<QLabel*>(QStringLiteral("StbItemNamePanel1"));
 }
 inline QString StatusText(const QWidget& w) { return StatusPanel(w)->text(); }
+// The sentence a command left over the status bar, whole; empty when none is shown.
+inline QString StatusMessage(const QWidget& w) {
+  auto* message = w.findChild<QLabel*>(QStringLiteral("StbMessage"));
+  return message && !message->isHidden() ? message->toolTip() : QString();
+}
+
+// Types `text` at the end of `box`, as the user would.
+inline void TypeAtEnd(ItemTextBox* box, const QString& text) {
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, text);
+}
 
 // The program state and what the main window shows of it.
 struct Snapshot {

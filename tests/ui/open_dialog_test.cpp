@@ -187,7 +187,9 @@ TEST_F(OpenTest, FileThatIsNoReadableItemIsReportedAndNothingChanges) {
   EXPECT_EQ(testing::Take(*w), before);
 }
 
-TEST_F(OpenTest, OpeningAnotherItemReplacesTheTextsWithoutAQuestion) {
+// An edit not saved is offered a save first (answered No here); then the other item's texts
+// replace it.
+TEST_F(OpenTest, OpeningAnotherItemReplacesTheTexts) {
   std::filesystem::create_directory(game_ / "Override");
   WriteFile(game_ / "FIRST.ITM", MakeItem({0, 0, 0, 0}));
   WriteFile(game_ / "Override" / "SECOND.ITM", MakeItem({5, 3, -1, 2}));
@@ -198,7 +200,8 @@ TEST_F(OpenTest, OpeningAnotherItemReplacesTheTextsWithoutAQuestion) {
     d.action_button()->click();
   }));
   EXPECT_EQ(Box(*w, 0)->Text(), "Sword");
-  Box(*w, 0)->SetText("edited, not saved");
+  testing::TypeAtEnd(Box(*w, 0), ", edited, not saved");
+  boxes_.Script(Answer::kNo);
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(open, [&](OpenDialog& d) {
     // Back at the game folder, whatever the last opening did.
     EXPECT_EQ(d.folder_list()->path().toStdString(), game_.path().string());
@@ -212,7 +215,9 @@ TEST_F(OpenTest, OpeningAnotherItemReplacesTheTextsWithoutAQuestion) {
   const QStringList texts = testing::Take(*w).boxes;
   EXPECT_EQ(texts, (QStringList{"Last", "Three", "<NO TEXT>", "A blade."}));
   EXPECT_EQ(StatusText(*w), "SECOND.ITM");
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(boxes_.texts(), QStringList{"Save the changes to FIRST.ITM?"});
+  EXPECT_FALSE(std::filesystem::exists(game_ / "dialog.bak"));
+  EXPECT_FALSE(w->HasUnsavedTexts());
 }
 
 }  // namespace

@@ -130,6 +130,54 @@ TEST_F(PackageDialogsTest, ExportWritesTheItemAndTheBoxTextsAsItemNameDotKpx) {
   EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
   EXPECT_EQ(ReadFile(game_ / "ITEM1.ITM"), item);
   EXPECT_EQ(w->item_name(), "ITEM1.ITM");
+  EXPECT_EQ(testing::StatusMessage(*w),
+            "Package written: " + QString::fromStdString((packages_ / "ITEM1.KPX").string()));
+}
+
+// A package already in the chosen folder is replaced only on Yes (No is the default); No leaves
+// it as it was and the dialog open, to choose another folder or cancel.
+TEST_F(PackageDialogsTest, ASecondExportAsksBeforeReplacingThePackage) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "Sunblade", "A blade.", "Forged."}));
+  const std::string item = MakeItem({0, 1, 2, 3});
+  WriteFile(game_ / "ITEM1.ITM", item);
+  auto w = StartWithItem(game_, (game_ / "ITEM1.ITM").string(), "ITEM1.ITM");
+  Export(*w, packages_.path());
+  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});  // nothing there to replace
+  const std::string first = ReadFile(packages_ / "ITEM1.KPX");
+  Box(*w, kDescIdentified)->SetText(QStringLiteral("Forged anew."));
+
+  for (Answer answer : {Answer::kNo, Answer::kYes}) {
+    SCOPED_TRACE(answer == Answer::kYes ? "Yes" : "No");
+    boxes_.shown.clear();
+    boxes_.Script(answer);
+    EXPECT_TRUE(WhileModal<ExportDialog>(
+        [&] { Action(*w, "MNUexport")->trigger(); },
+        [&](ExportDialog& d) {
+          ASSERT_EQ(d.folder_list()->SetPath(PathText(packages_.path().string())),
+                    FolderList::Move::kMoved);
+          d.action_button()->click();
+          EXPECT_EQ(d.isVisible(), answer == Answer::kNo);
+        }));
+    DeleteClosedDialogs();
+    ASSERT_FALSE(boxes_.shown.empty());
+    const MessageBoxSpec& question = boxes_.shown[0];
+    EXPECT_EQ(question.title, "Export Item");
+    EXPECT_EQ(question.text, "ITEM1.KPX already exists in " + PathText(packages_.path().string()) +
+                                 ".\nReplace it?");
+    EXPECT_EQ(question.buttons, Buttons::kYesNo);
+    EXPECT_EQ(question.default_answer, Answer::kNo);
+    EXPECT_TRUE(question.beep);
+    if (answer == Answer::kNo) {
+      EXPECT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(ReadFile(packages_ / "ITEM1.KPX"), first);
+    } else {
+      EXPECT_EQ(boxes_.texts().at(1), "              Done !");
+      EXPECT_EQ(
+          ReadFile(packages_ / "ITEM1.KPX"),
+          *BuildPackage(item, {"Sword", "Sunblade", "A blade.", "Forged anew."}, "ITEM1.KPX"));
+    }
+    ExpectUsable(*w, true);
+  }
 }
 
 TEST_F(PackageDialogsTest, ExportErrorsLeaveTheWindowUsableAndWriteNothing) {
@@ -251,6 +299,8 @@ TEST_F(PackageDialogsTest, ImportAnsweredNoInstallsTheItemAndShowsItsTextsUnsave
   EXPECT_EQ(w->item_path(), game_.prefix() + "override/item1.ITM");
   EXPECT_EQ(w->item_name(), "item1.ITM");
   EXPECT_EQ(StatusText(*w), "item1.ITM");
+  EXPECT_EQ(testing::StatusMessage(*w),
+            "item1.ITM installed in " + QString::fromStdString((game_ / "override").string()));
   const QStringList shown = {"Ruby", "Ruby of Ages", "", QString::fromUtf8("It glows\nred\u00E9.")};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->Text(), shown[k]) << k;
   EXPECT_TRUE(Action(*w, "MNUsave")->isEnabled());
@@ -292,6 +342,9 @@ TEST_F(PackageDialogsTest, RoundTripIntoAnotherGameSavesTheTextsAsItsOwnStrings)
   const auto installed_path = other_game / "Override/ITEM1.itm";
   EXPECT_EQ(w->item_path(), installed_path.string());
   EXPECT_EQ(StatusText(*w), "ITEM1.itm");
+  EXPECT_EQ(testing::StatusMessage(*w),
+            "ITEM1.itm installed in " + QString::fromStdString((other_game / "Override").string()) +
+                ". Strings 3 to 6 added to Dialog.tlk; the previous file is dialog.bak");
   const std::string installed = ReadFile(installed_path);
   ASSERT_EQ(installed.size(), item.size());
   for (size_t i = 0; i < item.size(); ++i) {

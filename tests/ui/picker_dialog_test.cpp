@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
+#include "packages/package_file.h"
 #include "platform/drives.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
@@ -155,17 +158,17 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
     EXPECT_EQ(d->cancel_button()->text(), "&Cancel");
     EXPECT_FALSE(d->cancel_button()->isDefault());
 
-    // The file list lies hidden beneath the name list; the export dialog has neither.
-    auto* file1 = d->findChild<QWidget*>("File1");
+    // The file list is never seen, so it is no control at all: nothing lies hidden beneath the
+    // name list. The export dialog has neither.
+    EXPECT_EQ(d->findChild<QWidget*>("File1"), nullptr);
+    for (QWidget* child : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(child->isVisible()) << child->objectName().toStdString();
+    }
     if (c.kind == Kind::kExport) {
-      EXPECT_EQ(file1, nullptr);
+      EXPECT_EQ(d->file_list(), nullptr);
       EXPECT_EQ(d->findChild<QWidget*>("List1"), nullptr);
     } else {
-      ASSERT_NE(file1, nullptr);
-      EXPECT_FALSE(file1->isVisible());
-      const QRect list = d->name_list()->geometry();
-      EXPECT_EQ(file1->geometry().topLeft(), list.topLeft());
-      EXPECT_EQ(file1->width(), list.width());
+      ASSERT_NE(d->file_list(), nullptr);
       EXPECT_EQ(d->name_list()->selectionMode(), QAbstractItemView::SingleSelection);
       EXPECT_FALSE(d->name_list()->isSortingEnabled());
     }
@@ -218,9 +221,10 @@ TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
   EXPECT_EQ(Entries(open.name_list()), (QStringList{"A.ITM", "x.Itm", "x.itm", "_.itm"}));
   EXPECT_TRUE(open.name_list()->selectedItems().isEmpty());
   EXPECT_TRUE(open.ChosenName().isEmpty());
-  EXPECT_EQ(Entries(open.file_list()),
-            (QStringList{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx", "x.Itm",
-                         "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
+  EXPECT_EQ(
+      open.file_list()->names(),
+      (std::vector<std::string>{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx",
+                                "x.Itm", "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
   ImportDialog import(w.get(), fs_, w->game_folder());
   EXPECT_EQ(Entries(import.name_list()), (QStringList{"b.KPX", "ring.kpx"}));
 
@@ -477,6 +481,96 @@ TEST_F(PickerTest, EveryOpeningStartsAgainAtTheGameFolder) {
     EXPECT_EQ(d.folder_list()->path(), elsewhere);
   }));
   EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// What a screen reader finds: each picker by its name, and no list the user cannot see. The drive
+// box's own list is there only while it is dropped down, so it is read through the box.
+TEST_F(PickerTest, AScreenReaderFindsEachPickerByNameAndNoUnseenList) {
+  auto w = Start();
+  w->show();
+  for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    auto d = Make(kind, *w, fs_);
+    d->show();
+    QApplication::processEvents();
+    QStringList found;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+      if (!a) return;
+      const QString name = a->text(QAccessible::Name);
+      switch (a->role()) {
+        case QAccessible::ComboBox:
+          // Where a box's name is its value (Linux), its label comes as its description.
+          found << "drop-down " + (name == "Drive" ? name : a->text(QAccessible::Description));
+          ASSERT_GE(a->childCount(), 1);
+          EXPECT_EQ(a->child(0)->role(), QAccessible::List);
+          found << "its list " + a->child(0)->text(QAccessible::Name);
+          return;
+        case QAccessible::List:
+        case QAccessible::Tree:
+          found << QString(a->role() == QAccessible::List ? "list " : "tree ") + name +
+                       (a->state().invisible ? " (unseen)" : "");
+          return;
+        default:
+          for (int i = 0; i < a->childCount(); ++i) walk(a->child(i));
+      }
+    };
+    walk(QAccessible::queryAccessibleInterface(d.get()));
+    found.sort();
+    QStringList expected = {"drop-down Drive", "its list Drive", "tree Folders"};
+    if (kind != Kind::kExport) expected << "list Files";
+    expected.sort();
+    EXPECT_EQ(found, expected);
+  }
+}
+
+// A double click on a listed file, or Enter with it selected, does what the action button does,
+// once; on the empty-list text neither does anything.
+TEST_F(PickerTest, DoubleClickOrEnterOnAFileDoesWhatTheActionButtonDoes) {
+  WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
+  WriteFile(game_ / "GEM.KPX",
+            *BuildPackage(MakeItem({0, 0, 0, 0}), {"a", "b", "c", "d"}, "GEM.KPX"));
+  std::filesystem::create_directory(game_ / "empty");
+  auto w = Start();
+  w->show();
+  enum class How { kDoubleClick, kEnter };
+  const std::pair<Kind, QString> cases[] = {{Kind::kOpen, "SW1H01.ITM"},
+                                            {Kind::kImport, "GEM.KPX"}};
+  for (How how : {How::kDoubleClick, How::kEnter}) {
+    for (const auto& [kind, file] : cases) {
+      SCOPED_TRACE(file.toStdString() + (how == How::kEnter ? " by Enter" : " by double click"));
+      auto d = Make(kind, *w, fs_);
+      d->show();
+      QApplication::processEvents();
+      int actions = 0;
+      QObject::connect(d->action_button(), &QPushButton::clicked, [&] { ++actions; });
+      auto choose = [&](const QString& name) {
+        QListWidget* list = d->name_list();
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        // A double click as the system delivers it: a click, then the second press.
+        const QPoint at = list->visualItemRect(found.front()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (how == How::kDoubleClick) {
+          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+          QTest::keyClick(list, Qt::Key_Return);
+        }
+      };
+      ASSERT_EQ(d->folder_list()->SetPath(Folder(game_ / "empty")), FolderList::Move::kMoved);
+      if (how == How::kDoubleClick) {
+        choose(d->EmptyListText());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(actions, 0);
+      }
+      ASSERT_EQ(d->folder_list()->SetPath(Folder(game_.path())), FolderList::Move::kMoved);
+      choose(file);
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_EQ(d->result(), QDialog::Accepted);
+      EXPECT_EQ(actions, 1);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(game_ / "Override" / "GEM.itm"));
   EXPECT_TRUE(boxes_.shown.empty());
 }
 

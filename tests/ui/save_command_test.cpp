@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "items/item_refs.h"
 #include "platform/bytes.h"
@@ -60,11 +61,19 @@ TEST_F(SaveCommandTest, SavesTheBoxesAndSaysDone) {
   EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
   EXPECT_EQ(boxes_.shown[0].text, "              Done !");
   EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
+  // Beside the box, the status bar says which strings were added and which file was kept, until
+  // the user types again.
+  EXPECT_EQ(testing::StatusMessage(*w_),
+            "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak");
+  EXPECT_FALSE(StatusPanel(*w_)->isVisible() && w_->isVisible());
   EXPECT_EQ(Saved(kNameUnidentified), "Ruby");
   EXPECT_EQ(Saved(kNameIdentified), "Ruby of the Deep");
   EXPECT_EQ(w_->string_index().count(), 8);
   EXPECT_TRUE(Action(*w_, "MNUsave")->isEnabled());
   EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ruby of the Deep");
+  testing::TypeAtEnd(Box(*w_, kNameIdentified), "!");
+  EXPECT_TRUE(testing::StatusMessage(*w_).isEmpty());
+  EXPECT_FALSE(StatusPanel(*w_)->isHidden());
 }
 
 // What was read goes back byte for byte when it was not edited: CR LF and LF line breaks, a
@@ -90,11 +99,52 @@ TEST_F(SaveCommandTest, TypedLineBreaksFollowTheTextsOwn) {
   EXPECT_EQ(Saved(kDescIdentified), "RUBY\n\nA red stone.\nIt glows.");
 }
 
-TEST_F(SaveCommandTest, NoTextIsSavedAsText) {
-  Start({"a"});  // strrefs 1 to 3 lie outside the index
-  EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "<NO TEXT>");
-  Action(*w_, "MNUsave")->trigger();
-  EXPECT_EQ(Saved(kNameIdentified), "<NO TEXT>");
+// "<NO TEXT>" stands for a text the item does not have: left untouched it is saved as an empty
+// text, so the game goes on showing nothing there; typed on purpose it is saved as typed.
+TEST_F(SaveCommandTest, TheNoTextPlaceholderIsSavedEmptyUnlessTheUserTypedIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ItemTextBox*)> edit;  // on the identified name's box
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"untouched", [](ItemTextBox*) {}, ""},
+      {"typed over with the same words",
+       [](ItemTextBox* box) {
+         box->selectAll();
+         QTest::keyClicks(box, "<NO TEXT>");
+       },
+       "<NO TEXT>"},
+      {"typed into, then every change undone",
+       [](ItemTextBox* box) {
+         box->moveCursor(QTextCursor::End);
+         QTest::keyClicks(box, "!");
+         box->undo();
+       },
+       ""},
+      {"replaced by a name",
+       [](ItemTextBox* box) {
+         box->selectAll();
+         QTest::keyClicks(box, "Ruby");
+       },
+       "Ruby"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start({"a"});  // strrefs 1 to 3 lie outside the index
+    ASSERT_EQ(Box(*w_, kNameIdentified)->Text(), "<NO TEXT>");
+    c.edit(Box(*w_, kNameIdentified));
+    Box(*w_, kNameUnidentified)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Box(*w_, kNameUnidentified), "b");  // an edit elsewhere
+    Action(*w_, "MNUsave")->trigger();
+    EXPECT_EQ(Saved(kNameUnidentified), "ab");
+    EXPECT_EQ(Saved(kNameIdentified), c.saved);
+    EXPECT_EQ(Saved(kDescUnidentified), "");
+    // The box still shows what the user left there; saved again, it stores the same.
+    EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), c.saved[0] ? c.saved : "<NO TEXT>");
+    Action(*w_, "MNUsave")->trigger();
+    EXPECT_EQ(Saved(kNameIdentified), c.saved);
+  }
 }
 
 TEST_F(SaveCommandTest, ACharacterTheCodePageLacksIsRefusedBeforeAnythingIsWritten) {
