@@ -1,9 +1,11 @@
 #include "games/game_session.h"
 
 #include "archives/game_items.h"
+#include "games/encoding.h"
 #include "games/game_folder.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "strings/dialogue_file.h"
 
 namespace varnelle {
 
@@ -17,6 +19,17 @@ WindowsPathMapper WindowsPathMapperFromEnvironment(FileSystem& fs) {
     return prefix.empty() ? std::string() : NativePathInWinePrefix(fs, prefix, path);
   };
 #endif
+}
+
+GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const LayoutOptions& options) {
+  GameLayout layout;
+  layout.game_folder = folder;
+  layout.dialogue = GameFile(fs, folder, kDialogueFileName);
+  const std::string female = GameFile(fs, folder, kFemaleDialogueFileName);
+  if (fs.Exists(female)) layout.dialogue_female = female;
+  layout.override_folder = GameFile(fs, folder, "Override");
+  layout.encoding = WindowsCodePageForLocale(options.user_locale);
+  return layout;
 }
 
 Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,

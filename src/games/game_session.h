@@ -28,6 +28,10 @@ struct OpenedGame {
 // drive letters of the Wine prefix the user's Windows programs run in.
 WindowsPathMapper WindowsPathMapperFromEnvironment(FileSystem& fs);
 
+// The layout of an original game in `folder` as the folder is given, whether or not it is there:
+// its files named by joining their names to it, as the registered folder always was.
+GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const LayoutOptions& options);
+
 // Describes the game in `folder` and indexes its dialogue table. `encoding`, when given, is
 // used instead of the game's own. A table that cannot be indexed is an error; its game is still
 // described, with an empty index, in `fallback` when it is given (the windows then start with

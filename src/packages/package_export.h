@@ -2,6 +2,7 @@
 // a folder the user chose.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,11 @@ Status WritePackageOfBytes(FileSystem& fs, std::string_view item, const std::str
                            const PackageTexts& texts);
 
 // Writes the package of the item file at `item_path` (named `item_name`) with `texts` into
-// `folder`, named after the item. Returns the package's path.
+// `folder`, named after the item. An item of the game's archives, which has no file of its own,
+// comes as `item_bytes`. Returns the package's path.
 Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
                                   const std::string& item_name, const std::string& folder,
-                                  const PackageTexts& texts);
+                                  const PackageTexts& texts,
+                                  const std::optional<std::string>& item_bytes = std::nullopt);
 
 }  // namespace varnelle

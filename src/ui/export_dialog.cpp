@@ -64,8 +64,8 @@ void ExportDialog::Export() {
   if (auto name = PackageNameFor(source_.item_name); !name) return fail(name.message());
   auto texts = source_.texts ? source_.texts() : Result<PackageTexts>(PackageTexts{});
   if (!texts) return fail(texts.message());
-  auto written =
-      ExportPackage(fs(), source_.item_path, source_.item_name, PathBytes(ChosenFolder()), *texts);
+  auto written = ExportPackage(fs(), source_.item_path, source_.item_name,
+                               PathBytes(ChosenFolder()), *texts, source_.item_bytes);
   if (!written) return fail(written.message());
   exported_path_ = *written;
   accept();  // unloads the dialog

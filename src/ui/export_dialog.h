@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "packages/package_file.h"
@@ -16,6 +17,8 @@ namespace varnelle {
 struct ExportSource {
   std::string item_path;
   std::string item_name;  // the package is named after it
+  // An item of the game's archives, which has no file of its own: its bytes.
+  std::optional<std::string> item_bytes;
   // The four texts as they are when the user presses Export, or why one cannot be packed.
   std::function<Result<PackageTexts>()> texts;
 };

@@ -62,7 +62,8 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   use_button_ = buttons->addButton(QStringLiteral("&Use This Game"), QDialogButtonBox::AcceptRole);
   use_button_->setObjectName(QStringLiteral("CmdUse"));
   use_button_->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  cancel_button_ = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = cancel_button_;
   cancel->setObjectName(QStringLiteral("CmdCancel"));
   cancel->setAutoDefault(false);
 

@@ -48,6 +48,7 @@ class GameFolderDialog : public QDialog {
   QComboBox* language() const { return language_; }
   QComboBox* encoding() const { return encoding_; }
   QPushButton* use_button() const { return use_button_; }
+  QPushButton* cancel_button() const { return cancel_button_; }
 
  public slots:
   // Uses the folder in the folder list. A folder that holds no game is reported and the dialog
@@ -73,6 +74,7 @@ class GameFolderDialog : public QDialog {
   QComboBox* language_ = nullptr;
   QComboBox* encoding_ = nullptr;
   QPushButton* use_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
   GameSelection selection_;
 };
 

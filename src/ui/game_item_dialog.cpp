@@ -99,7 +99,8 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
   open_button_ = buttons->addButton(QStringLiteral("&Open"), QDialogButtonBox::AcceptRole);
   open_button_->setObjectName(QStringLiteral("CmdOpen"));
   open_button_->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  cancel_button_ = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = cancel_button_;
   cancel->setObjectName(QStringLiteral("CmdCancel"));
   cancel->setAutoDefault(false);
 

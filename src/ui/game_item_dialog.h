@@ -32,6 +32,7 @@ class GameItemDialog : public QDialog {
   QLineEdit* filter() const { return filter_; }
   QTreeView* list() const { return list_; }
   QPushButton* open_button() const { return open_button_; }
+  QPushButton* cancel_button() const { return cancel_button_; }
   // The rows the list shows now, after the filter, in their order.
   int VisibleRows() const;
 
@@ -47,6 +48,7 @@ class GameItemDialog : public QDialog {
   QLineEdit* filter_ = nullptr;
   QTreeView* list_ = nullptr;
   QPushButton* open_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
   std::string chosen_;
 };
 

@@ -9,7 +9,8 @@
 
 namespace varnelle {
 
-ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder)
+ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
+                           const std::string& override_name)
     : PickerDialog(owner, fs, game_folder,
                    {.object_name = "FrmImport",
                     .caption = "Import Item",
@@ -21,7 +22,8 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
                     .cancel_shows_owner = false,
                     .action_name = "CmdImport",
                     .action_caption = "&Import"}),
-      game_folder_(game_folder) {
+      game_folder_(game_folder),
+      override_name_(override_name) {
   PlaceInTwips(name_list(), {2520, 0, 3255, 3375});
   PlaceInTwips(cancel_button(), {4200, 3600, 1575, 375});
   PlaceInTwips(action_button(), {2520, 3600, 1575, 375});
@@ -42,7 +44,7 @@ void ImportDialog::Import() {
   const std::string name = ChosenFileName();
   auto imported = name.size() < 4 ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
                                   : ImportPackage(fs(), JoinPath(PathBytes(ChosenFolder()), name),
-                                                  game_folder_);
+                                                  game_folder_, override_name_);
   if (!imported) {
     ShowError(QString::fromStdString(imported.message()));
     // The dialog stays open and the item being edited before is left as it was.

@@ -13,7 +13,9 @@ namespace varnelle {
 class ImportDialog : public PickerDialog {
   Q_OBJECT
  public:
-  ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder);
+  // Installs into the override folder of `game_folder`; a new one is called `override_name`.
+  ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
+               const std::string& override_name = kOverrideFolderName);
 
   // After the dialog was accepted: the item installed and the package's texts.
   const ImportedItem& imported() const { return imported_; }
@@ -24,6 +26,7 @@ class ImportDialog : public PickerDialog {
 
  private:
   std::string game_folder_;
+  std::string override_name_;
   ImportedItem imported_;
 };
 

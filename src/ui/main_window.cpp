@@ -14,6 +14,9 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "archives/game_items.h"
+#include "games/encoding.h"
+#include "games/game_choice.h"
 #include "games/game_folder.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
@@ -23,10 +26,13 @@
 #include "ui/about_window.h"
 #include "ui/commands_window.h"
 #include "ui/export_dialog.h"
+#include "ui/game_folder_dialog.h"
+#include "ui/game_item_dialog.h"
 #include "ui/import_dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
+#include "ui/preferences.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
 
@@ -60,11 +66,18 @@ void EtchedLine(QWidget* parent, const QRect& twips, bool horizontal) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
+MainWindow::MainWindow(AppContext context)
+    : context_(std::move(context)), code_page_(QByteArrayLiteral("windows-1252")) {
   setObjectName(QStringLiteral("Frmmain"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   if (!context_.find_game_folder) context_.find_game_folder = FindGameFolder;
+  if (!context_.find_installed_games) {
+    context_.find_installed_games = [](FileSystem& fs) {
+      return FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
+    };
+  }
+  preferences_ = context_.preferences ? context_.preferences : std::make_shared<Preferences>();
 
   CreateBoxes();
   CreateStatusBar();
@@ -194,6 +207,9 @@ void MainWindow::CreateActions() {
       make("MNUexport", "&Export Item and Text...", &MainWindow::ExportItem, ctrl(Qt::Key_E));
   open_action_ = make("MNUopen", "&Open Item File...", &MainWindow::ChooseItemFile,
                       QKeySequence::keyBindings(QKeySequence::Open));
+  open_game_item_action_ = make("MNUopengame", "Open Ga&me Item...", &MainWindow::ChooseGameItem,
+                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+  game_action_ = make("MNUgame", "&Game Folder...", &MainWindow::ChooseGame);
   save_action_ = make("MNUsave", "&Save Item Text", &MainWindow::SaveItem,
                       QKeySequence::keyBindings(QKeySequence::Save));
   close_action_ = make("MNUclose", "&Close This Item File", &MainWindow::CloseItem,
@@ -213,49 +229,70 @@ void MainWindow::CreateMenus() {
   file->addAction(export_action_);
   file->addSeparator()->setObjectName(QStringLiteral("mnuSpacer1"));
   file->addAction(open_action_);
+  file->addAction(open_game_item_action_);
   file->addAction(save_action_);
   file->addAction(close_action_);
+  file->addAction(game_action_);
   file->addAction(exit_action_);
   bar->addAction(commands_action_);
   bar->addAction(about_action_);
 }
 
 void MainWindow::LoadGame() {
-  game_folder_ = context_.find_game_folder(fs());
-  UpdateTitle();
-  auto built = BuildStringIndex(fs(), DialoguePath());
-  if (built) {
-    index_ = std::move(*built);
-  } else {
-    index_ = StringIndex{};
-    ShowError(this, QString::fromStdString(built.message()));
-  }
-  SayIfNoDialogueFile();
+  const GameChoice choice = varnelle::ChooseGameFolder(
+      fs(), context_.command_line_game, preferences_->RememberedGameFolder(),
+      [this] { return context_.find_game_folder(fs()); }, PathBytes(QDir::currentPath()));
+  if (!choice.problem.empty()) ShowError(this, QString::fromStdString(choice.problem));
+  OpenGameFolder(choice.folder, choice.source != GameFolderSource::kNone);
   adjustSize();
   setFixedSize(sizeHint());
 }
 
+void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
+  game_ = OpenedGame{};
+  if (any) {
+    const GameSelection chosen = preferences_->ChoicesFor(folder);
+    LayoutOptions options = context_.layout_options;
+    options.locale = chosen.locale;
+    std::optional<std::string> encoding;
+    if (!chosen.encoding.empty()) encoding = chosen.encoding;
+    auto opened = OpenGame(fs(), folder, options, encoding, &game_);
+    if (opened) {
+      game_ = std::move(*opened);
+    } else if (!game_.layout.dialogue.empty()) {
+      // The game is there but its table cannot be read: no strings until it is mended.
+      ShowError(this, QString::fromStdString(opened.message()));
+    } else {
+      // A registered folder that is gone: the files are looked for where it says, as always.
+      game_.layout = LayoutAsGiven(fs(), folder, options);
+    }
+    if (!game_.layout.note.empty()) ShowError(this, QString::fromStdString(game_.layout.note));
+  }
+  code_page_ = CodePage(QByteArray::fromStdString(
+      game_.layout.encoding.empty() ? WindowsCodePageForLocale(context_.layout_options.user_locale)
+                                    : game_.layout.encoding));
+  UpdateTitle();
+  SayIfNoDialogueFile();
+}
+
 void MainWindow::SayIfNoDialogueFile() {
-  const std::string path = DialoguePath();
-  if (fs().Exists(path)) return;
-  const QString name = PathText(DisplayName(path));
-  if (game_folder_.empty()) {
-    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-    ShowStatusMessage(QStringLiteral("No %1 in %2, where Varnelle was started: start it in the "
-                                     "game folder")
-                          .arg(name, folder),
-                      folder);
+  const std::string path = game_.layout.dialogue;
+  if (path.empty()) {
+    ShowStatusMessage(QStringLiteral("No game is in use: choose one with File > Game Folder..."));
     return;
   }
-  const QString folder = QDir::toNativeSeparators(QDir(PathText(game_folder_)).absolutePath());
-#ifdef _WIN32
-  const QString choose = QStringLiteral("reinstall the game to register another");
-#else
-  const QString choose = QStringLiteral("set WINEPREFIX for another game");
-#endif
-  ShowStatusMessage(
-      QStringLiteral("No %1 in %2, the registered game folder: %3").arg(name, folder, choose),
-      folder);
+  if (fs().Exists(path)) return;
+  const QString name = PathText(DisplayName(path));
+  const QString choose = QStringLiteral("choose the game with File > Game Folder...");
+  if (game_folder().empty()) {
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    ShowStatusMessage(
+        QStringLiteral("No %1 in %2, where Varnelle was started: %3").arg(name, folder, choose),
+        folder);
+    return;
+  }
+  const QString folder = QDir::toNativeSeparators(QDir(PathText(game_folder())).absolutePath());
+  ShowStatusMessage(QStringLiteral("No %1 in %2: %3").arg(name, folder, choose), folder);
 }
 
 QString MainWindow::ComposeTitle(const QString& program, const std::optional<QString>& game,
@@ -266,15 +303,21 @@ QString MainWindow::ComposeTitle(const QString& program, const std::optional<QSt
   return title;
 }
 
+std::optional<QString> MainWindow::GameName() const {
+  // A game is in use when its table is there: its own name, or its folder's.
+  if (game_.layout.dialogue.empty() || !context_.fs->Exists(game_.layout.dialogue)) {
+    return std::nullopt;
+  }
+  if (!game_.layout.name.empty()) return PathText(game_.layout.name);
+  const QString here = QDir::current().dirName();
+  return here.isEmpty() ? std::nullopt : std::optional<QString>(here);
+}
+
 void MainWindow::UpdateTitle() {
-  // The game folder's own name stands for the game.
-  std::optional<QString> game;
-  QString folder = QDir::fromNativeSeparators(PathText(game_folder_));
-  while (folder.endsWith(u'/')) folder.chop(1);
-  if (const QString name = folder.mid(folder.lastIndexOf(u'/') + 1); !name.isEmpty()) game = name;
   std::optional<QString> item;
-  if (item_open_) item = PathText(item_name_.empty() ? DisplayName(item_path_) : item_name_);
-  setWindowTitle(ComposeTitle(QString::fromLatin1(kProgramTitle), game, item, HasUnsavedTexts()));
+  if (item_open_) item = PathText(item_.name.empty() ? DisplayName(item_.path) : item_.name);
+  setWindowTitle(
+      ComposeTitle(QString::fromLatin1(kProgramTitle), GameName(), item, HasUnsavedTexts()));
 }
 
 bool MainWindow::HasUnsavedTexts() const {
@@ -288,7 +331,7 @@ bool MainWindow::HasUnsavedTexts() const {
 
 bool MainWindow::MaySetItemAside() {
   if (!HasUnsavedTexts()) return true;
-  const QString item = PathText(item_name_.empty() ? DisplayName(item_path_) : item_name_);
+  const QString item = PathText(item_.name.empty() ? DisplayName(item_.path) : item_.name);
   switch (AskYesNoCancel(this, QStringLiteral("Save Changes"),
                          QStringLiteral("Save the changes to %1?").arg(item))) {
     case Answer::kYes:
@@ -300,23 +343,30 @@ bool MainWindow::MaySetItemAside() {
   }
 }
 
-std::string MainWindow::DialoguePath() { return GameFile(fs(), game_folder_, kDialogueFileName); }
-
 bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
-  auto texts = OpenItemTexts(fs(), path, DialoguePath(), index_);
-  if (!texts) {
-    ShowError(this, QString::fromStdString(texts.message()));
+  auto item = OpenItemFile(fs(), game_, path, name);
+  if (!item) {
+    ShowError(this, QString::fromStdString(item.message()));
     return false;
   }
-  item_path_ = path;
-  item_name_ = name;
-  import_unsaved_ = false;
-  ShowTexts(*texts);
-  EnableItemCommands(true);
-  SetStatusText(PathText(name));
-  ClearStatusMessage();
-  UpdateTitle();
+  ShowItem(std::move(*item));
   return true;
+}
+
+void MainWindow::ShowItem(OpenedItem item) {
+  item_ = std::move(item);
+  import_unsaved_ = false;
+  ShowTexts(item_.texts);
+  EnableItemCommands(true);
+  SetStatusText(PathText(item_.name));
+  ClearStatusMessage();
+  // An item of the game's archives: where it comes from, and where a save will put it.
+  if (item_.from_archive()) {
+    ShowStatusMessage(QStringLiteral("%1 from %2; a save puts it in %3")
+                          .arg(PathText(item_.name), PathText(item_.source),
+                               PathText(DisplayName(game_.layout.override_folder))));
+  }
+  UpdateTitle();
 }
 
 void MainWindow::ShowTexts(const ItemTexts& texts) {
@@ -324,7 +374,7 @@ void MainWindow::ShowTexts(const ItemTexts& texts) {
   for (int k = 0; k < 4; ++k) {
     const ItemText& text = texts[static_cast<size_t>(k)];
     if (text.missing == MissingText::kNone) {
-      box(k)->SetBytes(text.bytes, context_.code_page);
+      box(k)->SetBytes(text.bytes, code_page_);
       continue;
     }
     box(k)->ShowMissingText();
@@ -340,7 +390,7 @@ void MainWindow::ShowTexts(const ItemTexts& texts) {
 Result<std::array<std::string, 4>> MainWindow::BoxTexts(const char* verb) {
   std::array<std::string, 4> texts;
   for (size_t k = 0; k < texts.size(); ++k) {
-    auto bytes = box(static_cast<int>(k))->Bytes(context_.code_page);
+    auto bytes = box(static_cast<int>(k))->Bytes(code_page_);
     if (!bytes) {
       return Status::Error("The " + std::string(kSlotNames[k]) + " cannot be " + verb + ": " +
                            bytes.message());
@@ -415,7 +465,7 @@ void MainWindow::UpdateByteCount() {
   const int limit = static_cast<int>(kMaxStringLength);
   QString text;
   int value = 0;
-  if (auto bytes = focused->Bytes(context_.code_page); bytes) {
+  if (auto bytes = focused->Bytes(code_page_); bytes) {
     const qsizetype n = static_cast<qsizetype>(bytes->size());
     value = static_cast<int>(std::min<qsizetype>(n, limit));
     text = QStringLiteral("%1 of %2 bytes").arg(n).arg(limit);
@@ -466,23 +516,33 @@ bool MainWindow::SaveTexts() {
   const QString before = StatusText();
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
-  const DialogueTables tables = DialogueTablesIn(fs(), game_folder_);
-  SaveOutcome outcome = SaveItemTexts(fs(), tables, item_path_, *texts, index_);
+  const DialogueTables tables = game_.tables();
+  SaveOutcome outcome = SaveItemTexts(fs(), tables, item_.ToSave(), *texts, game_.index);
   SetStatusText(before);
   if (!outcome.status.ok()) {
     ShowError(this, QString::fromStdString(outcome.status.message()));
     return false;
   }
-  // The boxes now hold what the item shows.
+  // The boxes now hold what the item shows; an item of the archives is now a file in override.
   for (int k = 0; k < 4; ++k) box(k)->MarkSaved((*texts)[static_cast<size_t>(k)]);
+  const bool was_in_archive = item_.from_archive();
+  SettleSavedItem(item_);
   import_unsaved_ = false;
   UpdateTitle();
   UpdateByteCount();
-  ShowStatusMessage(
+  QString said =
       QStringLiteral("Strings %1 to %2 added to %3; the previous file is %4")
           .arg(outcome.strrefs.front())
           .arg(outcome.strrefs.back())
-          .arg(PathText(DisplayName(tables.main)), PathText(DisplayName(outcome.backup_path))));
+          .arg(PathText(DisplayName(tables.main)), PathText(DisplayName(outcome.backup_path)));
+  if (!tables.female.empty())
+    said.replace(QStringLiteral(" added to "),
+                 QStringLiteral(" added to %1 and ").arg(PathText(DisplayName(tables.female))));
+  if (was_in_archive) {
+    said += QStringLiteral("; %1 is now in %2")
+                .arg(PathText(item_.name), PathText(DisplayName(game_.layout.override_folder)));
+  }
+  ShowStatusMessage(said);
   QApplication::beep();
   ShowDone(this);
   // What the save put right on its way (a wrong count, a female table brought in step).
@@ -497,24 +557,26 @@ bool MainWindow::SaveTexts() {
 
 void MainWindow::ImportItem() {
   if (!MaySetItemAside()) return;
-  ImportDialog dialog(this, fs(), game_folder_);
+  ImportDialog dialog(this, fs(), game_folder(), DisplayName(game_.layout.override_folder));
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   if (dialog.exec() != QDialog::Accepted) return;
 
   // The installed item is now the one being edited; its texts come from the package.
   const ImportedItem& imported = dialog.imported();
   for (int k = 0; k < 4; ++k) {
-    box(k)->SetBytes(imported.texts[static_cast<size_t>(k)], context_.code_page);
+    box(k)->SetBytes(imported.texts[static_cast<size_t>(k)], code_page_);
   }
-  item_path_ = imported.item_path;
-  item_name_ = imported.item_name;
+  item_ = OpenedItem{};
+  item_.path = imported.item_path;
+  item_.name = imported.item_name;
+  item_.source = kOverrideSource;
   // Until saved, the item still refers to strings of the game it was packed in.
   import_unsaved_ = true;
   EnableItemCommands(true);
   UpdateTitle();
   SetStatusText(QStringLiteral("Install Texts...."));
-  const QString folder = QDir::toNativeSeparators(QFileInfo(PathText(item_path_)).absolutePath());
-  QString installed = QStringLiteral("%1 installed in %2").arg(PathText(item_name_), folder);
+  const QString folder = QDir::toNativeSeparators(QFileInfo(PathText(item_.path)).absolutePath());
+  QString installed = QStringLiteral("%1 installed in %2").arg(PathText(item_.name), folder);
   if (AskYesNo(this, QStringLiteral("Save Imported Item"),
                QStringLiteral("Do You Want to save this Item now ?"))) {
     // The save's own sentence follows: which strings the texts became.
@@ -526,7 +588,7 @@ void MainWindow::ImportItem() {
                                QStringLiteral(" To save it use the save command in the File Menu."),
                            Buttons::kOk, false});
   }
-  SetStatusText(PathText(item_name_));
+  SetStatusText(PathText(item_.name));
   SetBusy(false);
   ShowStatusMessage(installed, folder);
 }
@@ -534,15 +596,15 @@ void MainWindow::ImportItem() {
 void MainWindow::ExportItem() {
   // A dialog left hidden by a failed export comes back as the user left it.
   if (!export_dialog_) {
-    export_dialog_ = new ExportDialog(this, fs(), game_folder_);
+    export_dialog_ = new ExportDialog(this, fs(), game_folder());
     connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   }
-  export_dialog_->SetSource({item_path_, item_name_, [this]() -> Result<PackageTexts> {
-                               auto texts = BoxTexts("exported");
-                               if (!texts)
-                                 return Status::Error(texts.message() + ". Nothing was written.");
-                               return *texts;
-                             }});
+  export_dialog_->SetSource(
+      {item_.path, item_.name, item_.archive_bytes, [this]() -> Result<PackageTexts> {
+         auto texts = BoxTexts("exported");
+         if (!texts) return Status::Error(texts.message() + ". Nothing was written.");
+         return *texts;
+       }});
   if (export_dialog_->exec() != QDialog::Accepted) return;
   const QString package = QDir::toNativeSeparators(
       QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath());
@@ -553,9 +615,43 @@ void MainWindow::ExportItem() {
 
 void MainWindow::ChooseItemFile() {
   if (!MaySetItemAside()) return;
-  OpenDialog dialog(this, fs(), game_folder_);
+  OpenDialog dialog(this, fs(), game_folder());
   if (dialog.exec() == QDialog::Accepted)
     (void)OpenItem(dialog.chosen_path(), dialog.chosen_name());
+}
+
+void MainWindow::ChooseGameItem() {
+  if (!MaySetItemAside()) return;
+  auto rows = ListItemsWithNames(fs(), game_);
+  if (!rows) {
+    ShowError(this, QString::fromStdString(rows.message()));
+    return;
+  }
+  GameItemDialog dialog(this, std::move(*rows), code_page_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  auto item = OpenGameItem(fs(), game_, dialog.chosen());
+  if (!item) {
+    ShowError(this, QString::fromStdString(item.message()));
+    return;
+  }
+  ShowItem(std::move(*item));
+}
+
+void MainWindow::ChooseGame() {
+  if (!MaySetItemAside()) return;
+  GameFolderDialog dialog(
+      this, fs(), game_folder(), context_.find_installed_games(fs()),
+      [this](const std::string& folder) { return preferences_->ChoicesFor(folder); });
+  if (dialog.exec() != QDialog::Accepted) return;
+  preferences_->Remember(dialog.selection());
+  // The item open belongs to the game before: it is closed first.
+  for (ItemTextBox* b : boxes_) b->SetText(QString());
+  SetStatusText(QString());
+  ClearStatusMessage();
+  import_unsaved_ = false;
+  EnableItemCommands(false);
+  item_ = OpenedItem{};
+  OpenGameFolder(dialog.selection().folder, true);
 }
 
 void MainWindow::CloseItem() {

@@ -7,9 +7,14 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "games/game_layout.h"
+#include "games/game_session.h"
+#include "games/installed_games.h"
 #include "items/item_texts.h"
 #include "platform/file_system.h"
 #include "strings/string_index.h"
@@ -24,13 +29,22 @@ namespace varnelle {
 class CommandsWindow;
 class ExportDialog;
 class ItemTextBox;
+class Preferences;
 
 // What the main window needs from the world; tests give their own.
 struct AppContext {
   FileSystem* fs = &RealFileSystem();
-  // Finds the game folder (its path with the final separator, or empty).
+  // The game folder asked for on the command line: varnelle --game DIR.
+  std::optional<std::string> command_line_game;
+  // Finds the game folder the game's installer registered (its path with the final separator,
+  // or empty).
   std::function<std::string(FileSystem&)> find_game_folder;
-  CodePage code_page = CodePage::ForUserLocale();
+  // Finds the games installed on this machine, for the Game Folder dialog.
+  std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
+  // The user's language and where the games keep their user folders.
+  LayoutOptions layout_options = LayoutOptionsFromEnvironment();
+  // What is remembered between runs; the user's own settings when not given.
+  std::shared_ptr<Preferences> preferences;
 };
 
 class MainWindow : public QMainWindow {
@@ -39,18 +53,20 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(AppContext context = {});
   ~MainWindow() override;
 
-  // Start-up before the window is first shown: finds the game folder and indexes its dialogue
-  // file. A damaged dialogue file is reported once.
+  // Start-up before the window is first shown: finds the game (the command line's, the one
+  // chosen last time, the registered one, or the working directory) and indexes its dialogue
+  // table. A game that cannot be used, or a damaged table, is reported once.
   void LoadGame();
   // Makes the item file at `path`, known to the user as `name`, the item being edited and shows
   // its texts. False when it cannot be read as an item: the user was told and nothing changed.
   bool OpenItem(const std::string& path, const std::string& name);
 
   // The program state, as the window's dialogs and tests see it.
-  const std::string& game_folder() const { return game_folder_; }
-  const std::string& item_path() const { return item_path_; }
-  const std::string& item_name() const { return item_name_; }
-  const StringIndex& string_index() const { return index_; }
+  const std::string& game_folder() const { return game_.layout.game_folder; }
+  const GameLayout& game_layout() const { return game_.layout; }
+  const std::string& item_path() const { return item_.path; }
+  const std::string& item_name() const { return item_.name; }
+  const StringIndex& string_index() const { return game_.index; }
   // Whether the boxes hold texts the item does not have yet: edits, or the texts of an import
   // not saved.
   bool HasUnsavedTexts() const;
@@ -64,6 +80,8 @@ class MainWindow : public QMainWindow {
   void ImportItem();
   void ExportItem();
   void ChooseItemFile();
+  void ChooseGameItem();
+  void ChooseGame();
   void SaveItem();
   void CloseItem();
   void ShowCommandsList();
@@ -95,8 +113,13 @@ class MainWindow : public QMainWindow {
   bool SaveTexts();
 
   FileSystem& fs() { return *context_.fs; }
-  // The dialogue file's name, spelled as it is on disk.
-  std::string DialoguePath();
+  // Makes the game in `folder` the one in use, with the language and encoding chosen for it,
+  // and indexes its table; with `any` false, no game is in use.
+  void OpenGameFolder(const std::string& folder, bool any);
+  // What the title calls the game in use; nullopt for none.
+  std::optional<QString> GameName() const;
+  // Makes `item` the item being edited and shows its texts.
+  void ShowItem(OpenedItem item);
   ItemTextBox* box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
   void ShowTexts(const ItemTexts& texts);
   // The four box texts in the game's code page, or why one cannot be stored ("The identified
@@ -120,13 +143,13 @@ class MainWindow : public QMainWindow {
   AppContext context_;
 
   // The program state.
-  std::string game_folder_;  // with its final separator; empty: the working directory
-  std::string item_path_;    // the item file being edited
-  std::string item_name_;    // its file name as the user knows it
+  std::shared_ptr<Preferences> preferences_;
+  OpenedGame game_;     // the game in use, its tables and its string index
+  CodePage code_page_;  // the encoding of its texts
+  OpenedItem item_;     // the item being edited
   bool item_open_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
   bool import_unsaved_ = false;
-  StringIndex index_;
 
   std::array<ItemTextBox*, 4> boxes_{};
   QLabel* status_panel_ = nullptr;
@@ -136,6 +159,8 @@ class MainWindow : public QMainWindow {
   QAction* import_action_ = nullptr;
   QAction* export_action_ = nullptr;
   QAction* open_action_ = nullptr;
+  QAction* open_game_item_action_ = nullptr;
+  QAction* game_action_ = nullptr;
   QAction* save_action_ = nullptr;
   QAction* close_action_ = nullptr;
   QAction* exit_action_ = nullptr;

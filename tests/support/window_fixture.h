@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -17,18 +18,36 @@
 #include "items/item_refs.h"
 #include "ui/main_window.h"
 #include "ui/picker_dialog.h"
+#include "ui/preferences.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
 
 namespace varnelle::testing {
 
-inline std::unique_ptr<MainWindow> StartMain(const std::string& game_folder,
-                                             FileSystem* fs = nullptr) {
+// Settings of their own for each window a test starts, in a folder that goes with the tests.
+inline std::shared_ptr<Preferences> FreshPreferences() {
+  static QTemporaryDir folder;
+  static int count = 0;
+  return std::make_shared<Preferences>(
+      folder.filePath(QStringLiteral("settings-%1.conf").arg(++count)));
+}
+
+// The context of a window in a test: the game registered in `game_folder`, no games found on
+// the machine, an English user (an original game's texts in windows-1252), fresh settings.
+inline AppContext TestContext(const std::string& game_folder, FileSystem* fs = nullptr) {
   AppContext context;
   if (fs) context.fs = fs;
   context.find_game_folder = [game_folder](FileSystem&) { return game_folder; };
-  context.code_page = CodePage("windows-1252");
-  auto window = std::make_unique<MainWindow>(context);
+  context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
+  context.layout_options.user_locale = "en_US";
+  context.layout_options.user_folder_roots.clear();
+  context.preferences = FreshPreferences();
+  return context;
+}
+
+inline std::unique_ptr<MainWindow> StartMain(const std::string& game_folder,
+                                             FileSystem* fs = nullptr) {
+  auto window = std::make_unique<MainWindow>(TestContext(game_folder, fs));
   window->LoadGame();
   return window;
 }

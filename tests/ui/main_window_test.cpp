@@ -283,18 +283,14 @@ TEST_F(MainWindowTest, TheGaugeCountsTheBytesOfTheBoxBeingEdited) {
 
 // How the registered game folder is changed: through the installer on Windows, the Wine prefix
 // elsewhere.
-#ifdef _WIN32
-const QString kChooseAnotherGame = QStringLiteral("reinstall the game to register another");
-#else
-const QString kChooseAnotherGame = QStringLiteral("set WINEPREFIX for another game");
-#endif
+const QString kChooseAnotherGame = QStringLiteral("choose the game with File > Game Folder...");
 
 TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToDo) {
   {
     auto w = Start();
     EXPECT_EQ(testing::StatusMessage(*w),
               "No Dialog.tlk in " + QString::fromStdString(game_.path().string()) +
-                  ", the registered game folder: " + kChooseAnotherGame);
+                  ": " + kChooseAnotherGame);
     EXPECT_EQ(w->width(), Px(8895));  // a long sentence does not widen the window
   }
   {
@@ -302,7 +298,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     if (!std::filesystem::exists("Dialog.tlk") && !std::filesystem::exists("dialog.tlk")) {
       EXPECT_EQ(testing::StatusMessage(*w),
                 "No Dialog.tlk in " + QDir::currentPath() +
-                    ", where Varnelle was started: start it in the game folder");
+                    ", where Varnelle was started: " + kChooseAnotherGame);
     }
   }
   {
@@ -312,7 +308,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     auto w = testing::StartMain(deep.string() + "/");
     const QString shown = testing::Child<QLabel>(*w, "StbMessage")->text();
     EXPECT_TRUE(shown.startsWith("No Dialog.tlk in /")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(", the registered game folder: " + kChooseAnotherGame))
+    EXPECT_TRUE(shown.endsWith(": " + kChooseAnotherGame))
         << shown.toStdString();
     EXPECT_LE(w->fontMetrics().horizontalAdvance(shown), w->width());
   }

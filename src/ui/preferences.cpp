@@ -1,0 +1,52 @@
+#include "ui/preferences.h"
+
+#include <QSettings>
+
+#include "ui/picker_widgets.h"
+
+namespace varnelle {
+namespace {
+
+// A folder as a settings key: a group of its own, whatever characters its path holds.
+QString GameKey(const std::string& folder) {
+  QString path = PathText(folder);
+  while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\'))) path.chop(1);
+  return QStringLiteral("games/") + QString::fromLatin1(path.toUtf8().toHex());
+}
+
+}  // namespace
+
+Preferences::Preferences()
+    : settings_(
+          std::make_unique<QSettings>(QStringLiteral("Varnelle"), QStringLiteral("Varnelle"))) {}
+
+Preferences::Preferences(const QString& path)
+    : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+
+Preferences::~Preferences() = default;
+
+std::optional<std::string> Preferences::RememberedGameFolder() const {
+  const QString folder = settings_->value(QStringLiteral("game/folder")).toString();
+  if (folder.isEmpty()) return std::nullopt;
+  return PathBytes(folder);
+}
+
+GameSelection Preferences::ChoicesFor(const std::string& folder) const {
+  const QString key = GameKey(folder);
+  GameSelection selection;
+  selection.folder = folder;
+  selection.locale = PathBytes(settings_->value(key + QStringLiteral("/language")).toString());
+  selection.encoding = settings_->value(key + QStringLiteral("/encoding")).toString().toStdString();
+  return selection;
+}
+
+void Preferences::Remember(const GameSelection& selection) {
+  settings_->setValue(QStringLiteral("game/folder"), PathText(selection.folder));
+  const QString key = GameKey(selection.folder);
+  settings_->setValue(key + QStringLiteral("/language"), PathText(selection.locale));
+  settings_->setValue(key + QStringLiteral("/encoding"),
+                      QString::fromStdString(selection.encoding));
+  settings_->sync();
+}
+
+}  // namespace varnelle

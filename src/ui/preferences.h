@@ -1,0 +1,36 @@
+// What the editor remembers between runs, in the user's settings (QSettings: on Linux
+// ~/.config/Varnelle/Varnelle.conf): the game folder chosen last, and for each game the language
+// and the encoding chosen for it.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/game_folder_dialog.h"
+
+class QSettings;
+
+namespace varnelle {
+
+class Preferences {
+ public:
+  // The user's own settings.
+  Preferences();
+  // Settings kept in the file at `path` (tests give each window its own).
+  explicit Preferences(const QString& path);
+  ~Preferences();
+
+  // The game folder chosen last; nullopt when none was.
+  std::optional<std::string> RememberedGameFolder() const;
+  // What was chosen for the game in `folder`: its language and encoding, "" for the game's own.
+  GameSelection ChoicesFor(const std::string& folder) const;
+  // Remembers the game chosen, and the language and encoding chosen for it.
+  void Remember(const GameSelection& selection);
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace varnelle

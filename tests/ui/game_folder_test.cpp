@@ -1,0 +1,200 @@
+// Choosing the game: the order the start-up follows, the Game Folder dialog and what it
+// remembers, and the Enhanced Editions' UTF-8 texts and language.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <filesystem>
+
+#include "platform/bytes.h"
+#include "strings/string_index.h"
+#include "support/archive_fixtures.h"
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+#include "support/window_fixture.h"
+#include "ui/game_folder_dialog.h"
+#include "ui/picker_widgets.h"
+#include "ui/preferences.h"
+
+namespace varnelle {
+namespace {
+
+namespace stdfs = std::filesystem;
+using testing::Action;
+using testing::Box;
+using testing::FakeMessageBoxes;
+using ::testing::HasSubstr;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WhileModal;
+using testing::WriteFile;
+
+// An original game: Dialog.tlk, chitin.key, an item in Override.
+void MakeOriginalGame(const TempFolder& game, const std::vector<std::string>& strings) {
+  WriteFile(game / "Dialog.tlk", MakeDialogue(strings));
+  WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
+  stdfs::create_directory(game / "Override");
+  WriteFile(game / "Override/RUBY.ITM", MakeItem({0, 1, 2, 3}));
+}
+
+// An Enhanced Edition: UTF-8 tables for two languages, each with its female table; weidu.conf
+// names the language in use.
+void MakeEnhancedEdition(const TempFolder& game) {
+  for (const char* lang : {"en_US", "fr_FR"}) {
+    stdfs::create_directories(game / "lang" / lang);
+    const bool french = std::string(lang) == "fr_FR";
+    const std::vector<std::string> strings = {
+        french ? "Anneau" : "Ring", french ? "Anneau du Caf\u00E9" : "Ring of the Caf\u00E9",
+        "\u0106iri\u0107", "Worn by <CHARNAME>."};
+    WriteFile(game / "lang" / lang / "dialog.tlk", MakeDialogue(strings));
+    WriteFile(game / "lang" / lang / "dialogF.tlk", MakeDialogue(strings));
+  }
+  WriteFile(game / "weidu.conf", "lang_dir = en_us\n");
+  WriteFile(game / "engine.lua", "engine_name = \"Test Edition\"\n");
+  WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
+  stdfs::create_directory(game / "override");
+  WriteFile(game / "override/RING.ITM", MakeItem({0, 1, 2, 3}));
+}
+
+class GameFolderTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<MainWindow> Start(AppContext context) {
+    auto w = std::make_unique<MainWindow>(std::move(context));
+    w->LoadGame();
+    return w;
+  }
+  TempFolder registered_;
+  TempFolder chosen_;
+  FakeMessageBoxes boxes_;
+};
+
+// The command line's folder, then the one chosen last time, then the registered one.
+TEST_F(GameFolderTest, StartUpFollowsTheOrderOfTheFourSources) {
+  MakeOriginalGame(registered_, {"Registered"});
+  MakeOriginalGame(chosen_, {"Chosen"});
+  TempFolder asked;
+  MakeOriginalGame(asked, {"Asked"});
+  auto preferences = testing::FreshPreferences();
+  auto context = [&] {
+    AppContext c = testing::TestContext(registered_.prefix());
+    c.preferences = preferences;
+    return c;
+  };
+  EXPECT_EQ(Start(context())->game_folder(), registered_.prefix());
+  preferences->Remember({chosen_.path().string(), "", ""});
+  EXPECT_EQ(Start(context())->game_folder(), chosen_.prefix());
+  AppContext with_command_line = context();
+  with_command_line.command_line_game = asked.path().string();
+  auto w = Start(with_command_line);
+  EXPECT_EQ(w->game_folder(), asked.prefix());
+  EXPECT_EQ(w->windowTitle(), "Varnelle - " + QString::fromStdString(asked.path().filename()));
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(GameFolderTest, AFolderOnTheCommandLineThatHoldsNoGameIsSaidAndNoGameIsUsed) {
+  MakeOriginalGame(registered_, {"Registered"});
+  AppContext context = testing::TestContext(registered_.prefix());
+  context.command_line_game = chosen_.path().string();  // empty: no chitin.key, no table
+  auto w = Start(context);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr(chosen_.path().string()));
+  EXPECT_EQ(w->windowTitle(), "Varnelle");
+  EXPECT_EQ(w->string_index().count(), 0);
+  EXPECT_EQ(testing::StatusMessage(*w), "No game is in use: choose one with File > Game Folder...");
+}
+
+// The dialog's choice becomes the game in use, and the next start begins with it, its
+// language and its encoding.
+TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
+  MakeOriginalGame(registered_, {"Registered"});
+  MakeEnhancedEdition(chosen_);
+  AppContext context = testing::TestContext(registered_.prefix());
+  context.find_installed_games = [&](FileSystem&) {
+    return std::vector<FoundGame>{
+        {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
+  };
+  auto w = Start(context);
+  ASSERT_TRUE(WhileModal<GameFolderDialog>(
+      [&] { Action(*w, "MNUgame")->trigger(); },
+      [&](GameFolderDialog& d) {
+        ASSERT_EQ(d.games_found()->count(), 1);
+        EXPECT_THAT(d.games_found()->item(0)->text().toStdString(), HasSubstr("Test Edition"));
+        d.games_found()->setCurrentRow(0);
+        emit d.games_found()->itemClicked(d.games_found()->item(0));
+        EXPECT_EQ(PathBytes(d.folder_list()->path()), chosen_.path().string());
+        ASSERT_TRUE(d.language()->isEnabled());
+        d.language()->setCurrentIndex(d.language()->findData(QStringLiteral("fr_FR")));
+        d.use_button()->click();
+      }));
+  EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition");
+  EXPECT_EQ(w->game_layout().locale, "fr_FR");
+  ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
+  EXPECT_EQ(Box(*w, kNameIdentified)->Text(), QString::fromUtf8("Anneau du Caf\u00E9"));
+
+  auto again = Start(context);  // the same settings: a restart
+  EXPECT_EQ(again->game_folder(), chosen_.prefix());
+  EXPECT_EQ(again->game_layout().locale, "fr_FR");
+  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+}
+
+TEST_F(GameFolderTest, AFolderThatHoldsNoGameIsRefusedAndTheDialogStays) {
+  MakeOriginalGame(registered_, {"Registered"});
+  auto w = testing::StartMain(registered_.prefix());
+  ASSERT_TRUE(WhileModal<GameFolderDialog>(
+      [&] { Action(*w, "MNUgame")->trigger(); },
+      [&](GameFolderDialog& d) {
+        ASSERT_EQ(d.folder_list()->SetPath(PathText(chosen_.path().string())),
+                  FolderList::Move::kMoved);
+        d.use_button()->click();
+        EXPECT_TRUE(d.isVisible());
+      }));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("chitin.key"));
+  EXPECT_EQ(w->game_folder(), registered_.prefix());
+}
+
+// UTF-8 texts read and written byte for byte; a character windows-1252 lacks is stored in UTF-8
+// and refused only when the game's texts are chosen to be windows-1252.
+TEST_F(GameFolderTest, EnhancedEditionTextsAreUtf8ByteForByte) {
+  MakeEnhancedEdition(chosen_);
+  const std::string table = (chosen_ / "lang/en_US/dialog.tlk").string();
+  for (const char* encoding : {"", "windows-1252"}) {
+    SCOPED_TRACE(*encoding ? encoding : "the game's own");
+    MakeEnhancedEdition(chosen_);
+    AppContext context = testing::TestContext("");
+    context.command_line_game = chosen_.path().string();
+    context.preferences->Remember({chosen_.path().string(), "", encoding});
+    auto w = Start(context);
+    ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
+    Box(*w, kNameIdentified)->SetText(QString::fromUtf8("\u0106iri\u0107's ring"));
+    boxes_.shown.clear();
+    Action(*w, "MNUsave")->trigger();
+    auto index = BuildStringIndex(RealFileSystem(), table);
+    ASSERT_TRUE(index.ok());
+    if (*encoding) {
+      ASSERT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("windows-1252"));
+      EXPECT_EQ(index->count(), 4);
+      continue;
+    }
+    ASSERT_EQ(index->count(), 8) << boxes_.texts().join("; ").toStdString();
+    EXPECT_EQ(ExtractText(RealFileSystem(), table, *index, 5).value(), "\u0106iri\u0107's ring");
+    // Unedited texts go back as they came: the accented letters' bytes and the token.
+    EXPECT_EQ(ExtractText(RealFileSystem(), table, *index, 6).value(), "\u0106iri\u0107");
+    EXPECT_EQ(ExtractText(RealFileSystem(), table, *index, 7).value(), "Worn by <CHARNAME>.");
+    // The female table took the same strings at the same strrefs.
+    const std::string female = (chosen_ / "lang/en_US/dialogF.tlk").string();
+    auto female_index = BuildStringIndex(RealFileSystem(), female);
+    ASSERT_TRUE(female_index.ok());
+    EXPECT_EQ(ExtractText(RealFileSystem(), female, *female_index, 5).value(),
+              "\u0106iri\u0107's ring");
+    EXPECT_TRUE(stdfs::exists(chosen_ / "lang/en_US/dialogF.bak"));
+  }
+}
+
+}  // namespace
+}  // namespace varnelle
