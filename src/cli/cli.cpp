@@ -75,9 +75,10 @@ class Command {
         fs_, inv_.game, std::nullopt, [this] { return FindGameFolder(fs_); },
         env_.working_directory);
     if (choice.source == GameFolderSource::kNone) return Status::Error(choice.problem);
+    // Showing texts reads their entries straight from the table; only a save indexes it.
     VARNELLE_ASSIGN_OR_RETURN(
         game_,
-        varnelle::OpenGame(fs_, choice.folder, LayoutOptionsFromEnvironment(), inv_.encoding));
+        DescribeOpenedGame(fs_, choice.folder, LayoutOptionsFromEnvironment(), inv_.encoding));
     auto named = TextEncoding::Named(game_.layout.encoding);
     if (!named) {
       return Status::Error("the encoding " + game_.layout.encoding +
@@ -146,21 +147,18 @@ class Command {
   }
 
   int Strings() {
+    auto texts = ReadStringsDirectly(fs_, game_.layout.dialogue, inv_.strrefs);
+    if (!texts) return Fail(texts.message());
     std::ostream& o = *env_.out;
     if (inv_.json) o << "{\"strings\": [";
     for (size_t i = 0; i < inv_.strrefs.size(); ++i) {
-      const int64_t strref = inv_.strrefs[i];
       std::optional<std::string> text;
-      if (game_.index.Has(strref)) {
-        auto bytes = ExtractText(fs_, game_.layout.dialogue, game_.index, strref);
-        if (!bytes) return Fail(bytes.message());
-        text = encoding_.ToUtf8(*bytes);
-      }
+      if ((*texts)[i]) text = encoding_.ToUtf8(*(*texts)[i]);
       if (inv_.json) {
-        o << (i ? ", " : "") << "{\"strref\": " << strref
+        o << (i ? ", " : "") << "{\"strref\": " << inv_.strrefs[i]
           << ", \"text\": " << (text ? Json(*text) : "null") << "}";
       } else {
-        o << strref << ": " << (text ? *text : kMissingTextShown) << "\n";
+        o << inv_.strrefs[i] << ": " << (text ? *text : kMissingTextShown) << "\n";
       }
     }
     if (inv_.json) o << "]}\n";
@@ -189,6 +187,7 @@ class Command {
   }
 
   int Save(const ItemToSave& item, const std::array<std::string, 4>& texts) {
+    if (Status st = IndexGame(fs_, game_); !st.ok()) return Fail(NothingSaved(st).message());
     SaveOutcome outcome = SaveItemTexts(fs_, game_.tables(), item, texts, game_.index);
     if (!outcome.status.ok()) return Fail(outcome.status.message());
     *env_.out << "Strings " << outcome.strrefs[0] << " to " << outcome.strrefs[3] << " added to "

@@ -32,18 +32,36 @@ GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const Layout
   return layout;
 }
 
-Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
-                            const std::optional<std::string>& encoding, OpenedGame* fallback) {
+ItemTexts OpenedGame::LookUp(FileSystem& fs, const ItemRefs& refs) const {
+  return indexed ? LookUpItemTexts(fs, refs, layout.dialogue, index)
+                 : LookUpItemTexts(fs, refs, layout.dialogue);
+}
+
+Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,
+                                      const LayoutOptions& options,
+                                      const std::optional<std::string>& encoding) {
   OpenedGame game;
   VARNELLE_ASSIGN_OR_RETURN(game.layout, DescribeGame(fs, folder, options));
   if (encoding) game.layout.encoding = *encoding;
   game.mapper = WindowsPathMapperFromEnvironment(fs);
-  auto index = BuildStringIndex(fs, game.layout.dialogue);
-  if (!index) {
+  return game;
+}
+
+Status IndexGame(FileSystem& fs, OpenedGame& game) {
+  if (game.indexed) return Status::Ok();
+  VARNELLE_ASSIGN_OR_RETURN(game.index, BuildStringIndex(fs, game.layout.dialogue));
+  game.indexed = true;
+  return Status::Ok();
+}
+
+Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder,
+                            const LayoutOptions& options,
+                            const std::optional<std::string>& encoding, OpenedGame* fallback) {
+  VARNELLE_ASSIGN_OR_RETURN(OpenedGame game, DescribeOpenedGame(fs, folder, options, encoding));
+  if (Status st = IndexGame(fs, game); !st.ok()) {
     if (fallback) *fallback = game;
-    return index.status();
+    return st;
   }
-  game.index = std::move(*index);
   return game;
 }
 
@@ -52,7 +70,8 @@ Result<OpenedItem> OpenItemFile(FileSystem& fs, const OpenedGame& game, const st
   OpenedItem item;
   item.name = name;
   item.path = path;
-  VARNELLE_ASSIGN_OR_RETURN(item.texts, OpenItemTexts(fs, path, game.layout.dialogue, game.index));
+  VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ReadItemRefs(fs, path));
+  item.texts = game.LookUp(fs, refs);
   if (!game.layout.override_folder.empty() && FolderOf(path) == game.layout.override_folder) {
     item.source = kOverrideSource;
   }
@@ -79,7 +98,7 @@ Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const st
   item.path = JoinPath(game.layout.override_folder, item.name);
   item.source = found.source;
   VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ItemRefsOf(bytes, item.name));
-  item.texts = LookUpItemTexts(fs, refs, game.layout.dialogue, game.index);
+  item.texts = game.LookUp(fs, refs);
   item.archive_bytes = std::move(bytes);
   return item;
 }
@@ -95,8 +114,10 @@ Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame
     strrefs.push_back(item.name_refs[0]);
   }
   std::vector<std::optional<std::string>> names(strrefs.size());
-  if (game.index.count() > 0) {
+  if (game.indexed && game.index.count() > 0) {
     VARNELLE_ASSIGN_OR_RETURN(names, ExtractTexts(fs, game.layout.dialogue, game.index, strrefs));
+  } else if (!game.indexed) {
+    VARNELLE_ASSIGN_OR_RETURN(names, ReadStringsDirectly(fs, game.layout.dialogue, strrefs));
   }
   std::vector<ItemRow> rows;
   rows.reserve(items.size());

@@ -16,12 +16,17 @@ namespace varnelle {
 
 struct OpenedGame {
   GameLayout layout;
+  // The index of the dialogue table, when it was built: a save needs it; showing a few texts
+  // reads their entries straight from the table instead.
+  bool indexed = false;
   StringIndex index;
   // Turns the Windows paths of the game's baldur.ini into folders of this machine.
   WindowsPathMapper mapper;
 
   const std::string& folder() const { return layout.game_folder; }
   DialogueTables tables() const { return {layout.dialogue, layout.dialogue_female}; }
+  // The texts `refs` name in the game's table.
+  ItemTexts LookUp(FileSystem& fs, const ItemRefs& refs) const;
 };
 
 // The mapper for games on this machine: on Windows the paths as they are; elsewhere through the
@@ -39,6 +44,12 @@ GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const Layout
 Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
                             const std::optional<std::string>& encoding = std::nullopt,
                             OpenedGame* fallback = nullptr);
+// Describes the game in `folder` without indexing its table: enough to show texts.
+Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,
+                                      const LayoutOptions& options,
+                                      const std::optional<std::string>& encoding = std::nullopt);
+// Indexes the game's table when it is not yet, before a save.
+Status IndexGame(FileSystem& fs, OpenedGame& game);
 
 struct OpenedItem {
   std::string name;    // as the user knows it: "SW1H01.ITM"

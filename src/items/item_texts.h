@@ -36,6 +36,9 @@ using ItemTexts = std::array<ItemText, 4>;
 // slot missing.
 ItemTexts LookUpItemTexts(FileSystem& fs, const ItemRefs& refs, const std::string& dialogue_path,
                           const StringIndex& index);
+// The same without an index: the four entries are read straight from the table.
+ItemTexts LookUpItemTexts(FileSystem& fs, const ItemRefs& refs,
+                          const std::string& dialogue_path);
 
 // Reads the references of the item file at `item_path` and looks up their texts. Fails, saying
 // why, for a file that cannot be read or is not an item file.

@@ -108,4 +108,33 @@ Result<std::vector<std::optional<std::string>>> ExtractTexts(FileSystem& fs,
   return texts;
 }
 
+Result<std::vector<std::optional<std::string>>> ReadStringsDirectly(
+    FileSystem& fs, const std::string& path, const std::vector<int64_t>& strrefs) {
+  std::vector<std::optional<std::string>> texts(strrefs.size());
+  if (!fs.Exists(path)) return texts;
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  const std::string name = DisplayName(path);
+  VARNELLE_ASSIGN_OR_RETURN(const DialogueHeader header, ReadDialogueHeader(*file, name));
+  const uint64_t data_size = header.file_size - header.string_data_offset;
+  for (size_t i = 0; i < strrefs.size(); ++i) {
+    const int64_t strref = strrefs[i];
+    if (strref < 0 || strref >= int64_t{header.entries}) continue;
+    std::string entry(kEntrySize, '\0');
+    VARNELLE_RETURN_IF_ERROR(
+        file->ReadAt(kDialogueHeaderSize + static_cast<uint64_t>(strref) * kEntrySize, entry));
+    const uint32_t length = ReadU32(entry, kEntryLength);
+    const uint32_t offset = ReadU32(entry, kEntryStringOffset);
+    if (length != 0 && uint64_t{offset} + length > data_size) {
+      return Status::Error(name + " is not a dialogue file (string " + std::to_string(strref) +
+                           " runs past the end of the file)");
+    }
+    std::string text(length, '\0');
+    if (length != 0) {
+      VARNELLE_RETURN_IF_ERROR(file->ReadAt(header.string_data_offset + uint64_t{offset}, text));
+    }
+    texts[i] = std::move(text);
+  }
+  return texts;
+}
+
 }  // namespace varnelle

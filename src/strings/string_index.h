@@ -42,4 +42,11 @@ Result<std::vector<std::optional<std::string>>> ExtractTexts(FileSystem& fs,
                                                              const StringIndex& index,
                                                              const std::vector<int64_t>& strrefs);
 
+// The bytes of some strings read straight from the table's entries, without indexing the whole
+// table (a command that shows four texts needs four entries): nullopt for a strref outside the
+// table, and for every strref when there is no table. An error for a damaged table or a string
+// of it that lies outside the file.
+Result<std::vector<std::optional<std::string>>> ReadStringsDirectly(
+    FileSystem& fs, const std::string& path, const std::vector<int64_t>& strrefs);
+
 }  // namespace varnelle

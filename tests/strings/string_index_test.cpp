@@ -187,5 +187,34 @@ TEST_F(StringIndexTest, ExtractTextReportsAFileThatShrank) {
   EXPECT_FALSE(text.ok());
 }
 
+// Reading a few strings straight from their entries gives what the index gives, without reading
+// the rest of the table.
+TEST_F(StringIndexTest, StringsReadDirectlyAreTheIndexedOnes) {
+  const std::string path =
+      Write(Table({{6, 3}, {4, 2}, {0, 4}, {0xFFFFFFF0u, 0}}, "fghidebca", 4));
+  auto direct = ReadStringsDirectly(fs_, path, {2, 0, 3, 4, -1, 1});
+  ASSERT_TRUE(direct.ok()) << direct.message();
+  const std::vector<std::optional<std::string>> expected = {"fghi", "bca", "", std::nullopt,
+                                                            std::nullopt, "de"};
+  EXPECT_EQ(*direct, expected);
+  auto index = BuildStringIndex(fs_, path);
+  ASSERT_TRUE(index.ok());
+  EXPECT_EQ(*ExtractTexts(fs_, path, *index, {2, 0, 3, 4, -1, 1}), expected);
+
+  // Only the strings asked for are checked: a damaged one elsewhere is not read.
+  std::string damaged = MakeDialogue({"ab", "c"});
+  PutU32(damaged, 18 + 26 + 22, 9);
+  const std::string damaged_path = Write(damaged);
+  EXPECT_EQ(ReadStringsDirectly(fs_, damaged_path, {0}).value()[0], "ab");
+  auto bad = ReadStringsDirectly(fs_, damaged_path, {1});
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.message(),
+            "Dialog.tlk is not a dialogue file (string 1 runs past the end of the file)");
+  // No table: no strings.
+  auto none = ReadStringsDirectly(fs_, (dir_ / "missing.tlk").string(), {0});
+  ASSERT_TRUE(none.ok());
+  EXPECT_FALSE(none->front().has_value());
+}
+
 }  // namespace
 }  // namespace varnelle
