@@ -16,6 +16,7 @@
 
 #include "archives/game_items.h"
 #include "archives/resource_key.h"
+#include "games/game_session.h"
 #include "platform/bytes.h"
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
@@ -202,6 +203,30 @@ void BM_ReadGameItem(benchmark::State& state) {
   }
 }
 
+// What Open Game Item... does before it shows its list: every item with its name from the
+// string table (20,000 strings), the table opened once for all of them.
+void BM_ListGameItemsWithNames(benchmark::State& state) {
+  const Game& game = TheGame();
+  static const bool table = [&] {
+    std::vector<std::string> strings;
+    for (uint32_t n = 0; n < 2 * kItems; ++n) strings.push_back("Item name number " + std::to_string(n));
+    WriteFile(game.folder / "Dialog.tlk", testing::MakeDialogue(strings));
+    return true;
+  }();
+  (void)table;
+  auto opened = OpenGame(RealFileSystem(), game.folder.prefix(), LayoutOptions{});
+  if (!opened) return state.SkipWithError(opened.message().c_str());
+  size_t named = 0;
+  for (auto _ : state) {
+    auto rows = ListItemsWithNames(RealFileSystem(), *opened);
+    if (!rows) state.SkipWithError(rows.message().c_str());
+    named = 0;
+    for (const ItemRow& row : *rows) named += row.name.has_value();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["named"] = static_cast<double>(named);
+}
+
 // Registered with the program's other benchmarks as it starts.
 const bool kRegistered = [] {
   const struct {
@@ -217,6 +242,7 @@ const bool kRegistered = [] {
       {"archives/read_item/plain", BM_ReadGameItem, 0},
       {"archives/read_item/bif_v1", BM_ReadGameItem, 1},
       {"archives/read_item/bifc", BM_ReadGameItem, 2},
+      {"archives/list_10000_items_with_names", BM_ListGameItemsWithNames, 0},
   };
   for (const auto& b : benchmarks) {
     benchmark::RegisterBenchmark(b.name, b.run)

@@ -31,6 +31,8 @@
 #include "platform/file_system.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
+#include "platform/file_toolkit.h"
+#include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 
 extern char** environ;
@@ -256,6 +258,65 @@ void BM_CopyFlush(benchmark::State& state, uint32_t count) {
   CopyFlushLoop(state, folder + "Dialog.tlk", folder + "Dialog.copy");
 }
 
+// The least any crash-safe replacement does: the same bytes written to a new file (in the kernel
+// where it can), the file flushed, renamed over the old one, the folder flushed. For each of
+// `files`, their folder flushed once at the end.
+void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& files,
+                     const std::string& folder) {
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& from : files) {
+      const std::string to = from + ".copy";
+      const std::string temp = to + ".new";
+      ::unlink(temp.c_str());
+      const auto size = static_cast<size_t>(std::filesystem::file_size(from));
+      int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+      int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (in < 0 || out < 0) return state.SkipWithError("cannot open the copy");
+      for (size_t done = 0; done < size;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size - done, 0);
+        if (n <= 0) return state.SkipWithError("cannot copy");
+        done += static_cast<size_t>(n);
+      }
+      if (::fsync(out) != 0) state.SkipWithError("cannot flush the copy");
+      ::close(out);
+      ::close(in);
+      if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      bytes += static_cast<int64_t>(size);
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) state.SkipWithError("cannot flush the folder");
+    ::close(dir);
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+// The save's limit: a durable copy of the table (both tables when the game has dialogF.tlk).
+void BM_DurableCopy(benchmark::State& state, uint32_t count, bool female) {
+  const std::string folder = MakeGameFolder(count, female ? "durable-female" : "durable");
+  std::vector<std::string> files = {folder + "Dialog.tlk"};
+  if (female) {
+    std::filesystem::copy_file(folder + "Dialog.tlk", folder + "dialogF.tlk");
+    files.push_back(folder + "dialogF.tlk");
+  }
+  DurableCopyLoop(state, files, folder);
+}
+
+// A save into a game with a female table: both tables written, backed up and replaced.
+void BM_SaveTwoTables(benchmark::State& state, uint32_t count) {
+  const std::string folder = MakeGameFolder(count, "save-female");
+  std::filesystem::copy_file(folder + "Dialog.tlk", folder + "dialogF.tlk");
+  SyncFile(folder + "dialogF.tlk");
+  auto index = BuildStringIndex(RealFileSystem(), folder + "Dialog.tlk");
+  if (!index) return state.SkipWithError(index.message().c_str());
+  const auto texts = ItemTexts();
+  for (auto _ : state) {
+    SaveOutcome outcome = SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder),
+                                        folder + kItemName, texts, *index);
+    if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
+  }
+}
+
 // ---- Packages ----------------------------------------------------------------------------------
 
 constexpr size_t kBigItemSize = 1 << 20;
@@ -297,6 +358,19 @@ void BM_Import(benchmark::State& state) {
 void BM_ItemCopyFlush(benchmark::State& state) {
   const std::string folder = MakePackageFolder("item-copy");
   CopyFlushLoop(state, folder + kBigItemName, folder + "BIGITEM.copy");
+}
+
+// The export's limit: a durable copy of the package it writes; the import's: of the item.
+void BM_PackageDurableCopy(benchmark::State& state, bool package) {
+  const std::string folder = MakePackageFolder(package ? "package-durable" : "item-durable");
+  std::string file = folder + kBigItemName;
+  if (package) {
+    auto written = ExportPackage(RealFileSystem(), folder + kBigItemName, kBigItemName,
+                                 folder + "packages", ItemTexts());
+    if (!written) return state.SkipWithError(written.message().c_str());
+    file = *written;
+  }
+  DurableCopyLoop(state, {file}, FolderOf(file));
 }
 
 // ---- Memory of a save --------------------------------------------------------------------------
@@ -425,6 +499,43 @@ void BM_EmptyWindowStartUp(benchmark::State& state, bool with_text) {
   }
 }
 
+// ---- The command line --------------------------------------------------------------------------
+
+// A game folder the command line accepts: the generated table, an item, and a resource key.
+const std::string& CommandLineGame() {
+  static const std::string folder = [] {
+    std::string f = MakeGameFolder(kLargest, "cli");
+    WriteFile(f + "chitin.key", testing::MakeResourceKey({}, {}));
+    return f;
+  }();
+  return folder;
+}
+
+// `varnelle-cli show` of the item, as a script runs it: a whole process.
+void BM_CliShow(benchmark::State& state) {
+  const std::string folder = CommandLineGame();
+  auto env = Environment({"WINEPREFIX"});
+  env.push_back("WINEPREFIX=" + folder + ".no-wine-prefix");
+  for (auto _ : state) {
+    if (!Run({VARNELLE_CLI_PATH, "--game", folder, "show", folder + kItemName}, env, folder,
+             "/dev/null")) {
+      return state.SkipWithError("varnelle-cli failed");
+    }
+  }
+}
+
+// The limit: a process that only reads the item's four references and their four strings from
+// the table and prints them (bench/four_strings.cpp).
+void BM_FourStringsProcess(benchmark::State& state) {
+  const std::string folder = CommandLineGame();
+  for (auto _ : state) {
+    if (!Run({VARNELLE_FOUR_STRINGS_PATH, folder + "Dialog.tlk", folder + kItemName},
+             Environment({}), folder, "/dev/null")) {
+      return state.SkipWithError("four_strings failed");
+    }
+  }
+}
+
 // ---- Registration ------------------------------------------------------------------------------
 
 void RegisterAll() {
@@ -452,7 +563,26 @@ void RegisterAll() {
     RegisterBenchmark(("copy_flush/" + s).c_str(), BM_CopyFlush, n)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    RegisterBenchmark(("durable_copy/" + s).c_str(), BM_DurableCopy, n, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    RegisterBenchmark(("save_two_tables/" + s).c_str(), BM_SaveTwoTables, n)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    RegisterBenchmark(("durable_copy_two/" + s).c_str(), BM_DurableCopy, n, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
+  RegisterBenchmark("package_durable_copy_1mb", BM_PackageDurableCopy, true)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  RegisterBenchmark("item_durable_copy_1mb", BM_PackageDurableCopy, false)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  RegisterBenchmark("cli/show", BM_CliShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+  RegisterBenchmark("cli/four_strings_process", BM_FourStringsProcess)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   RegisterBenchmark(("save_memory/" + std::to_string(kLargest)).c_str(), BM_SaveMemory, kLargest)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()

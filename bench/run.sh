@@ -54,7 +54,8 @@ awk '
   }
   function value(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); return strip(s) }
   /"name":/ { name = value($0); keep = name ~ /_median$/
-                sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/real_time$/, "", name) }
+                sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/real_time$/, "", name)
+                if (name ~ /^archives\//) sub(/\/[0-9]+$/, "", name) }
   keep && /"real_time":/ { t[name] = value($0) + 0 }
   keep && /"time_unit":/ { u[name] = value($0) }
   keep && /"added_kB":/ { added[name] = value($0) + 0 }
@@ -73,7 +74,11 @@ awk '
     }
     for (i = 1; i <= 3; i++) {
       n = sizes[i]
-      line("save", n, "save/" n, "copy_flush/" n, "plain copy plus flush", "1.3")
+      line("save", n, "save/" n, "durable_copy/" n,
+           "durable copy: new file, flush, rename, flush the folder", "1.3")
+      line("save", n, "save/" n, "copy_flush/" n, "plain copy plus flush", "")
+      line("save with dialogF.tlk", n, "save_two_tables/" n, "durable_copy_two/" n,
+           "durable copy of both tables", "1.3")
     }
     line("start-up to the shown window", "319127", "startup/varnelle/319127",
          "startup/empty_window", "empty Qt main window", "1.2")
@@ -81,10 +86,19 @@ awk '
          "startup/empty_window_with_text", "Qt main window with one line of text", "")
     line("start-up without a dialogue file", "", "startup/varnelle/0",
          "startup/empty_window_with_text", "Qt main window with one line of text", "")
-    line("export of a 1 MB item", "", "export_1mb", "item_copy_flush_1mb",
-         "plain copy of the item plus flush", "1.3")
-    line("import of a 1 MB item", "", "import_1mb", "item_copy_flush_1mb",
-         "plain copy of the item plus flush", "1.3")
+    line("export of a 1 MB item", "", "export_1mb", "package_durable_copy_1mb",
+         "durable copy of the package", "1.3")
+    line("import of a 1 MB item", "", "import_1mb", "item_durable_copy_1mb",
+         "durable copy of the item", "1.3")
+    line("varnelle-cli show, a whole process", "319127", "cli/show", "cli/four_strings_process",
+         "a process that only reads the four strings", "1.2")
+    if ("archives/list_10000_items_with_names" in t) {
+      v = t["archives/list_10000_items_with_names"]
+      printf "list of 10,000 items with their names: %s, target 300 ms — %s\n",
+        show(v, u["archives/list_10000_items_with_names"]), v <= 300 ? "met" : "MISSED"
+    }
+    line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
+         "archives/read_files_whole/cold", "the same files read whole, cold", "")
     for (name in added) {
       n = name; sub(/.*\//, "", n)
       printf "save memory (%s strings): adds %.2f MB to the %.1f MB in use before it, " \
