@@ -209,7 +209,8 @@ void BM_ListGameItemsWithNames(benchmark::State& state) {
   const Game& game = TheGame();
   static const bool table = [&] {
     std::vector<std::string> strings;
-    for (uint32_t n = 0; n < 2 * kItems; ++n) strings.push_back("Item name number " + std::to_string(n));
+    for (uint32_t n = 0; n < 2 * kItems; ++n)
+      strings.push_back("Item name number " + std::to_string(n));
     WriteFile(game.folder / "Dialog.tlk", testing::MakeDialogue(strings));
     return true;
   }();

@@ -29,9 +29,9 @@
 #include "packages/package_export.h"
 #include "packages/package_import.h"
 #include "platform/file_system.h"
+#include "platform/file_toolkit.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
-#include "platform/file_toolkit.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 
@@ -218,7 +218,8 @@ void BM_Save(benchmark::State& state, uint32_t count) {
   const auto texts = ItemTexts();
   for (auto _ : state) {
     SaveOutcome outcome =
-        SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder), folder + kItemName, texts, *index);
+        SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder),
+                      folder + kItemName, texts, *index);
     if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
@@ -311,8 +312,9 @@ void BM_SaveTwoTables(benchmark::State& state, uint32_t count) {
   if (!index) return state.SkipWithError(index.message().c_str());
   const auto texts = ItemTexts();
   for (auto _ : state) {
-    SaveOutcome outcome = SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder),
-                                        folder + kItemName, texts, *index);
+    SaveOutcome outcome =
+        SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder),
+                      folder + kItemName, texts, *index);
     if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
   }
 }
@@ -399,7 +401,8 @@ int MeasureSaveMemory(const std::string& folder) {
     std::ofstream reset("/proc/self/clear_refs");
     reset << "5";
   }
-  SaveOutcome outcome = SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder), folder + kItemName, texts, *index);
+  SaveOutcome outcome = SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder),
+                                      folder + kItemName, texts, *index);
   if (!outcome.status.ok()) Fail(outcome.status.message());
   const int64_t peak = StatusKilobytes("VmHWM");
   std::printf("%lld %lld\n", static_cast<long long>(before), static_cast<long long>(peak));

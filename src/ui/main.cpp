@@ -9,9 +9,11 @@
 #include "ui/exit_after_paint.h"
 #include "ui/main_window.h"
 #include "ui/picker_widgets.h"
+#include "ui/startup_style.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setStyle(new varnelle::StartupStyle);
   QApplication::setApplicationName(QString::fromLatin1(varnelle::kProgramTitle));
   QApplication::setOrganizationName(QString::fromLatin1(varnelle::kProgramTitle));
   QApplication::setApplicationVersion(QString::fromLatin1(varnelle::kVersionText));
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
   varnelle::AppContext context;
   if (parser.isSet(game)) context.command_line_game = varnelle::PathBytes(parser.value(game));
   varnelle::MainWindow window(context);
-  window.LoadGame();
+  window.LoadGame(varnelle::MainWindow::Indexing::kAfterFirstPaint);
   // Centred on the screen when first shown.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = window.frameGeometry();

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "archives/game_items.h"
@@ -238,7 +239,7 @@ void MainWindow::CreateMenus() {
   bar->addAction(about_action_);
 }
 
-void MainWindow::LoadGame() {
+void MainWindow::LoadGame(Indexing when) {
   const GameChoice choice = varnelle::ChooseGameFolder(
       fs(), context_.command_line_game, preferences_->RememberedGameFolder(),
       [this] { return context_.find_game_folder(fs()); }, PathBytes(QDir::currentPath()));
@@ -246,6 +247,31 @@ void MainWindow::LoadGame() {
   OpenGameFolder(choice.folder, choice.source != GameFolderSource::kNone);
   adjustSize();
   setFixedSize(sizeHint());
+  if (when == Indexing::kNow) {
+    IndexTable();
+  } else {
+    // The first paint needs no string: the table is indexed right after it, before anything
+    // the user does (every command that needs the index also asks for it).
+    paint_then_index_ = true;
+  }
+}
+
+void MainWindow::IndexTable() {
+  if (game_.indexed || game_.layout.dialogue.empty()) return;
+  if (Status st = IndexGame(fs(), game_); !st.ok()) {
+    // The table cannot be read: no strings until it is mended, and the user hears of it once.
+    game_.indexed = true;
+    game_.index = StringIndex{};
+    ShowError(this, QString::fromStdString(st.message()));
+  }
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (paint_then_index_) {
+    paint_then_index_ = false;
+    QTimer::singleShot(0, this, &MainWindow::IndexTable);
+  }
 }
 
 void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
@@ -256,15 +282,13 @@ void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
     options.locale = chosen.locale;
     std::optional<std::string> encoding;
     if (!chosen.encoding.empty()) encoding = chosen.encoding;
-    auto opened = OpenGame(fs(), folder, options, encoding, &game_);
-    if (opened) {
-      game_ = std::move(*opened);
-    } else if (!game_.layout.dialogue.empty()) {
-      // The game is there but its table cannot be read: no strings until it is mended.
-      ShowError(this, QString::fromStdString(opened.message()));
+    auto described = DescribeOpenedGame(fs(), folder, options, encoding);
+    if (described) {
+      game_ = std::move(*described);
     } else {
       // A registered folder that is gone: the files are looked for where it says, as always.
       game_.layout = LayoutAsGiven(fs(), folder, options);
+      game_.mapper = WindowsPathMapperFromEnvironment(fs());
     }
     if (!game_.layout.note.empty()) ShowError(this, QString::fromStdString(game_.layout.note));
   }
@@ -344,6 +368,7 @@ bool MainWindow::MaySetItemAside() {
 }
 
 bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
+  IndexTable();
   auto item = OpenItemFile(fs(), game_, path, name);
   if (!item) {
     ShowError(this, QString::fromStdString(item.message()));
@@ -513,6 +538,7 @@ bool MainWindow::SaveTexts() {
     return false;
   }
   ClearStatusMessage();
+  IndexTable();
   const QString before = StatusText();
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
@@ -622,6 +648,7 @@ void MainWindow::ChooseItemFile() {
 
 void MainWindow::ChooseGameItem() {
   if (!MaySetItemAside()) return;
+  IndexTable();
   auto rows = ListItemsWithNames(fs(), game_);
   if (!rows) {
     ShowError(this, QString::fromStdString(rows.message()));
@@ -652,6 +679,7 @@ void MainWindow::ChooseGame() {
   EnableItemCommands(false);
   item_ = OpenedItem{};
   OpenGameFolder(dialog.selection().folder, true);
+  IndexTable();
 }
 
 void MainWindow::CloseItem() {

@@ -53,10 +53,12 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(AppContext context = {});
   ~MainWindow() override;
 
+  enum class Indexing { kNow, kAfterFirstPaint };
   // Start-up before the window is first shown: finds the game (the command line's, the one
   // chosen last time, the registered one, or the working directory) and indexes its dialogue
-  // table. A game that cannot be used, or a damaged table, is reported once.
-  void LoadGame();
+  // table, now or right after the window's first paint. A game that cannot be used, or a
+  // damaged table, is reported once.
+  void LoadGame(Indexing when = Indexing::kNow);
   // Makes the item file at `path`, known to the user as `name`, the item being edited and shows
   // its texts. False when it cannot be read as an item: the user was told and nothing changed.
   bool OpenItem(const std::string& path, const std::string& name);
@@ -75,6 +77,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private slots:
   void ImportItem();
@@ -89,6 +92,8 @@ class MainWindow : public QMainWindow {
   // While an export or an import works on the game's files, the item can be neither closed nor
   // edited.
   void SetBusy(bool busy);
+  // Indexes the game's table when it is not yet; a table that cannot be read is reported.
+  void IndexTable();
   // A box's text changed: the title's edit mark, the byte count and the status follow.
   void BoxTextChanged();
   void FocusChanged(QWidget* old, QWidget* now);
@@ -148,6 +153,7 @@ class MainWindow : public QMainWindow {
   CodePage code_page_;  // the encoding of its texts
   OpenedItem item_;     // the item being edited
   bool item_open_ = false;
+  bool paint_then_index_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
   bool import_unsaved_ = false;
 

@@ -110,6 +110,27 @@ TEST_F(MainWindowTest, DamagedDialogueFileIsReportedOnceAndLeavesAnEmptyIndex) {
   EXPECT_TRUE(boxes_.shown[0].beep);
 }
 
+// The program's start-up indexes the table right after the first paint, which needs no string;
+// a command that needs the index before then builds it itself.
+TEST_F(MainWindowTest, StartUpIndexesTheTableAfterTheFirstPaint) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "A fine sword."}));
+  WriteFile(game_ / "SW.ITM", MakeItem({0, 1, 0, 1}));
+  for (bool paint_first : {true, false}) {
+    SCOPED_TRACE(paint_first);
+    MainWindow w(testing::TestContext(game_.prefix()));
+    w.LoadGame(MainWindow::Indexing::kAfterFirstPaint);
+    EXPECT_FALSE(w.string_index().count() > 0);
+    if (paint_first) {
+      w.show();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w.string_index().count() == 2; }));
+    } else {
+      ASSERT_TRUE(w.OpenItem((game_ / "SW.ITM").string(), "SW.ITM"));
+      EXPECT_EQ(Box(w, kNameIdentified)->Text(), "A fine sword.");
+    }
+  }
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
 TEST_F(MainWindowTest, DialogueFileIsFoundWhateverItsLetterCase) {
   WriteFile(game_ / "DIALOG.TLK", MakeDialogue({"Sword"}));
   auto w = Start();
@@ -288,9 +309,9 @@ const QString kChooseAnotherGame = QStringLiteral("choose the game with File > G
 TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToDo) {
   {
     auto w = Start();
-    EXPECT_EQ(testing::StatusMessage(*w),
-              "No Dialog.tlk in " + QString::fromStdString(game_.path().string()) +
-                  ": " + kChooseAnotherGame);
+    EXPECT_EQ(testing::StatusMessage(*w), "No Dialog.tlk in " +
+                                              QString::fromStdString(game_.path().string()) + ": " +
+                                              kChooseAnotherGame);
     EXPECT_EQ(w->width(), Px(8895));  // a long sentence does not widen the window
   }
   {
@@ -308,8 +329,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     auto w = testing::StartMain(deep.string() + "/");
     const QString shown = testing::Child<QLabel>(*w, "StbMessage")->text();
     EXPECT_TRUE(shown.startsWith("No Dialog.tlk in /")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(": " + kChooseAnotherGame))
-        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(": " + kChooseAnotherGame)) << shown.toStdString();
     EXPECT_LE(w->fontMetrics().horizontalAdvance(shown), w->width());
   }
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby"}));
