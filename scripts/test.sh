@@ -3,7 +3,7 @@
 #   scripts/test.sh          the test suite
 #   scripts/test.sh --full   also the whole suite again under AddressSanitizer and
 #                            UndefinedBehaviorSanitizer, the engine built for Windows and its
-#                            tests run under Wine, and every fuzz target for 30 seconds
+#                            tests run under Wine, and every fuzz target for 10 seconds
 #                            (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +26,8 @@ if $full; then
   echo "== The engine built for Windows, its tests under Wine"
   scripts/build-windows.sh
 
-  echo "== Fuzzing, 30 seconds a target"
-  scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+  # A short run of every target, to catch what a change broke; the long runs that search are
+  # scripts/fuzz.sh 120 (see README).
+  echo "== Fuzzing, ${FUZZ_SECONDS:-10} seconds a target"
+  scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
 fi

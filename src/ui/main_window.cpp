@@ -87,7 +87,11 @@ MainWindow::MainWindow(AppContext context)
   UpdateTitle();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The window's own widgets lose the focus while QWidget takes them down, after this object is
+  // no longer a main window: it must hear nothing of it.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void MainWindow::CreateBoxes() {
   auto* client = new QWidget(this);
