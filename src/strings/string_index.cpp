@@ -78,6 +78,8 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
 namespace {
 
 Result<std::string> ReadString(ReadableFile& file, const StringIndex& index, int64_t strref) {
+  // An empty string has nothing to read, wherever its offset points.
+  if (index.lengths[strref] == 0) return std::string();
   std::string text(index.lengths[strref], '\0');
   VARNELLE_RETURN_IF_ERROR(
       file.ReadAt(static_cast<uint64_t>(index.string_data_offset) + index.offsets[strref], text));

@@ -4,6 +4,7 @@
 
 #include "platform/bytes.h"
 #include "support/fixtures.h"
+#include "support/memory_fs.h"
 
 namespace varnelle {
 namespace {
@@ -185,6 +186,20 @@ TEST_F(StringIndexTest, ExtractTextReportsAFileThatShrank) {
   Write(MakeDialogue({}));
   auto text = ExtractText(fs_, path, *index, 0);
   EXPECT_FALSE(text.ok());
+}
+
+// A file system may refuse to read even nothing past the end of a file: an empty string is not
+// read at all, wherever its entry's offset points (the dialogue fuzzer found this).
+TEST_F(StringIndexTest, AnEmptyStringIsNeverReadWhateverItsOffset) {
+  testing::MemoryFileSystem memory;
+  memory.files["Dialog.tlk"] = Table({{0xFFFFFFF0u, 0}, {0, 2}}, "ab", 2);
+  auto index = BuildStringIndex(memory, "Dialog.tlk");
+  ASSERT_TRUE(index.ok()) << index.message();
+  auto text = ExtractText(memory, "Dialog.tlk", *index, 0);
+  ASSERT_TRUE(text.ok()) << text.message();
+  EXPECT_EQ(*text, "");
+  EXPECT_EQ(ExtractTexts(memory, "Dialog.tlk", *index, {0, 1}).value(),
+            (std::vector<std::optional<std::string>>{"", "ab"}));
 }
 
 // Reading a few strings straight from their entries gives what the index gives, without reading
