@@ -77,7 +77,10 @@ TEST(PackageReaderTest, TakesTheItemFromWhereverTheHeaderPutsIt) {
   // Another writer: a 48-byte header area, texts stored before the item and out of order.
   TempFolder dir;
   const std::string item = MakeItem({1, 2, 3, 4}, 88);
-  const std::string body = std::string(8, '\xFF') + "twoONEfourthree" + item + "tail";
+  std::string body(8, '\xFF');
+  body += "twoONEfourthree";
+  body += item;
+  body += "tail";
   const int32_t base = 48;
   const PackageHeader header = {base + 15, 88, base + 3, 3, base, 3, base + 10, 5, base + 6, 4};
   WriteFile(dir / "OTHER.KPX", RawPackage(header, body));
