@@ -244,9 +244,15 @@ class PosixFileSystem final : public FileSystem {
       FolderEntry entry;
       entry.name = name;
       entry.is_hidden = name[0] == '.';
-      std::string full = (path.empty() ? std::string() : path + "/") + name;
-      struct stat st {};
-      entry.is_folder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      // The folder says what most entries are; only a link (which may lead to a folder) or a file
+      // system that does not say needs a look at the entry itself.
+      if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+        entry.is_folder = e->d_type == DT_DIR;
+      } else {
+        std::string full = (path.empty() ? std::string() : path + "/") + name;
+        struct stat st {};
+        entry.is_folder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      }
       entries.push_back(std::move(entry));
     }
     ::closedir(dir);

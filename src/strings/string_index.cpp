@@ -11,8 +11,9 @@
 namespace varnelle {
 namespace {
 
-// Entries read at a time while indexing (104 KiB, well inside the processor's cache).
-constexpr uint32_t kEntriesPerBlock = 4096;
+// Entries read at a time while indexing (416 KiB: few enough reads, small enough to stay in the
+// processor's cache).
+constexpr uint32_t kEntriesPerBlock = 16384;
 // Room kept in the index for the strings of later saves (four each), so that a save does not
 // copy the whole index into a larger one, which would cost memory in proportion to the file.
 constexpr uint32_t kRoomForSaves = 4 * 256;
@@ -55,17 +56,21 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
     const uint32_t n = std::min(kEntriesPerBlock, entries - first);
     VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize,
                                              std::span<char>(block.get(), size_t{n} * kEntrySize)));
-    const std::string_view entry_bytes(block.get(), size_t{n} * kEntrySize);
-    // A string with no bytes has nothing to lie outside the file, whatever its offset says.
-    bool outside = false;
-    for (uint32_t k = first; k < first + n; ++k) {
-      const size_t at = size_t{k - first} * kEntrySize;
-      lengths[k] = ReadU32(entry_bytes, at + kEntryLength);
-      offsets[k] = ReadU32(entry_bytes, at + kEntryStringOffset);
-      outside |= lengths[k] != 0 && uint64_t{offsets[k]} + lengths[k] > data_size;
+    // The two fields of each entry, and how far the furthest string reaches: a string with no
+    // bytes reaches nowhere, whatever its offset says. One test per block after the loop.
+    const char* entry = block.get();
+    uint64_t furthest = 0;
+    for (uint32_t k = first; k < first + n; ++k, entry += kEntrySize) {
+      const std::string_view bytes(entry, kEntrySize);
+      const uint32_t length = ReadU32(bytes, kEntryLength);
+      const uint32_t offset = ReadU32(bytes, kEntryStringOffset);
+      lengths[k] = length;
+      offsets[k] = offset;
+      const uint64_t end = length == 0 ? 0 : uint64_t{offset} + length;
+      furthest = std::max(furthest, end);
     }
-    // One test per block; the search for which string is only for the message.
-    if (outside) {
+    // The search for which string runs past the end is only for the message.
+    if (furthest > data_size) {
       uint32_t k = first;
       while (lengths[k] == 0 || uint64_t{offsets[k]} + lengths[k] <= data_size) ++k;
       return Status::Error(name + " is not a dialogue file (string " + std::to_string(k) +

@@ -1,12 +1,13 @@
 // For the start-up benchmark: with VARNELLE_EXIT_AFTER_SHOW set, a program leaves as soon as its
-// main window has been painted for the first time (no quit question), so that whole processes
-// can be timed from start to first picture.
+// main window has been painted for the first time (no quit question, nothing else run, nothing
+// torn down), so that whole processes can be timed from start to first picture.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <cstdlib>
 
 namespace varnelle {
 
@@ -17,7 +18,9 @@ class ExitAfterFirstPaint : public QObject {
     if (qEnvironmentVariableIsSet("VARNELLE_EXIT_AFTER_SHOW")) window->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    // The timer is the first to fire once the paint is over: whatever the paint itself asked to
+    // run next comes after the first picture, and is not timed.
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { std::_Exit(0); });
     return false;
   }
 };
