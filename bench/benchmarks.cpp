@@ -541,72 +541,44 @@ void BM_FourStringsProcess(benchmark::State& state) {
 
 // ---- Registration ------------------------------------------------------------------------------
 
+// Registers one measure, timed by the wall clock (what the user waits for) in `unit`.
+template <typename... Args>
+benchmark::internal::Benchmark* Timed(const std::string& name, benchmark::TimeUnit unit,
+                                      Args&&... args) {
+  return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+      ->Unit(unit)
+      ->UseRealTime();
+}
+
 void RegisterAll() {
-  using benchmark::RegisterBenchmark;
+  constexpr benchmark::TimeUnit kMs = benchmark::kMillisecond;
   for (uint32_t n : kSizes) {
     const std::string s = std::to_string(n);
     for (Cache cache : {Cache::kWarm, Cache::kCold}) {
       const std::string c = cache == Cache::kWarm ? "warm" : "cold";
-      RegisterBenchmark(("index_build/" + c + "/" + s).c_str(), BM_IndexBuild, n, cache)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-      RegisterBenchmark(("table_read/" + c + "/" + s).c_str(), BM_TableRead, n, cache)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+      Timed("index_build/" + c + "/" + s, kMs, BM_IndexBuild, n, cache);
+      Timed("table_read/" + c + "/" + s, kMs, BM_TableRead, n, cache);
     }
-    RegisterBenchmark(("extract_text_4/" + s).c_str(), BM_ExtractText4, n)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    RegisterBenchmark(("four_reads/" + s).c_str(), BM_FourReads, n)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    RegisterBenchmark(("save/" + s).c_str(), BM_Save, n)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    RegisterBenchmark(("copy_flush/" + s).c_str(), BM_CopyFlush, n)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    RegisterBenchmark(("durable_copy/" + s).c_str(), BM_DurableCopy, n, false)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    RegisterBenchmark(("save_two_tables/" + s).c_str(), BM_SaveTwoTables, n)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    RegisterBenchmark(("durable_copy_two/" + s).c_str(), BM_DurableCopy, n, true)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    Timed("extract_text_4/" + s, benchmark::kMicrosecond, BM_ExtractText4, n);
+    Timed("four_reads/" + s, benchmark::kMicrosecond, BM_FourReads, n);
+    Timed("save/" + s, kMs, BM_Save, n);
+    Timed("copy_flush/" + s, kMs, BM_CopyFlush, n);
+    Timed("durable_copy/" + s, kMs, BM_DurableCopy, n, false);
+    Timed("save_two_tables/" + s, kMs, BM_SaveTwoTables, n);
+    Timed("durable_copy_two/" + s, kMs, BM_DurableCopy, n, true);
   }
-  RegisterBenchmark("package_durable_copy_1mb", BM_PackageDurableCopy, true)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark("item_durable_copy_1mb", BM_PackageDurableCopy, false)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark("cli/show", BM_CliShow)->Unit(benchmark::kMillisecond)->UseRealTime();
-  RegisterBenchmark("cli/four_strings_process", BM_FourStringsProcess)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark(("save_memory/" + std::to_string(kLargest)).c_str(), BM_SaveMemory, kLargest)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1);
-  RegisterBenchmark(("startup/varnelle/" + std::to_string(kLargest)).c_str(), BM_StartUp, kLargest)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark("startup/varnelle/0", BM_StartUp, 0u)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark("startup/empty_window", BM_EmptyWindowStartUp, false)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark("startup/empty_window_with_text", BM_EmptyWindowStartUp, true)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  RegisterBenchmark("export_1mb", BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime();
-  RegisterBenchmark("import_1mb", BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime();
-  RegisterBenchmark("item_copy_flush_1mb", BM_ItemCopyFlush)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  Timed("package_durable_copy_1mb", kMs, BM_PackageDurableCopy, true);
+  Timed("item_durable_copy_1mb", kMs, BM_PackageDurableCopy, false);
+  Timed("cli/show", kMs, BM_CliShow);
+  Timed("cli/four_strings_process", kMs, BM_FourStringsProcess);
+  Timed("save_memory/" + std::to_string(kLargest), kMs, BM_SaveMemory, kLargest)->Iterations(1);
+  Timed("startup/varnelle/" + std::to_string(kLargest), kMs, BM_StartUp, kLargest);
+  Timed("startup/varnelle/0", kMs, BM_StartUp, 0u);
+  Timed("startup/empty_window", kMs, BM_EmptyWindowStartUp, false);
+  Timed("startup/empty_window_with_text", kMs, BM_EmptyWindowStartUp, true);
+  Timed("export_1mb", kMs, BM_Export);
+  Timed("import_1mb", kMs, BM_Import);
+  Timed("item_copy_flush_1mb", kMs, BM_ItemCopyFlush);
 }
 
 }  // namespace

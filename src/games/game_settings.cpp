@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/file_toolkit.h"
+#include "platform/text_lines.h"
 
 namespace varnelle {
 namespace {
@@ -26,24 +27,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
-
-// Reads a line at a time.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-  bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-};
 
 // Moves through one line.
 class Cursor {
@@ -133,7 +116,7 @@ bool IsFolderName(std::string_view name) {
 
 std::optional<std::string> ReadWeiduLanguage(std::string_view weidu_conf) {
   std::optional<std::string> found;
-  Lines lines(weidu_conf);
+  TextLines lines(weidu_conf);
   for (std::string_view line; lines.Next(line);) {
     Cursor cursor(line);
     if (!cursor.TakeWord("lang_dir") || !cursor.Take('=')) continue;
@@ -149,7 +132,7 @@ std::optional<std::string> ReadWeiduLanguage(std::string_view weidu_conf) {
 
 std::optional<std::string> ReadEngineName(std::string_view engine_lua) {
   std::optional<std::string> found;
-  Lines lines(engine_lua);
+  TextLines lines(engine_lua);
   for (std::string_view line; lines.Next(line);) {
     Cursor cursor(line);
     cursor.TakeWord("local");
@@ -163,7 +146,7 @@ std::optional<std::string> ReadEngineName(std::string_view engine_lua) {
 std::optional<std::string> ReadLanguageSetting(std::string_view baldur_lua) {
   constexpr std::string_view kFunction = "setprivateprofilestring";
   std::optional<std::string> found;
-  Lines lines(baldur_lua);
+  TextLines lines(baldur_lua);
   for (std::string_view line; lines.Next(line);) {
     // Calls may share a line; a "--" starts a comment that runs to the line's end.
     for (size_t start = 0; start < line.size();) {

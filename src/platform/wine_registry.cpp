@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text_encoding.h"
+#include "platform/text_lines.h"
 
 namespace varnelle {
 namespace {
@@ -61,14 +62,9 @@ std::u16string FoldedName(const std::string& ansi) {
 // The hive's lines one by one, without their line ends.
 class LineReader {
  public:
-  explicit LineReader(std::string_view text) : text_(text) {}
+  explicit LineReader(std::string_view text) : lines_(text) {}
   bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!lines_.Next(line)) return false;
     // Wine reads each line as a C string: a zero byte ends it.
     if (const void* zero = std::memchr(line.data(), 0, line.size())) {
       line = line.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - line.data()));
@@ -77,8 +73,7 @@ class LineReader {
   }
 
  private:
-  std::string_view text_;
-  size_t pos_ = 0;
+  TextLines lines_;
 };
 
 constexpr size_t kMalformed = std::string_view::npos;

@@ -19,6 +19,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using testing::FaultFileSystem;
 using testing::FolderContents;
+using testing::GameReads;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -27,16 +28,6 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 const std::array<std::string, 4> kTexts = {"Ruby", "<CHARNAME>'s Ruby", "", "It glows."};
-
-// What a program reading the table as the game does sees.
-std::vector<std::string> GameReads(const std::string& table) {
-  const uint32_t data = ReadU32(table, 14);
-  std::vector<std::string> texts;
-  for (uint32_t at = 18; at < data; at += 26) {
-    texts.push_back(table.substr(data + ReadU32(table, at + 18), ReadU32(table, at + 22)));
-  }
-  return texts;
-}
 
 class FemaleTableTest : public ::testing::Test {
  protected:

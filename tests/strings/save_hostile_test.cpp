@@ -20,6 +20,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using testing::FolderContents;
+using testing::GameReads;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -29,32 +30,8 @@ using testing::WriteFile;
 
 using Texts = std::array<std::string, 4>;
 
-// A table whose entries are `entries` (offset, length) over `data`, with `count_field` in its
-// header.
-std::string Table(const std::vector<std::pair<uint32_t, uint32_t>>& entries,
-                  const std::string& data, uint32_t count_field) {
-  std::string bytes = MakeDialogue({});
-  PutU32(bytes, 10, count_field);
-  PutU32(bytes, 14, static_cast<uint32_t>(18 + 26 * entries.size()));
-  for (const auto& [offset, length] : entries) {
-    std::string entry(26, '\0');
-    PutU16(entry, 0, 1);
-    PutU32(entry, 18, offset);
-    PutU32(entry, 22, length);
-    bytes += entry;
-  }
-  return bytes + data;
-}
-
-// What a program reading the table as the game does sees.
-std::vector<std::string> GameReads(const std::string& table) {
-  const uint32_t data = ReadU32(table, 14);
-  std::vector<std::string> texts;
-  for (uint32_t at = 18; at < data; at += 26) {
-    texts.push_back(table.substr(data + ReadU32(table, at + 18), ReadU32(table, at + 22)));
-  }
-  return texts;
-}
+// A table laid out by hand: (offset, length) entries over the data, and the count field given.
+constexpr auto Table = &testing::MakeDialogueOfEntries;
 
 class HostileSaveTest : public ::testing::Test {
  protected:

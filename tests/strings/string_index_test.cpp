@@ -56,21 +56,8 @@ TEST_F(StringIndexTest, MissingFileGivesEmptyIndexWithoutError) {
   EXPECT_EQ(index->string_data_offset, 0);
 }
 
-// A table whose entries are laid out as `entries` (offset, length) over `data`.
-std::string Table(const std::vector<std::pair<uint32_t, uint32_t>>& entries,
-                  const std::string& data, uint32_t count_field) {
-  std::string bytes = MakeDialogue({});
-  PutU32(bytes, 10, count_field);
-  PutU32(bytes, 14, static_cast<uint32_t>(18 + 26 * entries.size()));
-  for (const auto& [offset, length] : entries) {
-    std::string entry(26, '\0');
-    PutU16(entry, 0, 1);
-    PutU32(entry, 18, offset);
-    PutU32(entry, 22, length);
-    bytes += entry;
-  }
-  return bytes + data;
-}
+// A table laid out by hand: (offset, length) entries over the data, and the count field given.
+constexpr auto Table = &testing::MakeDialogueOfEntries;
 
 // The game finds a string by its entry's offset field, and so does the index: strings stored in
 // another order than their entries, or shared by two entries, read as the game shows them. The

@@ -36,6 +36,30 @@ std::string MakeDialogue(const std::vector<std::string>& strings) {
   return out;
 }
 
+std::string MakeDialogueOfEntries(const std::vector<std::pair<uint32_t, uint32_t>>& entries,
+                                  const std::string& data, uint32_t count_field) {
+  std::string bytes = MakeDialogue({});
+  PutU32(bytes, 10, count_field);
+  PutU32(bytes, 14, static_cast<uint32_t>(18 + 26 * entries.size()));
+  for (const auto& [offset, length] : entries) {
+    std::string entry(26, '\0');
+    PutU16(entry, 0, 1);
+    PutU32(entry, 18, offset);
+    PutU32(entry, 22, length);
+    bytes += entry;
+  }
+  return bytes + data;
+}
+
+std::vector<std::string> GameReads(const std::string& table) {
+  const uint32_t data = ReadU32(table, 14);
+  std::vector<std::string> texts;
+  for (uint32_t at = 18; at < data; at += 26) {
+    texts.push_back(table.substr(data + ReadU32(table, at + 18), ReadU32(table, at + 22)));
+  }
+  return texts;
+}
+
 std::string MakeItem(const std::array<int32_t, 4>& refs, size_t size) {
   if (size < 88) throw std::invalid_argument("an item file holds at least 88 bytes");
   std::string out(size, '\0');

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnelle::testing {
@@ -12,6 +13,14 @@ namespace varnelle::testing {
 // A dialogue file holding `strings` laid end to end, with each entry's offset field set as the
 // game writes it.
 std::string MakeDialogue(const std::vector<std::string>& strings);
+// A dialogue file laid out by hand: one text entry per (offset, length) pair, pointing into
+// `data`, and `count_field` in the header whatever the number of entries. For tables written by
+// other tools: strings out of order, shared, or a count that lies.
+std::string MakeDialogueOfEntries(const std::vector<std::pair<uint32_t, uint32_t>>& entries,
+                                  const std::string& data, uint32_t count_field);
+// The texts of a dialogue file as the game reads them: each entry's length in bytes from the
+// string data at the entry's offset, entries counted from the header's data offset.
+std::vector<std::string> GameReads(const std::string& table);
 // An item file of `size` bytes (at least 88) with the four references set.
 std::string MakeItem(const std::array<int32_t, 4>& refs, size_t size = 114);
 

@@ -1,0 +1,32 @@
+#pragma once
+// Reading a text file's lines one by one, for the small text files the program looks into
+// (Wine's registry hives, weidu.conf, the Lua settings of the Enhanced Editions).
+
+#include <cstddef>
+#include <string_view>
+
+namespace varnelle {
+
+// The lines of `text` without their line ends ("\n" or "\r\n"). A final line without a line end
+// counts; an empty text has no lines. The text must outlive the reader.
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text) : text_(text) {}
+
+  // Sets `line` to the next line and returns true, or returns false after the last one.
+  bool Next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace varnelle
