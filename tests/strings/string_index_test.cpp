@@ -192,12 +192,11 @@ TEST_F(StringIndexTest, AnEmptyStringIsNeverReadWhateverItsOffset) {
 // Reading a few strings straight from their entries gives what the index gives, without reading
 // the rest of the table.
 TEST_F(StringIndexTest, StringsReadDirectlyAreTheIndexedOnes) {
-  const std::string path =
-      Write(Table({{6, 3}, {4, 2}, {0, 4}, {0xFFFFFFF0u, 0}}, "fghidebca", 4));
+  const std::string path = Write(Table({{6, 3}, {4, 2}, {0, 4}, {0xFFFFFFF0u, 0}}, "fghidebca", 4));
   auto direct = ReadStringsDirectly(fs_, path, {2, 0, 3, 4, -1, 1});
   ASSERT_TRUE(direct.ok()) << direct.message();
-  const std::vector<std::optional<std::string>> expected = {"fghi", "bca", "", std::nullopt,
-                                                            std::nullopt, "de"};
+  const std::vector<std::optional<std::string>> expected = {"fghi",       "bca",        "",
+                                                            std::nullopt, std::nullopt, "de"};
   EXPECT_EQ(*direct, expected);
   auto index = BuildStringIndex(fs_, path);
   ASSERT_TRUE(index.ok());
