@@ -1,6 +1,6 @@
 // Kills a process in the middle of saving, over and over, and checks that the game folder is
-// whole every time: the dialogue file and its backup are valid dialogue files, and the item
-// points either at its old strings or at four complete new ones.
+// whole every time: the dialogue tables and their backups are valid dialogue files, and the
+// item points either at its old strings or at four complete new ones.
 // Not on Windows: the rounds are run with fork() and stopped with SIGKILL.
 #ifndef _WIN32
 
@@ -21,47 +21,71 @@ using testing::MakeItem;
 using testing::TempFolder;
 using testing::WriteFile;
 
-TEST(SaveKillTest, KilledSavesNeverBreakTheGame) {
+// Kills saves of a game of 2,000 strings (with its female table dialogF.tlk when `female`) at
+// random moments. After every kill each table and backup is a valid dialogue file, and the item
+// points either at its old strings or at four complete new ones, in every table.
+void KillSavesAndCheck(bool female) {
   TempFolder game;
   std::vector<std::string> strings;
   for (int i = 0; i < 2000; ++i) strings.push_back("string number " + std::to_string(i));
-  WriteFile(game / "Dialog.tlk", MakeDialogue(strings));
+  std::vector<std::string> tables = {(game / "Dialog.tlk").string()};
+  std::vector<std::string> backups = {(game / "dialog.bak").string()};
+  WriteFile(tables[0], MakeDialogue(strings));
+  if (female) {
+    tables.push_back((game / "dialogF.tlk").string());
+    backups.push_back((game / "dialogF.bak").string());
+    WriteFile(tables[1], MakeDialogue(strings));
+  }
   const ItemRefs original = {1, 2, 3, -1};
   WriteFile(game / "RUBY.ITM", MakeItem(original));
   const std::string item = (game / "RUBY.ITM").string();
-  const std::string dialogue = (game / "Dialog.tlk").string();
   FileSystem& fs = RealFileSystem();
 
   testing::KillAtRandomMoments({SAVE_LOOP_PATH, game.prefix(), item}, 15, [&] {
-    auto index = BuildStringIndex(fs, dialogue);
-    ASSERT_TRUE(index.ok()) << index.message();
-    ASSERT_EQ((index->count() - 2000) % 4, 0);
-    if (fs.Exists((game / "dialog.bak").string())) {
-      auto backup = BuildStringIndex(fs, (game / "dialog.bak").string());
-      ASSERT_TRUE(backup.ok()) << backup.message();
-      EXPECT_LE(backup->count(), index->count());
-    }
     auto refs = ReadItemRefs(fs, item);
     ASSERT_TRUE(refs.ok()) << refs.message();
-    if (*refs != original) {
+    for (size_t t = 0; t < tables.size(); ++t) {
+      SCOPED_TRACE(tables[t]);
+      auto index = BuildStringIndex(fs, tables[t]);
+      ASSERT_TRUE(index.ok()) << index.message();
+      ASSERT_EQ((index->count() - 2000) % 4, 0);
+      if (fs.Exists(backups[t])) {
+        auto backup = BuildStringIndex(fs, backups[t]);
+        ASSERT_TRUE(backup.ok()) << backup.message();
+        EXPECT_LE(backup->count(), index->count());
+      }
+      if (*refs == original) continue;
       const int32_t first = (*refs)[0];
       ASSERT_GE(first, 2000);
       ASSERT_EQ(*refs, (ItemRefs{first, first + 1, first + 2, first + 3}));
       ASSERT_LT(first + 3, index->count());
-      auto name = ExtractText(fs, dialogue, *index, first);
+      auto name = ExtractText(fs, tables[t], *index, first);
       ASSERT_TRUE(name.ok());
       const std::string tag = name->substr(5);
-      EXPECT_EQ(*ExtractText(fs, dialogue, *index, first + 1), "True name " + tag);
-      EXPECT_EQ(*ExtractText(fs, dialogue, *index, first + 3), std::string(9000, 'i') + tag);
+      EXPECT_EQ(*ExtractText(fs, tables[t], *index, first + 1), "True name " + tag);
+      EXPECT_EQ(*ExtractText(fs, tables[t], *index, first + 3), std::string(9000, 'i') + tag);
     }
   });
-  // Whatever the last kill left behind, the next save works.
-  auto index = BuildStringIndex(fs, dialogue);
+  if (::testing::Test::HasFatalFailure()) return;
+
+  // Whatever the last kill left behind, the next save works and leaves the tables in step.
+  auto index = BuildStringIndex(fs, tables[0]);
   ASSERT_TRUE(index.ok());
   SaveOutcome out =
       SaveItemTexts(fs, DialogueTablesIn(fs, game.prefix()), item, {"a", "b", "c", "d"}, *index);
-  EXPECT_TRUE(out.status.ok()) << out.status.message();
+  ASSERT_TRUE(out.status.ok()) << out.status.message();
+  const int32_t first = ReadItemRefs(fs, item).value()[0];
+  for (const std::string& table : tables) {
+    auto after = BuildStringIndex(fs, table);
+    ASSERT_TRUE(after.ok()) << after.message();
+    EXPECT_EQ(after->count(), first + 4) << table;
+    EXPECT_EQ(ExtractText(fs, table, *after, first + 3).value(), "d") << table;
+  }
 }
+
+TEST(SaveKillTest, KilledSavesNeverBreakTheGame) { KillSavesAndCheck(false); }
+
+TEST(SaveKillTest, KilledTwoTableSavesLeaveBothTablesWhole) { KillSavesAndCheck(true); }
 
 }  // namespace
 }  // namespace varnelle
