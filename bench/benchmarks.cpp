@@ -209,10 +209,15 @@ void BM_FourReads(benchmark::State& state, uint32_t count) {
 // ---- Save --------------------------------------------------------------------------------------
 
 // A whole save: the new dialogue file written and flushed, the backup, the replacement, the item.
-// Every round appends four more strings to the same game folder (104 bytes of entries and the
-// texts: nothing beside the size of the file). The file is in the page cache.
-void BM_Save(benchmark::State& state, uint32_t count) {
-  const std::string folder = MakeGameFolder(count, "save");
+// With `female`, the game also has dialogF.tlk, and both tables are written, backed up and
+// replaced. Every round appends four more strings to the same game folder (104 bytes of entries
+// and the texts: nothing beside the size of the file). The files are in the page cache.
+void BM_Save(benchmark::State& state, uint32_t count, bool female) {
+  const std::string folder = MakeGameFolder(count, female ? "save-female" : "save");
+  if (female) {
+    std::filesystem::copy_file(folder + "Dialog.tlk", folder + "dialogF.tlk");
+    SyncFile(folder + "dialogF.tlk");
+  }
   auto index = BuildStringIndex(RealFileSystem(), folder + "Dialog.tlk");
   if (!index) return state.SkipWithError(index.message().c_str());
   const auto texts = ItemTexts();
@@ -222,7 +227,7 @@ void BM_Save(benchmark::State& state, uint32_t count) {
                       folder + kItemName, texts, *index);
     if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (female ? 2 : 1) *
                           static_cast<int64_t>(std::filesystem::file_size(folder + "Dialog.tlk")));
 }
 
@@ -301,22 +306,6 @@ void BM_DurableCopy(benchmark::State& state, uint32_t count, bool female) {
     files.push_back(folder + "dialogF.tlk");
   }
   DurableCopyLoop(state, files, folder);
-}
-
-// A save into a game with a female table: both tables written, backed up and replaced.
-void BM_SaveTwoTables(benchmark::State& state, uint32_t count) {
-  const std::string folder = MakeGameFolder(count, "save-female");
-  std::filesystem::copy_file(folder + "Dialog.tlk", folder + "dialogF.tlk");
-  SyncFile(folder + "dialogF.tlk");
-  auto index = BuildStringIndex(RealFileSystem(), folder + "Dialog.tlk");
-  if (!index) return state.SkipWithError(index.message().c_str());
-  const auto texts = ItemTexts();
-  for (auto _ : state) {
-    SaveOutcome outcome =
-        SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), folder),
-                      folder + kItemName, texts, *index);
-    if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
-  }
 }
 
 // ---- Packages ----------------------------------------------------------------------------------
@@ -561,10 +550,10 @@ void RegisterAll() {
     }
     Timed("extract_text_4/" + s, benchmark::kMicrosecond, BM_ExtractText4, n);
     Timed("four_reads/" + s, benchmark::kMicrosecond, BM_FourReads, n);
-    Timed("save/" + s, kMs, BM_Save, n);
+    Timed("save/" + s, kMs, BM_Save, n, false);
     Timed("copy_flush/" + s, kMs, BM_CopyFlush, n);
     Timed("durable_copy/" + s, kMs, BM_DurableCopy, n, false);
-    Timed("save_two_tables/" + s, kMs, BM_SaveTwoTables, n);
+    Timed("save_two_tables/" + s, kMs, BM_Save, n, true);
     Timed("durable_copy_two/" + s, kMs, BM_DurableCopy, n, true);
   }
   Timed("package_durable_copy_1mb", kMs, BM_PackageDurableCopy, true);

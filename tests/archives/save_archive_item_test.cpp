@@ -9,6 +9,7 @@
 #include "items/item_refs.h"
 #include "strings/save.h"
 #include "support/archive_fixtures.h"
+#include "support/failure_walk.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
@@ -96,18 +97,12 @@ TEST_F(ArchiveItemSaveTest, FailureAtEveryStepLosesNothing) {
   MakeGame();
   ASSERT_TRUE(Save().status.ok());
   const auto after = FolderContents(game_.path());
-  bool completed = false;
-  int k = 1;
-  for (; !completed && k < 200; ++k) {
-    SCOPED_TRACE("failing operation " + std::to_string(k));
+  const int completed_at = testing::FailEachOperationInTurn(200, [&](FaultFileSystem& fs) {
     stdfs::remove_all(game_.path());
     stdfs::create_directory(game_.path());
     MakeGame();
     const auto before = FolderContents(game_.path());
-    FaultFileSystem fs;
-    fs.FailAt(k);
     SaveOutcome out = Save(fs);
-    completed = !fs.failed();
     const auto now = FolderContents(game_.path());
     const bool table_new = now.at("Dialog.tlk") == after.at("Dialog.tlk");
     EXPECT_TRUE(table_new || now.at("Dialog.tlk") == before.at("Dialog.tlk"));
@@ -120,9 +115,8 @@ TEST_F(ArchiveItemSaveTest, FailureAtEveryStepLosesNothing) {
       EXPECT_TRUE(after.count(name)) << "left behind: " << name;
     }
     EXPECT_EQ(now.at("data/ITEMS.BIF"), before.at("data/ITEMS.BIF"));
-  }
-  EXPECT_TRUE(completed);
-  EXPECT_GT(k, 15);
+  });
+  EXPECT_GT(completed_at, 15) << "the walk should pass through every step of the save";
 }
 
 }  // namespace

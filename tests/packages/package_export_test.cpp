@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/failure_walk.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
@@ -164,11 +165,7 @@ TEST_F(PackageExportTest, FailureAtAnyStepLeavesTheOldPackageWhole) {
   auto after = before;
   after["ITEM1.KPX"] = *BuildPackage(item, kTexts, "ITEM1.KPX");
 
-  FaultFileSystem fs;
-  bool succeeded = false;
-  for (int k = 1; k < 100 && !succeeded; ++k) {
-    SCOPED_TRACE(k);
-    fs.FailAt(k);
+  const int completed_at = testing::FailEachOperationInTurn(100, [&](FaultFileSystem& fs) {
     auto path = ExportPackage(fs, ItemPath(), "ITEM1.ITM", out_.path().string(), kTexts);
     if (fs.failed()) {
       ASSERT_FALSE(path.ok()) << "a failed step went unreported: " << fs.log().back();
@@ -180,10 +177,9 @@ TEST_F(PackageExportTest, FailureAtAnyStepLeavesTheOldPackageWhole) {
     } else {
       ASSERT_TRUE(path.ok()) << path.message();
       EXPECT_EQ(FolderContents(out_.path()), after);
-      succeeded = true;
     }
-  }
-  EXPECT_TRUE(succeeded);
+  });
+  EXPECT_GT(completed_at, 0) << "the export never ran through";
   EXPECT_EQ(ReadFile(items_ / "ITEM1.ITM"), item);
 }
 

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/bytes.h"
+#include "support/failure_walk.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
@@ -239,11 +240,7 @@ TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
   auto after = before;
   after["Override/ITEM1.itm"] = item;
 
-  FaultFileSystem fs;
-  bool succeeded = false;
-  for (int k = 1; k < 100 && !succeeded; ++k) {
-    SCOPED_TRACE(k);
-    fs.FailAt(k);
+  const int completed_at = testing::FailEachOperationInTurn(100, [&](FaultFileSystem& fs) {
     auto imported = Import(package, fs);
     const auto now = FolderContents(game_.path());
     if (fs.failed()) {
@@ -253,10 +250,9 @@ TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
     } else {
       ASSERT_TRUE(imported.ok()) << imported.message();
       EXPECT_EQ(now, after);
-      succeeded = true;
     }
-  }
-  EXPECT_TRUE(succeeded);
+  });
+  EXPECT_GT(completed_at, 0) << "the import never ran through";
 }
 
 TEST_F(PackageImportTest, FailureAtAnyStepWithoutAnOverrideFolder) {
@@ -268,12 +264,8 @@ TEST_F(PackageImportTest, FailureAtAnyStepWithoutAnOverrideFolder) {
   auto after = with_folder;
   after["Override/ITEM1.itm"] = item;
 
-  FaultFileSystem fs;
-  bool succeeded = false;
-  for (int k = 1; k < 100 && !succeeded; ++k) {
-    SCOPED_TRACE(k);
+  const int completed_at = testing::FailEachOperationInTurn(100, [&](FaultFileSystem& fs) {
     std::filesystem::remove_all(game_ / "Override");
-    fs.FailAt(k);
     auto imported = Import(package, fs);
     const auto now = FolderContents(game_.path());
     if (fs.failed()) {
@@ -283,10 +275,9 @@ TEST_F(PackageImportTest, FailureAtAnyStepWithoutAnOverrideFolder) {
     } else {
       ASSERT_TRUE(imported.ok()) << imported.message();
       EXPECT_EQ(now, after);
-      succeeded = true;
     }
-  }
-  EXPECT_TRUE(succeeded);
+  });
+  EXPECT_GT(completed_at, 0) << "the import never ran through";
 }
 
 }  // namespace

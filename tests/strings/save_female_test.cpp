@@ -9,6 +9,7 @@
 #include "items/item_refs.h"
 #include "platform/bytes.h"
 #include "strings/save.h"
+#include "support/failure_walk.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
@@ -181,18 +182,12 @@ TEST_F(FemaleTableTest, FailureAtEveryStepLosesNothing) {
   MakeGame({"He", "his", "him"}, {"She"});
   ASSERT_TRUE(Save().status.ok());
   const auto after = FolderContents(game_.path());
-  bool completed = false;
-  int k = 1;
-  for (; !completed && k < 300; ++k) {
-    SCOPED_TRACE("failing operation " + std::to_string(k));
+  const int completed_at = testing::FailEachOperationInTurn(300, [&](FaultFileSystem& fs) {
     stdfs::remove_all(game_.path());
     stdfs::create_directory(game_.path());
     MakeGame({"He", "his", "him"}, {"She"});
     const auto before = FolderContents(game_.path());
-    FaultFileSystem fs;
-    fs.FailAt(k);
     SaveOutcome out = Save(fs);
-    completed = !fs.failed();
     const auto now = FolderContents(game_.path());
     for (const char* name : {"Dialog.tlk", "dialogF.tlk", "RUBY.ITM"}) {
       const bool was = now.count(name) && now.at(name) == before.at(name);
@@ -209,9 +204,8 @@ TEST_F(FemaleTableTest, FailureAtEveryStepLosesNothing) {
     if (!out.status.ok()) {
       EXPECT_FALSE(out.status.message().empty());
     }
-  }
-  EXPECT_TRUE(completed);
-  EXPECT_GT(k, 30);
+  });
+  EXPECT_GT(completed_at, 30) << "the walk should pass through every step of the save";
 }
 
 }  // namespace

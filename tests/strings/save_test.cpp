@@ -6,6 +6,7 @@
 
 #include "items/item_refs.h"
 #include "platform/bytes.h"
+#include "support/failure_walk.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
@@ -270,48 +271,45 @@ TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
       ASSERT_TRUE(Save(texts).status.ok());
       after = FolderContents(game_.path());
     }
-    bool completed = false;
-    int steps = 0;
-    for (int k = 1; !completed && k < 200; ++k) {
-      SCOPED_TRACE("links " + std::to_string(links) + ", failing operation " + std::to_string(k));
-      stdfs::remove_all(game_.path());
-      stdfs::create_directory(game_.path());
-      MakeGame({"a", "bb", "", "ccc"}, {0, -1, 2, 3});
-      const auto before = FolderContents(game_.path());
-      FaultFileSystem fs(links ? RealFileSystem() : static_cast<FileSystem&>(no_links));
-      fs.FailAt(k);
-      SaveOutcome out = Save(texts, fs);
-      completed = !fs.failed();
-      const auto now = FolderContents(game_.path());
-      if (completed) {
-        EXPECT_TRUE(out.status.ok()) << out.status.message();
-      }
-      // A failure the save worked around must still end with every file as after.
-      if (out.status.ok()) {
-        EXPECT_EQ(now, after) << "success was reported, but files differ";
-      }
-      steps = k;
-      for (const char* name : {"Dialog.tlk", "dialog.bak", "RUBY.ITM"}) {
-        const bool was = before.count(name) ? now.count(name) && now.at(name) == before.at(name)
-                                            : !now.count(name);
-        const bool is = now.count(name) && now.at(name) == after.at(name);
-        EXPECT_TRUE(was || is) << name << " is neither as before nor as after";
-      }
-      for (const auto& [name, bytes] : now) {
-        EXPECT_TRUE(after.count(name)) << "left behind: " << name;
-      }
-      // The index is the index of the dialogue file on disk, and the item never points past it.
-      auto disk = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
-      ASSERT_TRUE(disk.ok()) << disk.message();
-      EXPECT_EQ(disk->lengths, index_.lengths);
-      EXPECT_EQ(disk->string_data_offset, index_.string_data_offset);
-      for (int32_t r : Refs()) EXPECT_LT(r, disk->count());
-      if (!out.status.ok()) {
-        EXPECT_FALSE(out.status.message().empty());
-      }
-    }
-    EXPECT_TRUE(completed);
-    EXPECT_GT(steps, 20) << "the walk should pass through every step of the save";
+    SCOPED_TRACE(links ? "with hard links" : "without hard links");
+    FileSystem& base = links ? RealFileSystem() : static_cast<FileSystem&>(no_links);
+    const int completed_at = testing::FailEachOperationInTurn(
+        200,
+        [&](FaultFileSystem& fs) {
+          stdfs::remove_all(game_.path());
+          stdfs::create_directory(game_.path());
+          MakeGame({"a", "bb", "", "ccc"}, {0, -1, 2, 3});
+          const auto before = FolderContents(game_.path());
+          SaveOutcome out = Save(texts, fs);
+          const auto now = FolderContents(game_.path());
+          if (!fs.failed()) {
+            EXPECT_TRUE(out.status.ok()) << out.status.message();
+          }
+          // A failure the save worked around must still end with every file as after.
+          if (out.status.ok()) {
+            EXPECT_EQ(now, after) << "success was reported, but files differ";
+          }
+          for (const char* name : {"Dialog.tlk", "dialog.bak", "RUBY.ITM"}) {
+            const bool was = before.count(name) ? now.count(name) && now.at(name) == before.at(name)
+                                                : !now.count(name);
+            const bool is = now.count(name) && now.at(name) == after.at(name);
+            EXPECT_TRUE(was || is) << name << " is neither as before nor as after";
+          }
+          for (const auto& [name, bytes] : now) {
+            EXPECT_TRUE(after.count(name)) << "left behind: " << name;
+          }
+          // The index is the index of the dialogue file on disk, and the item never points past it.
+          auto disk = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+          ASSERT_TRUE(disk.ok()) << disk.message();
+          EXPECT_EQ(disk->lengths, index_.lengths);
+          EXPECT_EQ(disk->string_data_offset, index_.string_data_offset);
+          for (int32_t r : Refs()) EXPECT_LT(r, disk->count());
+          if (!out.status.ok()) {
+            EXPECT_FALSE(out.status.message().empty());
+          }
+        },
+        base);
+    EXPECT_GT(completed_at, 20) << "the walk should pass through every step of the save";
   }
 }
 
