@@ -28,6 +28,7 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs) : QMainWindow(null
 
   text_ = new QTextEdit(this);
   text_->setObjectName(QStringLiteral("RtfDisplay"));
+  text_->setAccessibleName(QStringLiteral("Commands list"));
   text_->setReadOnly(true);
   text_->setAcceptRichText(true);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -37,6 +38,7 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs) : QMainWindow(null
 
   close_action_ = new QAction(QStringLiteral("Close"), this);
   close_action_->setObjectName(QStringLiteral("MNUclose"));
+  close_action_->setShortcut(QKeySequence(Qt::Key_Escape));
   menuBar()->addAction(close_action_);
   connect(close_action_, &QAction::triggered, this, &CommandsWindow::CloseAndReturn);
 

@@ -73,7 +73,12 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   folder_label->setBuddy(folder_list_);
   layout->addWidget(folder_label);
   layout->addWidget(folder_list_, 3);
-  layout->addWidget(drive_list_);
+  auto* drive_row = new QHBoxLayout;
+  auto* drive_label = new QLabel(QStringLiteral("&Drive:"), this);
+  drive_label->setBuddy(drive_list_);
+  drive_row->addWidget(drive_label);
+  drive_row->addWidget(drive_list_, 1);
+  layout->addLayout(drive_row);
   auto* found_label = new QLabel(QStringLiteral("&Games found on this machine:"), this);
   found_label->setBuddy(games_found_);
   layout->addWidget(found_label);
@@ -83,23 +88,29 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   form->addRow(QStringLiteral("&Text encoding:"), encoding_);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  // Tab goes top to bottom, as the dialog is laid out.
+  setTabOrder(folder_list_, drive_list_);
+  setTabOrder(drive_list_, games_found_);
 
   connect(drive_list_, &QComboBox::currentIndexChanged, this, &GameFolderDialog::OnDriveChanged);
   connect(folder_list_, &FolderList::folderChanged, this, &GameFolderDialog::OnFolderChanged);
-  connect(games_found_, &QListWidget::itemClicked, this, &GameFolderDialog::OnGameClicked);
-  connect(games_found_, &QListWidget::itemDoubleClicked, this, [this] {
-    OnGameClicked();
-    Use();
-  });
+  // The folder list follows the game selected, by a click or by the arrow keys (Enter then
+  // uses it); a click on the game already selected brings the folder list back to it.
+  connect(games_found_, &QListWidget::itemSelectionChanged, this, &GameFolderDialog::OnGameChosen);
+  connect(games_found_, &QListWidget::itemClicked, this, &GameFolderDialog::OnGameChosen);
+  connect(games_found_, &QListWidget::itemDoubleClicked, this, &GameFolderDialog::Use);
   connect(use_button_, &QPushButton::clicked, this, &GameFolderDialog::Use);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // Start at the game in use; without one, in the folder the program was started in.
   QString start = PathText(current);
   if (start.isEmpty() || !fs_.IsFolder(current)) start = QDir::currentPath();
+  drive_list_->blockSignals(true);
   drive_list_->SelectDriveOf(QDir::cleanPath(QDir::current().absoluteFilePath(start)));
+  drive_list_->blockSignals(false);
   (void)folder_list_->SetPath(start);
-  OnFolderChanged();
+  // A move tells OnFolderChanged itself; where the list stays empty, the boxes are still filled.
+  if (folder_list_->path().isEmpty()) OnFolderChanged();
   folder_list_->setFocus();
 }
 
@@ -113,10 +124,12 @@ void GameFolderDialog::OnDriveChanged() {
   }
 }
 
-void GameFolderDialog::OnGameClicked() {
-  QListWidgetItem* item = games_found_->currentItem();
-  if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
+void GameFolderDialog::OnGameChosen() {
+  const QList<QListWidgetItem*> selected = games_found_->selectedItems();
+  if (selected.isEmpty()) return;
+  QListWidgetItem* item = selected.first();
   const QString folder = item->data(Qt::UserRole).toString();
+  if (folder_list_->path() == folder) return;  // a click on the game just selected
   drive_list_->blockSignals(true);
   drive_list_->SelectDriveOf(folder);
   drive_list_->blockSignals(false);

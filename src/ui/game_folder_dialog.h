@@ -59,7 +59,8 @@ class GameFolderDialog : public QDialog {
   void OnDriveChanged();
   // The folder list moved: the language and encoding follow the game there.
   void OnFolderChanged();
-  void OnGameClicked();
+  // A game of the list was selected or clicked: the folder list moves to it.
+  void OnGameChosen();
 
  private:
   std::string ChosenFolder() const;

@@ -18,6 +18,10 @@ namespace varnelle {
 // The rows as a table: the item's name, its name in the game, where it comes from.
 class GameItemModel final : public QAbstractTableModel {
  public:
+  // What the filter searches in each row: the item's name and its name in the game, not where it
+  // comes from ("over" must not find every item of override).
+  static constexpr int kSearchedRole = Qt::UserRole;
+
   GameItemModel(const std::vector<ItemRow>& rows, const CodePage& code_page, QObject* parent)
       : QAbstractTableModel(parent) {
     shown_.reserve(rows.size());
@@ -37,8 +41,10 @@ class GameItemModel final : public QAbstractTableModel {
   }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!index.isValid()) return {};
     const Shown& s = shown_[static_cast<size_t>(index.row())];
+    if (role == kSearchedRole) return s.resref + u'\n' + s.name;
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
       case 0:
         return s.resref;
@@ -80,7 +86,8 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
   proxy_->setSourceModel(model_);
   proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  proxy_->setFilterKeyColumn(-1);  // the item's name or its name in the game
+  proxy_->setFilterRole(GameItemModel::kSearchedRole);
+  proxy_->setFilterKeyColumn(0);
   list_ = new QTreeView(this);
   list_->setObjectName(QStringLiteral("GameItems"));
   list_->setAccessibleName(QStringLiteral("Items of the game"));
@@ -109,6 +116,9 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
   find_row->addWidget(label);
   find_row->addWidget(filter_);
   layout->addLayout(find_row);
+  auto* list_label = new QLabel(QStringLiteral("&Items:"), this);
+  list_label->setBuddy(list_);
+  layout->addWidget(list_label);
   layout->addWidget(list_);
   layout->addWidget(buttons);
 
@@ -120,8 +130,6 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
 }
 
 GameItemDialog::~GameItemDialog() = default;
-
-int GameItemDialog::VisibleRows() const { return proxy_->rowCount(); }
 
 void GameItemDialog::Open() {
   QModelIndex current = list_->currentIndex();

@@ -33,8 +33,6 @@ class GameItemDialog : public QDialog {
   QTreeView* list() const { return list_; }
   QPushButton* open_button() const { return open_button_; }
   QPushButton* cancel_button() const { return cancel_button_; }
-  // The rows the list shows now, after the filter, in their order.
-  int VisibleRows() const;
 
  public slots:
   // Opens the selected item, or the one row the filter left; an item whose archive is missing is

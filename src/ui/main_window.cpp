@@ -489,6 +489,7 @@ void MainWindow::UpdateByteCount() {
     progress_bar_->setValue(0);
     progress_bar_->setTextVisible(false);
     progress_bar_->setToolTip(QString());
+    progress_bar_->setAccessibleDescription(QString());
     return;
   }
   const int limit = static_cast<int>(kMaxStringLength);
@@ -509,6 +510,7 @@ void MainWindow::UpdateByteCount() {
       progress_bar_->fontMetrics().elidedText(text, Qt::ElideRight, progress_bar_->width() - 8));
   progress_bar_->setTextVisible(true);
   progress_bar_->setToolTip(text);
+  progress_bar_->setAccessibleDescription(text);  // what a screen reader says of the gauge
 }
 
 void MainWindow::BoxTextChanged() {

@@ -84,6 +84,23 @@ inline QString StatusMessage(const QWidget& w) {
   return message && !message->isHidden() ? message->toolTip() : QString();
 }
 
+// The controls of `window` that Tab stops at but a screen reader could not name: no accessible
+// name, no label naming them (a buddy, which also gives them an Alt key), and no caption of
+// their own. Each as "objectName (class)".
+inline QStringList UnnamedControls(const QWidget& window) {
+  QList<const QWidget*> labelled;
+  for (const QLabel* label : window.findChildren<QLabel*>()) labelled << label->buddy();
+  QStringList out;
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&window)) continue;
+    if (!w->accessibleName().isEmpty() || labelled.contains(w)) continue;
+    if (auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+      continue;
+    out << w->objectName() + QStringLiteral(" (") + w->metaObject()->className() + u')';
+  }
+  return out;
+}
+
 // Types `text` at the end of `box`, as the user would.
 inline void TypeAtEnd(ItemTextBox* box, const QString& text) {
   box->moveCursor(QTextCursor::End);

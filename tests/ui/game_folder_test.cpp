@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 #include <QListWidget>
 #include <filesystem>
 
@@ -138,6 +140,41 @@ TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
   auto again = Start(context);  // the same settings: a restart
   EXPECT_EQ(again->game_folder(), chosen_.prefix());
   EXPECT_EQ(again->game_layout().locale, "fr_FR");
+  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+}
+
+// Without a mouse: Tab walks the dialog top to bottom, the arrow keys pick a game found and the
+// folder list follows, and Enter uses it.
+TEST_F(GameFolderTest, AGameFoundIsChosenWithTheKeyboard) {
+  MakeOriginalGame(registered_, {"Registered"});
+  MakeEnhancedEdition(chosen_);
+  AppContext context = testing::TestContext(registered_.prefix());
+  context.find_installed_games = [&](FileSystem&) {
+    return std::vector<FoundGame>{
+        {registered_.path().string(), "Registered", InstallSource::kWineRegistry, false},
+        {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
+  };
+  auto w = Start(context);
+  ASSERT_TRUE(WhileModal<GameFolderDialog>(
+      [&] { Action(*w, "MNUgame")->trigger(); },
+      [&](GameFolderDialog& d) {
+        EXPECT_EQ(testing::UnnamedControls(d), QStringList{});
+        d.folder_list()->setFocus();
+        const std::vector<QWidget*> tab_order = {d.drive_list(), d.games_found(), d.encoding(),
+                                                 d.use_button(), d.cancel_button()};
+        for (QWidget* next : tab_order) {
+          QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+          EXPECT_EQ(d.focusWidget(), next) << next->objectName().toStdString();
+        }
+        d.games_found()->setFocus();
+        QTest::keyClick(d.games_found(), Qt::Key_Home);
+        EXPECT_EQ(PathBytes(d.folder_list()->path()), registered_.path().string());
+        QTest::keyClick(d.games_found(), Qt::Key_Down);
+        EXPECT_EQ(PathBytes(d.folder_list()->path()), chosen_.path().string());
+        EXPECT_TRUE(d.language()->isEnabled()) << "the language follows the game selected";
+        QTest::keyClick(d.games_found(), Qt::Key_Return);
+      }));
+  EXPECT_EQ(w->game_folder(), chosen_.prefix());
   EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
 }
 

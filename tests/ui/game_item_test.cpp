@@ -68,6 +68,7 @@ class GameItemTest : public ::testing::Test {
 
 TEST_F(GameItemTest, TheListShowsEveryItemAndTheFilterNarrowsIt) {
   ASSERT_TRUE(InGameItems([&](GameItemDialog& d) {
+    EXPECT_EQ(testing::UnnamedControls(d), QStringList{});
     EXPECT_EQ(Column(d, 0), (QStringList{"LOST01", "RING01", "RING02", "SW1H01"}));
     EXPECT_EQ(Column(d, 1), (QStringList{"<NO TEXT>", "Ring of Patience", "Ring", "Greywater"}));
     EXPECT_EQ(Column(d, 2)[1], "ITEMS.BIF");
@@ -78,6 +79,11 @@ TEST_F(GameItemTest, TheListShowsEveryItemAndTheFilterNarrowsIt) {
     d.filter()->clear();
     QTest::keyClicks(d.filter(), "ring0");
     EXPECT_EQ(Column(d, 0), (QStringList{"RING01", "RING02"}));
+    // Where an item comes from is not what the filter looks at.
+    d.filter()->clear();
+    QTest::keyClicks(d.filter(), "items.bif");
+    EXPECT_EQ(Column(d, 0), QStringList{});
+    d.filter()->setText(QStringLiteral("ring0"));
     // The columns sort.
     d.list()->sortByColumn(1, Qt::DescendingOrder);
     EXPECT_EQ(Column(d, 1), (QStringList{"Ring of Patience", "Ring"}));
