@@ -62,9 +62,9 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
     if (!fs.IsWritable(FolderForSync(override_folder))) {
       return Status::Error(not_installed + "the game folder is read-only");
     }
-    Status st = fs.CreateFolder(override_folder);
-    if (st) st = fs.SyncFolder(FolderForSync(override_folder));
-    if (!st) return Status::Error(not_installed + st.message());
+    if (Status st = MakeFolderDurably(fs, override_folder); !st) {
+      return Status::Error(not_installed + st.message());
+    }
   }
 
   // Written whole under a temporary name and renamed into place, so a failure never destroys

@@ -129,6 +129,12 @@ Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path) {
   return bytes;
 }
 
+Status MakeFolderDurably(FileSystem& fs, const std::string& folder) {
+  if (fs.IsFolder(folder)) return Status::Ok();
+  VARNELLE_RETURN_IF_ERROR(fs.CreateFolder(folder));
+  return fs.SyncFolder(FolderForSync(folder));
+}
+
 Status WriteNewFile(FileSystem& fs, const std::string& path, const FileWriter& write) {
   if (fs.Exists(path)) VARNELLE_RETURN_IF_ERROR(fs.Remove(path));
   VARNELLE_ASSIGN_OR_RETURN(auto file, fs.CreateNew(path));

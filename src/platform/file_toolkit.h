@@ -52,6 +52,10 @@ Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path);
 // Writes the file's contents through the file being written.
 using FileWriter = std::function<Status(WritableFile&)>;
 
+// Makes `folder` when it is not there yet, and flushes the folder above it so that the new folder
+// survives a power cut. A folder already there is left as it is.
+Status MakeFolderDurably(FileSystem& fs, const std::string& folder);
+
 // Writes a new file at `path` through `write` and forces it to the disk. A leftover of that name
 // (an earlier interrupted run's) is removed first, never written through. On failure the new file
 // is removed again.

@@ -144,17 +144,28 @@ Status CheckRoom(const Table& t, uint64_t added) {
   return Status::Ok();
 }
 
+// The copy of an archive's item in override is new: a file of that name (in any letter case)
+// that appeared there since the item was opened from its archive is somebody's work, not to be
+// written over.
+Status CheckOverrideCopyIsNew(FileSystem& fs, const std::string& copy) {
+  const std::string folder = FolderForSync(copy);
+  if (!fs.IsFolder(folder)) return Status::Ok();
+  VARNELLE_ASSIGN_OR_RETURN(auto there, FindNameIgnoringCase(fs, folder, DisplayName(copy)));
+  if (!there) return Status::Ok();
+  return Status::Error(*there + " appeared in the override folder since the item was opened "
+                                "from the game's archives; open it again.");
+}
+
 Status CheckItem(FileSystem& fs, const ItemToSave& item) {
   const std::string name = DisplayName(item.path);
   if (item.archive_bytes) {
     VARNELLE_RETURN_IF_ERROR(CheckItemHead(*item.archive_bytes, name));
-    // The copy in override is new: a file that appeared there since the item was opened from
-    // its archive is somebody's work, not to be written over.
-    if (fs.Exists(item.path)) {
-      return Status::Error(name + " appeared in the override folder since the item was opened "
-                                  "from the game's archives; open it again.");
-    }
+    VARNELLE_RETURN_IF_ERROR(CheckOverrideCopyIsNew(fs, item.path));
     const std::string folder = FolderForSync(item.path);
+    if (!fs.IsFolder(folder) && fs.Exists(folder)) {
+      return Status::Error(DisplayName(folder) + " in the game folder is a file, not a folder, so " +
+                           name + " cannot be written there.");
+    }
     const std::string writable = fs.IsFolder(folder) ? folder : FolderForSync(folder);
     if (!fs.IsWritable(writable)) {
       return Status::Error("The " + DisplayName(folder) + " folder is read-only, so " + name +
@@ -294,11 +305,10 @@ Status WriteOverrideCopy(FileSystem& fs, const ItemToSave& item,
   for (size_t k = 0; k < refs.size(); ++k) {
     PutU32(bytes, kItemRefOffsets[k], static_cast<uint32_t>(refs[k]));
   }
-  const std::string folder = FolderForSync(item.path);
-  if (!fs.IsFolder(folder)) {
-    VARNELLE_RETURN_IF_ERROR(fs.CreateFolder(folder));
-    VARNELLE_RETURN_IF_ERROR(fs.SyncFolder(FolderForSync(folder)));
-  }
+  VARNELLE_RETURN_IF_ERROR(MakeFolderDurably(fs, FolderForSync(item.path)));
+  // Checked again at the last moment: a mod may have put its own copy there while the tables
+  // were written.
+  VARNELLE_RETURN_IF_ERROR(CheckOverrideCopyIsNew(fs, item.path));
   VARNELLE_RETURN_IF_ERROR(
       ReplaceFileWhole(fs, item.path, [&](WritableFile& out) { return out.Append(bytes); }));
   written = true;

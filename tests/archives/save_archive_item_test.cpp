@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "archives/game_items.h"
 #include "items/item_refs.h"
@@ -80,15 +81,43 @@ TEST_F(ArchiveItemSaveTest, TheCopyInOverridePointsAtTheNewStringsAndTheArchiveS
   EXPECT_EQ(found->source, kOverrideSource);
 }
 
-TEST_F(ArchiveItemSaveTest, ACopyThatAppearedMeanwhileIsNotWrittenOver) {
-  MakeGame();
-  stdfs::create_directory(game_ / "override");
-  WriteFile(game_ / "override/SW1H01.ITM", "somebody's own work");
-  const auto before = FolderContents(game_.path());
-  SaveOutcome out = Save();
-  EXPECT_THAT(out.status.message(), HasSubstr("SW1H01.ITM appeared in the override folder"));
-  EXPECT_THAT(out.status.message(), HasSubstr("Nothing was saved."));
-  EXPECT_EQ(FolderContents(game_.path()), before);
+// What stands in override's way is found before anything is written: a copy that appeared
+// meanwhile, in any letter case, or a file where the override folder should be.
+TEST_F(ArchiveItemSaveTest, WhatStandsInTheCopysWayIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder&)> plant;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a copy of that name",
+       [](const TempFolder& g) {
+         stdfs::create_directory(g / "override");
+         WriteFile(g / "override/SW1H01.ITM", "somebody's own work");
+       },
+       "SW1H01.ITM appeared in the override folder"},
+      {"a copy in another letter case",
+       [](const TempFolder& g) {
+         stdfs::create_directory(g / "override");
+         WriteFile(g / "override/sw1h01.itm", "somebody's own work");
+       },
+       "sw1h01.itm appeared in the override folder"},
+      {"a file where the folder should be",
+       [](const TempFolder& g) { WriteFile(g / "override", "not a folder"); },
+       "override in the game folder is a file, not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(game_.path());
+    stdfs::create_directory(game_.path());
+    MakeGame();
+    c.plant(game_);
+    const auto before = FolderContents(game_.path());
+    SaveOutcome out = Save();
+    EXPECT_THAT(out.status.message(), HasSubstr(c.said));
+    EXPECT_THAT(out.status.message(), HasSubstr("Nothing was saved."));
+    EXPECT_EQ(FolderContents(game_.path()), before);
+  }
 }
 
 // A failure at every step: the table and the copy each as before (no copy) or as after, and
