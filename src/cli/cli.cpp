@@ -166,11 +166,16 @@ class Command {
   }
 
   // The texts to save, in the game's encoding: the ones given, the item's own for the others (a
-  // missing text is saved as an empty one).
+  // text the item has none for is saved as an empty one; one the table could not give is
+  // refused, so that a save never puts an empty text in place of one that is there).
   Result<std::array<std::string, 4>> TextsToSave(const ItemTexts& current) {
     std::array<std::string, 4> texts;
     for (size_t k = 0; k < 4; ++k) {
       if (!inv_.texts[k]) {
+        if (current[k].missing == MissingText::kUnreadable) {
+          return Status::Error("The " + std::string(kSlotNames[k]) +
+                               " could not be read, so it cannot be kept: " + current[k].why);
+        }
         texts[k] = current[k].bytes;
         continue;
       }
@@ -220,6 +225,12 @@ class Command {
   }
 
   int Import() {
+    // A table that cannot take the texts is found before the item is installed.
+    if (inv_.save) {
+      if (Status st = IndexGame(fs_, game_); !st.ok()) {
+        return Fail("Nothing was installed: " + st.message());
+      }
+    }
     auto imported =
         ImportPackage(fs_, inv_.package, game_.folder(), DisplayName(game_.layout.override_folder));
     if (!imported) return Fail(imported.message());
@@ -229,7 +240,13 @@ class Command {
                    "import with --save to save them.\n";
       return kDone;
     }
-    return Save(ItemToSave{imported->item_path, std::nullopt}, imported->texts);
+    if (int status = Save(ItemToSave{imported->item_path, std::nullopt}, imported->texts);
+        status != kDone) {
+      *env_.err << "varnelle-cli: The item stays installed, but its texts were not saved; "
+                   "save them with the set command.\n";
+      return status;
+    }
+    return kDone;
   }
 
   // A JSON string.

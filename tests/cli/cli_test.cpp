@@ -209,6 +209,22 @@ TEST_F(CliTest, ExportThenImportIntoAnotherGameGivesTheSameItemAndTexts) {
   }
 }
 
+// import --save into a game whose table cannot take the texts installs nothing: the item that
+// was there stays as it was.
+TEST_F(CliTest, ImportWithSaveIntoADamagedTableInstallsNothing) {
+  Ran exported = Run({"export", "SW1H01", (elsewhere_ / "SW1H01.KPX").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::string table = ReadFile(game_ / "Dialog.tlk");
+  table.resize(table.size() - 5);  // the last string runs past the end
+  WriteFile(game_ / "Dialog.tlk", table);
+  WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 0, 0, 0}));
+  const auto before = FolderContents(game_.path());
+  Ran imported = Run({"import", (elsewhere_ / "SW1H01.KPX").string(), "--save"});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_THAT(imported.err, HasSubstr("Nothing was installed"));
+  EXPECT_EQ(FolderContents(game_.path()), before);
+}
+
 // An Enhanced Edition: UTF-8 tables under lang/, the item inside the game's archives. A set
 // writes the item's copy to override and both tables take the strings; the archive stays.
 TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
