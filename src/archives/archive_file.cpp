@@ -261,6 +261,10 @@ class CompressedReader final : public InflatingReader {
   std::string SegmentName(size_t) const override { return "its compressed data"; }
 };
 
+// The shortest zlib stream: its 2-byte header, an empty final block of 2 bytes, its 4-byte
+// checksum.
+constexpr uint32_t kMinZlibStreamSize = 8;
+
 // BIFCV1.0: blocks of decompressed size, compressed size and zlib data, found one after the
 // other as reading goes on.
 class BlocksReader final : public InflatingReader {
@@ -294,6 +298,13 @@ class BlocksReader final : public InflatingReader {
     const uint32_t compressed = ReadU32(bytes, 4);
     if (!Fits(file_size_, next_header_ + 8, compressed)) {
       return Damaged(block + " ends past the end of the file");
+    }
+    // Every block holds data: a file of empty or near-empty blocks would otherwise cost the
+    // reader far more memory for its list of blocks than the file's own size.
+    if (length == 0) return Damaged(block + " is empty");
+    if (compressed < kMinZlibStreamSize) {
+      return Damaged(block + " holds " + Number(compressed) +
+                     " compressed bytes, too few for any zlib data");
     }
     if (length > compressed * kMaxZlibExpansion) {
       return Damaged(block + " declares " + Number(length) + " bytes, more than its " +

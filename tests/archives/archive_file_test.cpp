@@ -256,6 +256,10 @@ TEST(ArchiveFile, BlockArchiveWithLyingBlocksNamesTheBlock) {
        "ITEMS.BIF is damaged: block 1 gives only 200 of the 250 bytes it declares"},
       {blocks([](auto& b) { b[1].data.replace(4, 20, std::string(20, '\xFF')); }),
        "ITEMS.BIF is damaged: block 2 is not valid zlib data ("},
+      {blocks([](auto& b) { b.insert(b.begin() + 1, BifBlock{0, ""}); }),
+       "ITEMS.BIF is damaged: block 2 is empty"},
+      {blocks([](auto& b) { b.insert(b.begin() + 1, BifBlock{1, "\x78\x9C"}); }),
+       "ITEMS.BIF is damaged: block 2 holds 2 compressed bytes, too few for any zlib data"},
   };
   for (const auto& [bytes, message] : cases) {
     const std::string error = FirstError(bytes);
