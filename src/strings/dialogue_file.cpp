@@ -35,4 +35,9 @@ Result<DialogueHeader> ReadDialogueHeader(ReadableFile& file, const std::string&
   return h;
 }
 
+Status StringRunsPastTheEnd(const std::string& display_name, int64_t strref) {
+  return Status::Error(display_name + " is not a dialogue file (string " + std::to_string(strref) +
+                       " runs past the end of the file)");
+}
+
 }  // namespace varnelle

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/file_system.h"
 
 namespace varnelle {
@@ -32,6 +34,26 @@ struct DialogueHeader {
   uint32_t entries = 0;             // entries in the table, from string_data_offset
   uint64_t file_size = 0;
 };
+
+// Where an entry says its string lies: `length` bytes from `offset` in the string data.
+struct EntrySpan {
+  uint32_t offset = 0;
+  uint32_t length = 0;
+
+  // Whether the string lies inside string data of `data_size` bytes. A string with no bytes lies
+  // nowhere, whatever its offset says.
+  bool FitsIn(uint64_t data_size) const {
+    return length == 0 || uint64_t{offset} + length <= data_size;
+  }
+};
+
+// The span of the entry whose kEntrySize bytes are `entry`.
+inline EntrySpan ReadEntrySpan(std::string_view entry) {
+  return {ReadU32(entry, kEntryStringOffset), ReadU32(entry, kEntryLength)};
+}
+
+// The error for string `strref` of the dialogue file `display_name` running past its end.
+Status StringRunsPastTheEnd(const std::string& display_name, int64_t strref);
 
 // Reads and checks the header of an open dialogue file. The message names the file by
 // `display_name` and says what is wrong.

@@ -36,7 +36,6 @@ struct Table {
   // Entries taken from the other table's tail to bring this one in step, whole entries as they
   // stand there, then their strings' lengths and offsets in the other table's string data.
   std::string tail_entries;
-  const Table* tail_source = nullptr;
 
   std::string Shown() const { return DisplayName(name); }
   uint32_t TailCount() const { return static_cast<uint32_t>(tail_entries.size() / kEntrySize); }
@@ -46,6 +45,11 @@ struct Plan {
   std::vector<Table> tables;  // the main table first
   uint32_t count = 0;         // entries every table holds before the four new ones
   std::vector<std::string> notes;
+
+  // The table other than `t`: where its tail comes from when it is brought in step.
+  const Table& Other(const Table& t) const {
+    return &t == &tables.front() ? tables.back() : tables.front();
+  }
 };
 
 Status CheckTexts(const std::array<std::string, 4>& texts) {
@@ -102,20 +106,16 @@ Status PlanInStep(Plan& plan) {
   if (plan.tables.size() < 2) return Status::Ok();
   for (Table& t : plan.tables) {
     if (t.header.entries == plan.count) continue;
-    const Table& longer = &t == &plan.tables[0] ? plan.tables[1] : plan.tables[0];
+    const Table& longer = plan.Other(t);
     const uint32_t first = t.header.entries;
     const uint32_t n = plan.count - first;
-    t.tail_source = &longer;
     t.tail_entries.assign(size_t{n} * kEntrySize, '\0');
     VARNELLE_RETURN_IF_ERROR(
         longer.file->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize, t.tail_entries));
     for (uint32_t k = 0; k < n; ++k) {
-      const uint32_t length = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryLength);
-      const uint32_t offset = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryStringOffset);
-      if (length != 0 && uint64_t{offset} + length > longer.data_size) {
-        return Status::Error(longer.Shown() + " is not a dialogue file (string " +
-                             std::to_string(first + k) + " runs past the end of the file)");
-      }
+      const EntrySpan span = ReadEntrySpan(
+          std::string_view(t.tail_entries).substr(size_t{k} * kEntrySize, kEntrySize));
+      if (!span.FitsIn(longer.data_size)) return StringRunsPastTheEnd(longer.Shown(), first + k);
     }
     plan.notes.push_back(t.Shown() + " held " + std::to_string(n) + " string" +
                          (n == 1 ? "" : "s") + " fewer than " + longer.Shown() + "; " +
@@ -152,8 +152,9 @@ Status CheckOverrideCopyIsNew(FileSystem& fs, const std::string& copy) {
   if (!fs.IsFolder(folder)) return Status::Ok();
   VARNELLE_ASSIGN_OR_RETURN(auto there, FindNameIgnoringCase(fs, folder, DisplayName(copy)));
   if (!there) return Status::Ok();
-  return Status::Error(*there + " appeared in the override folder since the item was opened "
-                                "from the game's archives; open it again.");
+  return Status::Error(*there +
+                       " appeared in the override folder since the item was opened "
+                       "from the game's archives; open it again.");
 }
 
 Status CheckItem(FileSystem& fs, const ItemToSave& item) {
@@ -163,8 +164,9 @@ Status CheckItem(FileSystem& fs, const ItemToSave& item) {
     VARNELLE_RETURN_IF_ERROR(CheckOverrideCopyIsNew(fs, item.path));
     const std::string folder = FolderForSync(item.path);
     if (!fs.IsFolder(folder) && fs.Exists(folder)) {
-      return Status::Error(DisplayName(folder) + " in the game folder is a file, not a folder, so " +
-                           name + " cannot be written there.");
+      return Status::Error(DisplayName(folder) +
+                           " in the game folder is a file, not a folder, so " + name +
+                           " cannot be written there.");
     }
     const std::string writable = fs.IsFolder(folder) ? folder : FolderForSync(folder);
     if (!fs.IsWritable(writable)) {
@@ -236,7 +238,7 @@ std::string NewEntry(uint16_t flags, uint64_t offset, uint64_t length) {
 
 // The new table: the old one whole, then the tail that brings it in step, then the four new
 // strings, each string placed after the last byte of the old file with its offset written out.
-Status WriteTable(WritableFile& out, const Table& t, uint32_t count,
+Status WriteTable(WritableFile& out, const Table& t, const Table& tail_source, uint32_t count,
                   const std::array<std::string, 4>& texts) {
   ReadableFile& in = *t.file;
   const uint32_t d = t.header.string_data_offset;
@@ -271,9 +273,8 @@ Status WriteTable(WritableFile& out, const Table& t, uint32_t count,
     const uint32_t length = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryLength);
     const uint32_t from = ReadU32(t.tail_entries, size_t{k} * kEntrySize + kEntryStringOffset);
     if (length == 0) continue;
-    const Table& source = *t.tail_source;
-    VARNELLE_RETURN_IF_ERROR(
-        out.AppendFrom(*source.file, source.header.string_data_offset + uint64_t{from}, length));
+    VARNELLE_RETURN_IF_ERROR(out.AppendFrom(
+        *tail_source.file, tail_source.header.string_data_offset + uint64_t{from}, length));
   }
   std::string joined;
   for (const auto& text : texts) joined += text;
@@ -299,8 +300,8 @@ Status WriteBackup(FileSystem& fs, const Table& t) {
 }
 
 // Step 5 for an item of the archives: its copy in override, written whole.
-Status WriteOverrideCopy(FileSystem& fs, const ItemToSave& item,
-                         const std::array<int32_t, 4>& refs, bool& written) {
+Status WriteOverrideCopy(FileSystem& fs, const ItemToSave& item, const std::array<int32_t, 4>& refs,
+                         bool& written) {
   std::string bytes = *item.archive_bytes;
   for (size_t k = 0; k < refs.size(); ++k) {
     PutU32(bytes, kItemRefOffsets[k], static_cast<uint32_t>(refs[k]));
@@ -338,8 +339,8 @@ std::string NotChanged(const Plan& plan) {
 }
 
 // The index follows the main table once its new file is in place.
-void GrowIndex(StringIndex& index, const Table& main, uint32_t count,
-               const std::array<std::string, 4>& texts, std::array<int32_t, 4>& strrefs) {
+void GrowIndex(StringIndex& index, const Table& main, const std::array<std::string, 4>& texts,
+               std::array<int32_t, 4>& strrefs) {
   for (uint32_t k = 0; k < main.TailCount(); ++k) {
     index.Append(ReadU32(main.tail_entries, size_t{k} * kEntrySize + kEntryLength));
   }
@@ -348,7 +349,6 @@ void GrowIndex(StringIndex& index, const Table& main, uint32_t count,
     index.Append(static_cast<uint32_t>(texts[k].size()));
   }
   index.string_data_offset += int64_t{kEntrySize} * (main.TailCount() + 4);
-  index.entry_count_field = count + 4;
 }
 
 }  // namespace
@@ -397,8 +397,9 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
     return outcome;
   };
   for (const Table& t : plan.tables) {
-    Status st = WriteNewFile(
-        fs, t.scratch, [&](WritableFile& out) { return WriteTable(out, t, plan.count, texts); });
+    Status st = WriteNewFile(fs, t.scratch, [&](WritableFile& out) {
+      return WriteTable(out, t, plan.Other(t), plan.count, texts);
+    });
     // The new table is used as the old one was: same permissions, owner and group.
     if (st.ok()) st = fs.CopyAccess(t.target, t.scratch);
     if (!st.ok()) return fail_unchanged(st.message() + ".");
@@ -425,7 +426,7 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
   // The new strings are in the main table: the index follows it from here on, whatever happens
   // to the female table or the item.
   outcome.dialogue_replaced = true;
-  GrowIndex(index, main, plan.count, texts, outcome.strrefs);
+  GrowIndex(index, main, texts, outcome.strrefs);
 
   const std::string kept = main.Shown() + " now holds the four new texts, but ";
   const std::string save_again =

@@ -43,7 +43,6 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   const auto block = std::make_unique_for_overwrite<char[]>(block_bytes);
 
   index.string_data_offset = header->string_data_offset;
-  index.entry_count_field = header->entry_count_field;
   index.string_data_size = static_cast<int64_t>(header->file_size - header->string_data_offset);
   index.lengths.reserve(size_t{entries} + kRoomForSaves);
   index.offsets.reserve(size_t{entries} + kRoomForSaves);
@@ -61,20 +60,17 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
     const char* entry = block.get();
     uint64_t furthest = 0;
     for (uint32_t k = first; k < first + n; ++k, entry += kEntrySize) {
-      const std::string_view bytes(entry, kEntrySize);
-      const uint32_t length = ReadU32(bytes, kEntryLength);
-      const uint32_t offset = ReadU32(bytes, kEntryStringOffset);
-      lengths[k] = length;
-      offsets[k] = offset;
-      const uint64_t end = length == 0 ? 0 : uint64_t{offset} + length;
+      const EntrySpan span = ReadEntrySpan(std::string_view(entry, kEntrySize));
+      lengths[k] = span.length;
+      offsets[k] = span.offset;
+      const uint64_t end = span.length == 0 ? 0 : uint64_t{span.offset} + span.length;
       furthest = std::max(furthest, end);
     }
     // The search for which string runs past the end is only for the message.
     if (furthest > data_size) {
       uint32_t k = first;
-      while (lengths[k] == 0 || uint64_t{offsets[k]} + lengths[k] <= data_size) ++k;
-      return Status::Error(name + " is not a dialogue file (string " + std::to_string(k) +
-                           " runs past the end of the file)");
+      while (EntrySpan{offsets[k], lengths[k]}.FitsIn(data_size)) ++k;
+      return StringRunsPastTheEnd(name, k);
     }
   }
   return index;
@@ -129,15 +125,12 @@ Result<std::vector<std::optional<std::string>>> ReadStringsDirectly(
     std::string entry(kEntrySize, '\0');
     VARNELLE_RETURN_IF_ERROR(
         file->ReadAt(kDialogueHeaderSize + static_cast<uint64_t>(strref) * kEntrySize, entry));
-    const uint32_t length = ReadU32(entry, kEntryLength);
-    const uint32_t offset = ReadU32(entry, kEntryStringOffset);
-    if (length != 0 && uint64_t{offset} + length > data_size) {
-      return Status::Error(name + " is not a dialogue file (string " + std::to_string(strref) +
-                           " runs past the end of the file)");
-    }
-    std::string text(length, '\0');
-    if (length != 0) {
-      VARNELLE_RETURN_IF_ERROR(file->ReadAt(header.string_data_offset + uint64_t{offset}, text));
+    const EntrySpan span = ReadEntrySpan(entry);
+    if (!span.FitsIn(data_size)) return StringRunsPastTheEnd(name, strref);
+    std::string text(span.length, '\0');
+    if (span.length != 0) {
+      VARNELLE_RETURN_IF_ERROR(
+          file->ReadAt(header.string_data_offset + uint64_t{span.offset}, text));
     }
     texts[i] = std::move(text);
   }

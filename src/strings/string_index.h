@@ -17,7 +17,6 @@ struct StringIndex {
   std::vector<uint32_t> offsets;   // per strref, from the start of the string data
   int64_t string_data_offset = 0;  // where the string data begins in the file
   int64_t string_data_size = 0;    // bytes from string_data_offset to the end of the file
-  uint32_t entry_count_field = 0;  // what the header says the count is (not trusted)
 
   int64_t count() const { return static_cast<int64_t>(lengths.size()); }
   bool Has(int64_t strref) const { return strref >= 0 && strref < count(); }

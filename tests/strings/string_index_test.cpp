@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bytes.h"
+#include "strings/dialogue_file.h"
 #include "support/fixtures.h"
 #include "support/memory_fs.h"
 
@@ -81,7 +82,10 @@ TEST_F(StringIndexTest, FindsEachStringWhereItsEntrySaysItIs) {
     auto index = BuildStringIndex(fs_, path);
     ASSERT_TRUE(index.ok()) << index.message();
     ASSERT_EQ(index->count(), static_cast<int64_t>(c.texts.size()));
-    EXPECT_EQ(index->entry_count_field, 77u);
+    // The header's count says 77; the index counts the entries there are.
+    auto file = fs_.OpenForReading(path);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(ReadDialogueHeader(**file, "Dialog.tlk")->entry_count_field, 77u);
     for (size_t k = 0; k < c.texts.size(); ++k) EXPECT_EQ(Text(path, *index, k), c.texts[k]) << k;
   }
 }
