@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_toolkit.h"
+#include "strings/dialogue_file.h"
 
 namespace varnelle {
 namespace {
@@ -35,8 +36,8 @@ GameFiles GameFilesFromEntries(FileSystem& fs, const std::string& folder,
                                const std::vector<FolderEntry>& entries, bool always_languages) {
   GameFiles files;
   files.chitin_key = FindEntry(entries, "chitin.key", false);
-  files.dialogue = FindEntry(entries, "dialog.tlk", false);
-  files.dialogue_female = FindEntry(entries, "dialogf.tlk", false);
+  files.dialogue = FindEntry(entries, kDialogueFileName, false);
+  files.dialogue_female = FindEntry(entries, kFemaleDialogueFileName, false);
   files.override_folder = FindEntry(entries, "override", true);
   files.lang_folder = FindEntry(entries, "lang", true);
   files.engine_lua = FindEntry(entries, "engine.lua", false);

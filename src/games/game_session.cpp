@@ -6,6 +6,7 @@
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
+#include "strings/save.h"
 
 namespace varnelle {
 
@@ -24,9 +25,9 @@ WindowsPathMapper WindowsPathMapperFromEnvironment(FileSystem& fs) {
 GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const LayoutOptions& options) {
   GameLayout layout;
   layout.game_folder = folder;
-  layout.dialogue = GameFile(fs, folder, kDialogueFileName);
-  const std::string female = GameFile(fs, folder, kFemaleDialogueFileName);
-  if (fs.Exists(female)) layout.dialogue_female = female;
+  DialogueTables tables = DialogueTablesIn(fs, folder);
+  layout.dialogue = std::move(tables.main);
+  layout.dialogue_female = std::move(tables.female);
   layout.override_folder = GameFile(fs, folder, "Override");
   layout.encoding = WindowsCodePageForLocale(options.user_locale);
   return layout;
