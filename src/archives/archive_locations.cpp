@@ -94,9 +94,7 @@ std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_
   std::vector<std::string> folders = {game_folder};
   const std::string ini = MatchCaseOnDisk(fs, JoinPath(game_folder, "baldur.ini"));
   if (!IsFile(fs, ini) || !mapper) return folders;
-  auto size = fs.FileSize(ini);
-  if (!size || *size > kMaxIniSize) return folders;
-  auto text = ReadWholeFile(fs, ini);
+  auto text = ReadWholeFile(fs, ini, kMaxIniSize, "the game's settings");
   if (!text) return folders;
   for (const std::string& alias : AliasFolders(*text)) {
     std::string native = mapper(alias);

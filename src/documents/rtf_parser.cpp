@@ -516,13 +516,7 @@ Result<RtfDocument> ParseRtf(std::string_view bytes, const std::string& name) {
 }
 
 Result<RtfDocument> ReadRtfFile(FileSystem& fs, const std::string& path) {
-  auto size = fs.FileSize(path);
-  if (!size) return size.status();
-  if (*size > kRtfMaxFileSize) {
-    return Status::Error(DisplayName(path) + " is too large for a rich-text document (" +
-                         std::to_string(*size) + " bytes)");
-  }
-  auto bytes = ReadWholeFile(fs, path);
+  auto bytes = ReadWholeFile(fs, path, kRtfMaxFileSize, "a rich-text document");
   if (!bytes) return bytes.status();
   return ParseRtf(*bytes, DisplayName(path));
 }

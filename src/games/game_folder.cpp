@@ -86,9 +86,13 @@ std::string NativePathInWinePrefix(FileSystem& fs, const std::string& wine_prefi
   return MatchCaseOnDisk(fs, path);
 }
 
+// Wine's machine hive is a few megabytes; one far larger is not read into memory.
+constexpr uint64_t kMaxHiveSize = 256u << 20;
+
 std::string FindGameFolderInWinePrefix(FileSystem& fs, const std::string& wine_prefix) {
   if (wine_prefix.empty()) return {};
-  auto hive = ReadWholeFile(fs, WithoutFinalSlashes(wine_prefix) + "/system.reg");
+  auto hive = ReadWholeFile(fs, WithoutFinalSlashes(wine_prefix) + "/system.reg", kMaxHiveSize,
+                            "a registry file");
   if (!hive) return {};
   WineRegistry registry(std::move(*hive));
   std::string folder;

@@ -180,15 +180,7 @@ std::optional<std::string> ReadLanguageSetting(std::string_view baldur_lua) {
 }
 
 Result<std::string> ReadSettingsFile(FileSystem& fs, const std::string& path) {
-  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
-  VARNELLE_ASSIGN_OR_RETURN(const uint64_t size, file->Size());
-  if (size > kMaxSettingsFileSize) {
-    return Status::Error(DisplayName(path) + " is too large for a settings file (" +
-                         std::to_string(size) + " bytes)");
-  }
-  std::string bytes(static_cast<size_t>(size), '\0');
-  VARNELLE_RETURN_IF_ERROR(file->ReadAt(0, bytes));
-  return bytes;
+  return ReadWholeFile(fs, path, kMaxSettingsFileSize, "a settings file");
 }
 
 }  // namespace varnelle

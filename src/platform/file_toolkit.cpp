@@ -1,6 +1,7 @@
 #include "platform/file_toolkit.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace varnelle {
@@ -122,8 +123,17 @@ std::string GameFile(FileSystem& fs, const std::string& game_folder, const std::
 }
 
 Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path) {
+  return ReadWholeFile(fs, path, std::numeric_limits<size_t>::max(), "memory");
+}
+
+Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path, uint64_t max_size,
+                                  std::string_view what) {
   VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
   VARNELLE_ASSIGN_OR_RETURN(const uint64_t size, file->Size());
+  if (size > max_size) {
+    return Status::Error(DisplayName(path) + " is too large for " + std::string(what) + " (" +
+                         std::to_string(size) + " bytes)");
+  }
   std::string bytes(static_cast<size_t>(size), '\0');
   VARNELLE_RETURN_IF_ERROR(file->ReadAt(0, bytes));
   return bytes;

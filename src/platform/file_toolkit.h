@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -48,6 +49,10 @@ std::string GameFile(FileSystem& fs, const std::string& game_folder, const std::
 
 // Reads a whole small file.
 Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path);
+// The same for a file that must not be larger than `max_size` bytes; the size checked is the
+// open file's, the one read. A larger file is an error: "NAME is too large for `what` (N bytes)".
+Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path, uint64_t max_size,
+                                  std::string_view what);
 
 // Writes the file's contents through the file being written.
 using FileWriter = std::function<Status(WritableFile&)>;
