@@ -29,10 +29,6 @@ constexpr size_t kWindowSize = 64 * 1024;
 constexpr size_t kReadStep = 1 << 20;
 
 // Whether `length` bytes from `offset` lie inside `size` bytes.
-bool Fits(uint64_t size, uint64_t offset, uint64_t length) {
-  return offset <= size && length <= size - offset;
-}
-
 std::string Number(uint64_t value) { return std::to_string(value); }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "platform/file_toolkit.h"
+#include "platform/folder_files.h"
+#include "platform/text_lines.h"
 
 namespace varnelle {
 namespace {
@@ -29,33 +31,15 @@ int AliasSlot(std::string_view key) {
   return -1;
 }
 
-bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         SameNameIgnoringCase(text.substr(text.size() - end.size()), end);
-}
-
-bool IsFile(FileSystem& fs, const std::string& path) {
-  return fs.Exists(path) && !fs.IsFolder(path);
-}
-
-// A folder as written without its final separators, so that two spellings compare equal.
-std::string_view WithoutFinalSeparators(std::string_view folder) {
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-    folder.remove_suffix(1);
-  }
-  return folder;
-}
-
 }  // namespace
 
 std::vector<std::string> AliasFolders(std::string_view ini_text) {
   std::array<std::vector<std::string>, 7> slots;
   std::array<bool, 7> seen{};
   bool in_alias = false;
-  while (!ini_text.empty()) {
-    const size_t end = std::min(ini_text.find('\n'), ini_text.size());
-    const std::string_view line = Trim(ini_text.substr(0, end));
-    ini_text.remove_prefix(std::min(end + 1, ini_text.size()));
+  TextLines lines(ini_text);
+  for (std::string_view raw; lines.Next(raw);) {
+    const std::string_view line = Trim(raw);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');
@@ -114,7 +98,7 @@ std::string FindArchive(FileSystem& fs, const std::vector<std::string>& folders,
   if (relative.empty()) return {};
   // BG's CD installs keep some archives compressed as .cbf in place of the .bif the key names.
   std::string stand_in;
-  if (EndsWithIgnoringCase(relative, ".bif")) {
+  if (HasExtension(relative, ".BIF")) {
     stand_in = relative.substr(0, relative.size() - 4) + ".cbf";
   }
   for (const std::string& folder : folders) {

@@ -9,6 +9,7 @@
 #include "archives/resource_key.h"
 #include "platform/bytes.h"
 #include "platform/file_toolkit.h"
+#include "platform/folder_files.h"
 
 namespace varnelle {
 namespace {
@@ -28,17 +29,11 @@ std::string FolderForMessages(const std::string& game_folder) {
   return game_folder.empty() ? "the working directory" : game_folder;
 }
 
-bool IsFile(FileSystem& fs, const std::string& path) {
-  return fs.Exists(path) && !fs.IsFolder(path);
-}
-
 // The resref of a file of override, or "" when the game would not take it for an item.
 std::string OverrideResref(const std::string& file_name) {
   constexpr size_t kExtension = sizeof kItemExtension - 1;
   if (file_name.size() <= kExtension || file_name.size() > kResrefMaxLength + kExtension) return {};
-  if (!SameNameIgnoringCase(file_name.substr(file_name.size() - kExtension), kItemExtension)) {
-    return {};
-  }
+  if (!HasExtension(file_name, kItemExtension)) return {};
   return UpperCaseName(file_name.substr(0, file_name.size() - kExtension));
 }
 

@@ -12,10 +12,6 @@ constexpr size_t kArchiveEntrySize = 12;
 constexpr size_t kResourceEntrySize = 14;
 
 // Whether `length` bytes from `offset` lie inside `size` bytes.
-bool Fits(uint64_t size, uint64_t offset, uint64_t length) {
-  return offset <= size && length <= size - offset;
-}
-
 // Text up to its first NUL, as the game's fixed-size and NUL-ended names are read.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 

@@ -16,9 +16,8 @@ bool NameLess(const LanguageFiles& a, const LanguageFiles& b) { return a.name < 
 
 std::string GameFolderPrefix(const std::string& folder) {
   if (folder.empty()) return folder;
-  std::string prefix = folder;
-  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-  return prefix.back() == '/' ? prefix : prefix + "/";
+  // The folder's own separator, so that "C:\BG\" stays "C:\BG\" on Windows.
+  return JoinPath(WithoutFinalSeparators(folder), "");
 }
 
 std::string FindEntry(const std::vector<FolderEntry>& entries, std::string_view name, bool folder) {

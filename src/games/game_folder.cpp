@@ -13,11 +13,6 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string WithoutFinalSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // The folder a drive letter stands for: the target of the prefix's drive link, or the link
 // itself when its target cannot be worked out. "" when the prefix has no such drive.
 std::string DriveFolder(FileSystem& fs, const std::string& wine_prefix, char letter) {
@@ -42,10 +37,10 @@ std::string DriveFolder(FileSystem& fs, const std::string& wine_prefix, char let
 
 std::string WinePrefixFromEnvironment() {
   const char* prefix = std::getenv("WINEPREFIX");
-  if (prefix && *prefix) return WithoutFinalSlashes(prefix);
+  if (prefix && *prefix) return WithoutFinalSeparators(prefix);
   const char* home = std::getenv("HOME");
   if (!home || !*home) return {};
-  const std::string folder = WithoutFinalSlashes(home);
+  const std::string folder = WithoutFinalSeparators(home);
   return folder == "/" ? "/.wine" : folder + "/.wine";
 }
 
@@ -76,7 +71,7 @@ std::string NativePathInWinePrefix(FileSystem& fs, const std::string& wine_prefi
     start = end + 1;
   }
 
-  std::string path = DriveFolder(fs, WithoutFinalSlashes(wine_prefix), windows_path[0]);
+  std::string path = DriveFolder(fs, WithoutFinalSeparators(wine_prefix), windows_path[0]);
   if (path.empty()) return {};
   for (const std::string& part : parts) {
     if (path.back() != '/') path += '/';
@@ -91,7 +86,7 @@ constexpr uint64_t kMaxHiveSize = 256u << 20;
 
 std::string FindGameFolderInWinePrefix(FileSystem& fs, const std::string& wine_prefix) {
   if (wine_prefix.empty()) return {};
-  auto hive = ReadWholeFile(fs, WithoutFinalSlashes(wine_prefix) + "/system.reg", kMaxHiveSize,
+  auto hive = ReadWholeFile(fs, WithoutFinalSeparators(wine_prefix) + "/system.reg", kMaxHiveSize,
                             "a registry file");
   if (!hive) return {};
   WineRegistry registry(std::move(*hive));

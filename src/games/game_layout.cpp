@@ -14,11 +14,6 @@ namespace {
 
 constexpr char kDefaultLocale[] = "en_US";
 
-std::string WithoutFinalSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // The language folder named `name` in any letter case; null when there is none.
 const LanguageFiles* FindLanguage(const std::vector<LanguageFiles>& languages,
                                   const std::string& name) {

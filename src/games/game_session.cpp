@@ -5,6 +5,7 @@
 #include "games/game_folder.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "platform/folder_files.h"
 #include "strings/dialogue_file.h"
 #include "strings/save.h"
 
@@ -55,8 +56,7 @@ Status IndexGame(FileSystem& fs, OpenedGame& game) {
   return Status::Ok();
 }
 
-Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder,
-                            const LayoutOptions& options,
+Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
                             const std::optional<std::string>& encoding, OpenedGame* fallback) {
   VARNELLE_ASSIGN_OR_RETURN(OpenedGame game, DescribeOpenedGame(fs, folder, options, encoding));
   if (Status st = IndexGame(fs, game); !st.ok()) {
@@ -81,7 +81,7 @@ Result<OpenedItem> OpenItemFile(FileSystem& fs, const OpenedGame& game, const st
 
 Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const std::string& name) {
   std::string resref = name;
-  if (resref.size() > 4 && SameNameIgnoringCase(resref.substr(resref.size() - 4), ".ITM")) {
+  if (HasExtension(resref, ".ITM")) {
     resref.resize(resref.size() - 4);
   }
   VARNELLE_ASSIGN_OR_RETURN(const GameItem found,

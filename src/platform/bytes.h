@@ -8,6 +8,12 @@
 
 namespace varnelle {
 
+// Whether `length` bytes from `offset` lie inside something of `size` bytes, without the sum
+// overflowing: the test every reader makes before it trusts an offset or a size it read.
+inline bool Fits(uint64_t size, uint64_t offset, uint64_t length) {
+  return offset <= size && length <= size - offset;
+}
+
 inline uint32_t ReadU32(std::string_view bytes, size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;

@@ -53,6 +53,19 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 #endif
 }
 
+std::string WithoutFinalSeparators(std::string_view path) {
+  size_t keep = 1;
+#ifdef _WIN32
+  if (path.size() >= 3 && path[1] == ':') keep = 3;  // "C:\"
+#endif
+  while (path.size() > keep && IsSeparator(path.back())) path.remove_suffix(1);
+  return std::string(path);
+}
+
+bool IsFile(FileSystem& fs, const std::string& path) {
+  return fs.Exists(path) && !fs.IsFolder(path);
+}
+
 std::string DisplayName(const std::string& path) {
   const size_t slash = LastSeparator(path);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -24,6 +24,11 @@ std::string DisplayName(const std::string& path);
 std::string FolderOf(const std::string& path);
 // The folder to sync for a path: its folder, or "." for a bare name.
 std::string FolderForSync(const std::string& path);
+// `path` without its final separators, so that two spellings of a folder compare equal; a root
+// ("/", "C:\") keeps the one it needs.
+std::string WithoutFinalSeparators(std::string_view path);
+// Whether `path` is there and is not a folder.
+bool IsFile(FileSystem& fs, const std::string& path);
 
 // --- Letter case ---
 // Game files are named by Windows programs that ignore letter case ("Dialog.tlk", "dialog.tlk",
