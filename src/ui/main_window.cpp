@@ -299,6 +299,7 @@ void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
   code_page_ = CodePage(QByteArray::fromStdString(
       game_.layout.encoding.empty() ? WindowsCodePageForLocale(context_.layout_options.user_locale)
                                     : game_.layout.encoding));
+  game_name_ = GameName();
   UpdateTitle();
   SayIfNoDialogueFile();
 }
@@ -345,7 +346,7 @@ void MainWindow::UpdateTitle() {
   std::optional<QString> item;
   if (item_open_) item = PathText(item_.name.empty() ? DisplayName(item_.path) : item_.name);
   setWindowTitle(
-      ComposeTitle(QString::fromLatin1(kProgramTitle), GameName(), item, HasUnsavedTexts()));
+      ComposeTitle(QString::fromLatin1(kProgramTitle), game_name_, item, HasUnsavedTexts()));
 }
 
 bool MainWindow::HasUnsavedTexts() const {
@@ -474,17 +475,16 @@ void MainWindow::ClearStatusMessage() {
   progress_bar_->show();
 }
 
-ItemTextBox* MainWindow::FocusedBox() const {
-  QWidget* focus = focusWidget();
+ItemTextBox* MainWindow::BoxOf(const QWidget* w) const {
   for (ItemTextBox* b : boxes_) {
-    if (focus && (focus == b || b->isAncestorOf(focus))) return b;
+    if (w && (w == b || b->isAncestorOf(w))) return b;
   }
   return nullptr;
 }
 
 void MainWindow::UpdateByteCount() {
   if (!progress_bar_) return;
-  ItemTextBox* focused = FocusedBox();
+  ItemTextBox* focused = BoxOf(focusWidget());
   if (!focused) {
     progress_bar_->setValue(0);
     progress_bar_->setTextVisible(false);
@@ -520,14 +520,8 @@ void MainWindow::BoxTextChanged() {
 }
 
 void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
-  auto box_of = [this](QWidget* w) -> ItemTextBox* {
-    for (ItemTextBox* b : boxes_) {
-      if (w && (w == b || b->isAncestorOf(w))) return b;
-    }
-    return nullptr;
-  };
-  ItemTextBox* from = box_of(old);
-  ItemTextBox* to = box_of(now);
+  ItemTextBox* from = BoxOf(old);
+  ItemTextBox* to = BoxOf(now);
   if (!from && !to) return;
   // Moving on to another box is moving on from the last command's message.
   if (from && to && from != to) ClearStatusMessage();
@@ -678,11 +672,7 @@ void MainWindow::ChooseGame() {
   if (dialog.exec() != QDialog::Accepted) return;
   preferences_->Remember(dialog.selection());
   // The item open belongs to the game before: it is closed first.
-  for (ItemTextBox* b : boxes_) b->SetText(QString());
-  SetStatusText(QString());
-  ClearStatusMessage();
-  import_unsaved_ = false;
-  EnableItemCommands(false);
+  ClearItem();
   item_ = OpenedItem{};
   OpenGameFolder(dialog.selection().folder, true);
   IndexTable();
@@ -690,12 +680,16 @@ void MainWindow::ChooseGame() {
 
 void MainWindow::CloseItem() {
   if (!MaySetItemAside()) return;
+  ClearItem();
+  UpdateTitle();
+}
+
+void MainWindow::ClearItem() {
   for (ItemTextBox* b : boxes_) b->SetText(QString());
   SetStatusText(QString());
   ClearStatusMessage();
   import_unsaved_ = false;
   EnableItemCommands(false);
-  UpdateTitle();
 }
 
 void MainWindow::ShowCommandsList() {

@@ -121,8 +121,11 @@ class MainWindow : public QMainWindow {
   // Makes the game in `folder` the one in use, with the language and encoding chosen for it,
   // and indexes its table; with `any` false, no game is in use.
   void OpenGameFolder(const std::string& folder, bool any);
-  // What the title calls the game in use; nullopt for none.
+  // What the title calls the game in use, worked out when the game is opened; nullopt for none.
   std::optional<QString> GameName() const;
+  // No item is open any more: the boxes and the status bar are emptied and the item's commands
+  // disabled.
+  void ClearItem();
   // Makes `item` the item being edited and shows its texts.
   void ShowItem(OpenedItem item);
   ItemTextBox* box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
@@ -143,15 +146,17 @@ class MainWindow : public QMainWindow {
   void SayIfNoDialogueFile();
   // The byte count of the box that has the focus against the game's limit, in the gauge.
   void UpdateByteCount();
-  ItemTextBox* FocusedBox() const;
+  // The text box `w` is or lies in; null for none.
+  ItemTextBox* BoxOf(const QWidget* w) const;
 
   AppContext context_;
 
   // The program state.
   std::shared_ptr<Preferences> preferences_;
-  OpenedGame game_;     // the game in use, its tables and its string index
-  CodePage code_page_;  // the encoding of its texts
-  OpenedItem item_;     // the item being edited
+  OpenedGame game_;                   // the game in use, its tables and its string index
+  CodePage code_page_;                // the encoding of its texts
+  std::optional<QString> game_name_;  // what the title calls it
+  OpenedItem item_;                   // the item being edited
   bool item_open_ = false;
   bool paint_then_index_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
