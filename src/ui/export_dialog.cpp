@@ -44,7 +44,8 @@ void ExportDialog::done(int result) {
 void ExportDialog::Export() {
   // A package already there is replaced only when the user says so; on No the dialog stays, to
   // pick another folder or cancel.
-  if (auto name = PackageNameFor(source_.item_name); name) {
+  const auto name = PackageNameFor(source_.item_name);
+  if (name) {
     const std::string path = JoinPath(PathBytes(ChosenFolder()), *name);
     if (fs().Exists(path) && !AskYesNo(this, QStringLiteral("Export Item"),
                                        QStringLiteral("%1 already exists in %2.\nReplace it?")
@@ -61,7 +62,7 @@ void ExportDialog::Export() {
     // An export that failed changed nothing: the item stays open and editable.
     emit busyChanged(false);
   };
-  if (auto name = PackageNameFor(source_.item_name); !name) return fail(name.message());
+  if (!name) return fail(name.message());
   auto texts = source_.texts ? source_.texts() : Result<PackageTexts>(PackageTexts{});
   if (!texts) return fail(texts.message());
   auto written = ExportPackage(fs(), source_.item_path, source_.item_name,

@@ -42,7 +42,7 @@ void ImportDialog::Import() {
   emit busyChanged(true);
   // Empty when nothing is selected and when the empty-list text is: neither names a package.
   const std::string name = ChosenFileName();
-  auto imported = name.size() < 4 ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
+  auto imported = name.empty() ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
                                   : ImportPackage(fs(), JoinPath(PathBytes(ChosenFolder()), name),
                                                   game_folder_, override_name_);
   if (!imported) {
