@@ -141,7 +141,8 @@ void ReadNamesFromOverride(FileSystem& fs, GameItem& item) {
   item.name_refs = NameRefs(head);
 }
 
-// Where the item `resref` is, without reading it.
+}  // namespace
+
 Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
                                 const WindowsPathMapper& mapper, const std::string& resref) {
   const std::string name = UpperCaseName(resref);
@@ -172,8 +173,6 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
                        " is not in the game: neither its override folder "
                        "nor chitin.key holds it");
 }
-
-}  // namespace
 
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
                                             const WindowsPathMapper& mapper) {

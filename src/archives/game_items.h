@@ -45,8 +45,14 @@ struct GameItem {
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,
                                             const WindowsPathMapper& mapper);
 
-// The row ListGameItems would give for `resref` (any letter case, without ".ITM"); an error
-// when the game has no such item.
+// Where the item `resref` (any letter case, without ".ITM") is, without reading its names: the
+// file in override, or the archive and locator chitin.key gives; an error when the game has no
+// such item.
+Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
+                                const WindowsPathMapper& mapper, const std::string& resref);
+
+// The row ListGameItems would give for `resref`, its names read; an error when the game has no
+// such item.
 Result<GameItem> FindGameItem(FileSystem& fs, const std::string& game_folder,
                               const WindowsPathMapper& mapper, const std::string& resref);
 

@@ -84,8 +84,9 @@ Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const st
   if (HasExtension(resref, ".ITM")) {
     resref.resize(resref.size() - 4);
   }
+  // Located, not found with its names: the names come from the texts the item is opened with.
   VARNELLE_ASSIGN_OR_RETURN(const GameItem found,
-                            FindGameItem(fs, game.folder(), game.mapper, resref));
+                            LocateGameItem(fs, game.folder(), game.mapper, resref));
   if (found.in_override) {
     VARNELLE_ASSIGN_OR_RETURN(OpenedItem item,
                               OpenItemFile(fs, game, found.path, DisplayName(found.path)));
