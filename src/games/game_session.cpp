@@ -57,12 +57,9 @@ Status IndexGame(FileSystem& fs, OpenedGame& game) {
 }
 
 Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
-                            const std::optional<std::string>& encoding, OpenedGame* fallback) {
+                            const std::optional<std::string>& encoding) {
   VARNELLE_ASSIGN_OR_RETURN(OpenedGame game, DescribeOpenedGame(fs, folder, options, encoding));
-  if (Status st = IndexGame(fs, game); !st.ok()) {
-    if (fallback) *fallback = game;
-    return st;
-  }
+  VARNELLE_RETURN_IF_ERROR(IndexGame(fs, game));
   return game;
 }
 

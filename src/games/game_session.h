@@ -38,12 +38,9 @@ WindowsPathMapper WindowsPathMapperFromEnvironment(FileSystem& fs);
 GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const LayoutOptions& options);
 
 // Describes the game in `folder` and indexes its dialogue table. `encoding`, when given, is
-// used instead of the game's own. A table that cannot be indexed is an error; its game is still
-// described, with an empty index, in `fallback` when it is given (the windows then start with
-// the game and no strings, as when its table is missing).
+// used instead of the game's own. A table that cannot be indexed is an error.
 Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,
-                            const std::optional<std::string>& encoding = std::nullopt,
-                            OpenedGame* fallback = nullptr);
+                            const std::optional<std::string>& encoding = std::nullopt);
 // Describes the game in `folder` without indexing its table: enough to show texts.
 Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,
                                       const LayoutOptions& options,

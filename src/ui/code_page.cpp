@@ -1,27 +1,13 @@
 #include "ui/code_page.h"
 
-#include <QLocale>
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include "games/encoding.h"
 
 namespace varnelle {
 
 CodePage::CodePage(QByteArray name) : name_(std::move(name)) {
   if (!QStringEncoder(name_.constData()).isValid()) name_ = "windows-1252";
-}
-
-QByteArray CodePage::NameForLocale(const QString& locale_name) {
-  return QByteArray::fromStdString(WindowsCodePageForLocale(locale_name.toStdString()));
-}
-
-CodePage CodePage::ForUserLocale() {
-  const std::string user_locale = UserLocaleFromEnvironment();
-  if (!user_locale.empty()) {
-    return CodePage(QByteArray::fromStdString(WindowsCodePageForLocale(user_locale)));
-  }
-  return CodePage(NameForLocale(QLocale::system().name()));
 }
 
 QString CodePage::Decode(std::string_view bytes) const {

@@ -15,10 +15,6 @@ class CodePage {
  public:
   // "windows-1252" and the like; any name Qt's converters know.
   explicit CodePage(QByteArray name);
-  // The code page for the user's language (windows-1252 when it is not known).
-  static CodePage ForUserLocale();
-  // The Windows code page of a language given as a locale name ("pl_PL.UTF-8", "ru", "C").
-  static QByteArray NameForLocale(const QString& locale_name);
 
   const QByteArray& name() const { return name_; }
   QString Decode(std::string_view bytes) const;
