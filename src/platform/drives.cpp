@@ -7,6 +7,9 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/file_toolkit.h"
+#include "platform/text_lines.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -91,29 +94,15 @@ std::vector<std::string_view> Fields(std::string_view line, size_t count) {
   return fields;
 }
 
-std::string LastComponent(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // Calls `use(mount_point, type)` for every line of the table that names an absolute mount point;
 // the mount point is unescaped and has no final separator.
 template <class Use>
 void ForEachMount(std::string_view table, Use use) {
-  size_t pos = 0;
-  while (pos < table.size()) {
-    size_t end = table.find('\n', pos);
-    if (end == std::string_view::npos) end = table.size();
-    const std::string_view line = table.substr(pos, end - pos);
-    pos = end + 1;
+  TextLines lines(table);
+  for (std::string_view line; lines.Next(line);) {
     const auto fields = Fields(line, 3);
     if (fields.size() < 3) continue;
-    const std::string mount_point = WithoutTrailingSlashes(Unescape(fields[1]));
+    const std::string mount_point = WithoutFinalSeparators(Unescape(fields[1]));
     if (mount_point.empty() || mount_point.front() != '/') continue;
     use(mount_point, fields[2]);
   }
@@ -123,7 +112,7 @@ void ForEachMount(std::string_view table, Use use) {
 
 std::vector<Drive> DrivesFromMountTable(std::string_view table, const std::string& home) {
   std::vector<Drive> drives = {{"/", "File System"}};
-  const std::string home_folder = WithoutTrailingSlashes(home);
+  const std::string home_folder = WithoutFinalSeparators(home);
   if (!home_folder.empty() && home_folder.front() == '/' && home_folder != "/") {
     drives.push_back({home_folder, "Home"});
   }
@@ -133,7 +122,7 @@ std::vector<Drive> DrivesFromMountTable(std::string_view table, const std::strin
   };
   ForEachMount(table, [&](const std::string& mount_point, std::string_view type) {
     if (IsPseudo(type) || !InUserPlace(mount_point) || known(mount_point)) return;
-    drives.push_back({mount_point, LastComponent(mount_point)});
+    drives.push_back({mount_point, DisplayName(mount_point)});
   });
   return drives;
 }

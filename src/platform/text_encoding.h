@@ -42,6 +42,14 @@ class TextEncoding {
   const char16_t* table_;  // the characters of bytes 0x80 to 0xFF; null for UTF-8
 };
 
+// The value of a hexadecimal digit, or -1 for any other character.
+inline int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, uint32_t code_point);
 // The character at `pos` of UTF-8 text and the position after it; nullopt for a malformed
