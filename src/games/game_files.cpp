@@ -16,8 +16,15 @@ bool NameLess(const LanguageFiles& a, const LanguageFiles& b) { return a.name < 
 
 std::string GameFolderPrefix(const std::string& folder) {
   if (folder.empty()) return folder;
-  // The folder's own separator, so that "C:\BG\" stays "C:\BG\" on Windows.
-  return JoinPath(WithoutFinalSeparators(folder), "");
+  const std::string bare = WithoutFinalSeparators(folder);
+  if (bare.back() == '/') return bare;  // a root keeps its own
+#ifdef _WIN32
+  if (bare.back() == '\\') return bare;
+  // A folder written with backslashes keeps them: "C:\BG\" stays "C:\BG\".
+  const size_t last = bare.find_last_of("/\\");
+  if (last != std::string::npos && bare[last] == '\\') return bare + '\\';
+#endif
+  return bare + '/';
 }
 
 std::string FindEntry(const std::vector<FolderEntry>& entries, std::string_view name, bool folder) {

@@ -9,6 +9,7 @@
 
 #include "platform/file_toolkit.h"
 #include "platform/text_lines.h"
+#include "platform/win32_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -173,14 +174,14 @@ std::vector<Drive> ListDrives() {
   for (int k = 0; k < 26; ++k) {
     if (!(mask & (1u << k))) continue;
     std::string root = std::string(1, static_cast<char>('A' + k)) + ":\\";
-    const std::wstring wide_root(root.begin(), root.end());
+    const std::wstring wide_root = Wide(root).value_or(std::wstring());
     wchar_t label[MAX_PATH + 1] = {};
-    char utf8[4 * (MAX_PATH + 1)] = {};  // the label in UTF-8, as every name in the program
+    std::string name;  // the label in UTF-8, as every name in the program
     if (GetVolumeInformationW(wide_root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
                               nullptr, 0)) {
-      WideCharToMultiByte(CP_UTF8, 0, label, -1, utf8, sizeof utf8, nullptr, nullptr);
+      name = Utf8(label, wcslen(label));
     }
-    drives.push_back({root, utf8});
+    drives.push_back({root, name});
   }
   SetThreadErrorMode(old_mode, nullptr);
   if (drives.empty()) drives.push_back({"C:\\", ""});

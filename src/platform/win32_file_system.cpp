@@ -16,6 +16,7 @@
 
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
+#include "platform/win32_text.h"
 
 namespace varnelle {
 namespace {
@@ -23,27 +24,6 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The largest piece one ReadFile or WriteFile call is given.
 constexpr uint64_t kLargestPiece = 1u << 30;
-
-std::optional<std::wstring> Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  if (utf8.find('\0') != std::string::npos) return std::nullopt;
-  const int size = static_cast<int>(std::min<size_t>(utf8.size(), INT_MAX));
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-  if (n <= 0) return std::nullopt;
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), n);
-  return wide;
-}
-
-std::string Utf8(const wchar_t* wide, size_t length) {
-  if (length == 0) return {};
-  const int size = static_cast<int>(std::min<size_t>(length, INT_MAX));
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
 
 // The system's sentence for an error code, without its final full stop, so that it reads as
 // the end of a sentence of ours ("Could not open Dialog.tlk: Access is denied").

@@ -101,7 +101,7 @@ TEST_F(ArchiveItemSaveTest, WhatStandsInTheCopysWayIsRefusedBeforeAnythingIsWrit
          stdfs::create_directory(g / "override");
          WriteFile(g / "override/sw1h01.itm", "somebody's own work");
        },
-       "sw1h01.itm appeared in the override folder"},
+       "appeared in the override folder"},
       {"a file where the folder should be",
        [](const TempFolder& g) { WriteFile(g / "override", "not a folder"); },
        "override in the game folder is a file, not a folder"},

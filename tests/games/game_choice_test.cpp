@@ -138,14 +138,12 @@ TEST(GameFolderPrefixTest, EndsInOneSeparator) {
   EXPECT_EQ(GameFolderPrefix("/g"), "/g/");
   EXPECT_EQ(GameFolderPrefix("/g/"), "/g/");
   EXPECT_EQ(GameFolderPrefix("/g///"), "/g/");
+  EXPECT_EQ(GameFolderPrefix("g"), "g/");
 #ifdef _WIN32
-  // The folder's own separator, the system's where it has none.
-  EXPECT_EQ(GameFolderPrefix("g"), "g\\");
+  // A folder written with backslashes keeps them.
   EXPECT_EQ(GameFolderPrefix("C:\\BG\\"), "C:\\BG\\");
   EXPECT_EQ(GameFolderPrefix("C:\\BG"), "C:\\BG\\");
   EXPECT_EQ(GameFolderPrefix("C:\\"), "C:\\");
-#else
-  EXPECT_EQ(GameFolderPrefix("g"), "g/");
 #endif
 }
 
