@@ -113,7 +113,7 @@ class Search {
       }
       const std::string next = JoinPath(resolved, name);
       if (OnNetwork(next)) return std::nullopt;
-      auto target = fs_.ResolveLinks(next);
+      auto target = fs_.ReadLink(next);  // one step: the next is checked first
       if (!target || *target == next) {
         resolved = next;
         continue;
@@ -132,7 +132,7 @@ class Search {
   std::optional<std::string> RealChild(const std::string& folder, const std::string& name) {
     const std::string child = JoinPath(folder, name);
     if (OnNetwork(child)) return std::nullopt;
-    auto target = fs_.ResolveLinks(child);
+    auto target = fs_.ReadLink(child);
     if (!target) return std::nullopt;
     return *target == child ? child : Real(*target);
   }

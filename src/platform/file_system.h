@@ -96,6 +96,12 @@ class FileSystem {
   // Where the name really leads: the path of the file or folder a link points at, links followed
   // to the end; the path itself when it is no link. A link that leads nowhere is an error.
   virtual Result<std::string> ResolveLinks(const std::string& path) = 0;
+  // Where the link `path` leads, one step only: its target, joined to the link's folder when it
+  // is relative; the path itself when it is no link. Only the link is looked at, never what it
+  // leads to, so that a caller can check each step before it is taken (the search for games never
+  // steps into a network file system). A system that cannot read a link's target follows it to
+  // the end instead.
+  virtual Result<std::string> ReadLink(const std::string& path) { return ResolveLinks(path); }
   // Gives the file `to` the access rights of the file `from` (permission bits, and owner and
   // group where the user may set them), so a replacement is used as the file it replaces was.
   virtual Status CopyAccess(const std::string& from, const std::string& to) = 0;

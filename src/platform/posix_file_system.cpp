@@ -262,16 +262,21 @@ class PosixFileSystem final : public FileSystem {
     std::string current = path;
     // As many links as the system itself follows before it gives up.
     for (int hops = 0; hops < 40; ++hops) {
-      struct stat st {};
-      if (::lstat(current.c_str(), &st) != 0) return ErrnoError("Could not open", current, errno);
-      if (!S_ISLNK(st.st_mode)) return current;
-      std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-      const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-      if (n < 0) return ErrnoError("Could not follow the link", current, errno);
-      target.resize(static_cast<size_t>(n));
-      current = target.starts_with('/') ? target : JoinPath(FolderOf(current), target);
+      VARNELLE_ASSIGN_OR_RETURN(std::string next, ReadLink(current));
+      if (next == current) return current;
+      current = std::move(next);
     }
     return Status::Error("Could not open " + DisplayName(path) + ": " + std::strerror(ELOOP));
+  }
+  Result<std::string> ReadLink(const std::string& path) override {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
+    if (!S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return ErrnoError("Could not follow the link", path, errno);
+    target.resize(static_cast<size_t>(n));
+    return target.starts_with('/') ? target : JoinPath(FolderOf(path), target);
   }
   Status CopyAccess(const std::string& from, const std::string& to) override {
     struct stat st {};

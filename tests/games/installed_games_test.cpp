@@ -84,9 +84,14 @@ class TouchRecorder final : public FileSystem {
     listed.push_back(p);
     return Touch(p).ListFolder(p);
   }
+  // Following links to the end looks at every step, the last one included; reading one link
+  // looks at the link only.
   Result<std::string> ResolveLinks(const std::string& p) override {
-    return Touch(p).ResolveLinks(p);
+    auto target = Touch(p).ResolveLinks(p);
+    if (target) Touched(*target);
+    return target;
   }
+  Result<std::string> ReadLink(const std::string& p) override { return Touch(p).ReadLink(p); }
   Status CopyAccess(const std::string& a, const std::string& b) override {
     return Touch(a).CopyAccess(a, Touched(b));
   }

@@ -154,6 +154,12 @@ Result<std::string> FaultFileSystem::ResolveLinks(const std::string& path) {
   return base_.ResolveLinks(path);
 }
 
+Result<std::string> FaultFileSystem::ReadLink(const std::string& path) {
+  auto st = Step("read link " + path);
+  if (!st) return st;
+  return base_.ReadLink(path);
+}
+
 Status FaultFileSystem::CopyAccess(const std::string& from, const std::string& to) {
   VARNELLE_RETURN_IF_ERROR(Step("copy access " + from + " -> " + to));
   return base_.CopyAccess(from, to);

@@ -41,6 +41,7 @@ class FaultFileSystem final : public FileSystem {
   Result<uint64_t> FileSize(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
+  Result<std::string> ReadLink(const std::string& path) override;
   Status CopyAccess(const std::string& from, const std::string& to) override;
 
  private:

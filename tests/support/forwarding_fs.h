@@ -38,6 +38,7 @@ class ForwardingFs : public FileSystem {
     return list_folder ? list_folder(p) : base().ListFolder(p);
   }
   Result<std::string> ResolveLinks(const std::string& p) override { return base().ResolveLinks(p); }
+  Result<std::string> ReadLink(const std::string& p) override { return base().ReadLink(p); }
   Status CopyAccess(const std::string& a, const std::string& b) override {
     return base().CopyAccess(a, b);
   }
