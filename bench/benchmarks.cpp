@@ -268,7 +268,7 @@ void BM_CopyFlush(benchmark::State& state, uint32_t count) {
 // where it can), the file flushed, renamed over the old one, the folder flushed. For each of
 // `files`, their folder flushed once at the end.
 void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& files,
-                     const std::string& folder) {
+                     const std::vector<std::string>& folders) {
   int64_t bytes = 0;
   for (auto _ : state) {
     for (const std::string& from : files) {
@@ -290,9 +290,11 @@ void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& fi
       if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
       bytes += static_cast<int64_t>(size);
     }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) state.SkipWithError("cannot flush the folder");
-    ::close(dir);
+    for (const std::string& folder : folders) {
+      int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir < 0 || ::fsync(dir) != 0) state.SkipWithError("cannot flush the folder");
+      ::close(dir);
+    }
   }
   state.SetBytesProcessed(bytes);
 }
@@ -305,7 +307,71 @@ void BM_DurableCopy(benchmark::State& state, uint32_t count, bool female) {
     std::filesystem::copy_file(folder + "Dialog.tlk", folder + "dialogF.tlk");
     files.push_back(folder + "dialogF.tlk");
   }
-  DurableCopyLoop(state, files, folder);
+  DurableCopyLoop(state, files, {folder});
+}
+
+// ---- Save into every language ------------------------------------------------------------------
+
+// An Enhanced Edition of 15 languages, two tables each, 100,000 strings a table.
+constexpr uint32_t kLanguageStrings = 100000;
+constexpr std::array<const char*, 15> kLocales = {
+    "cs_CZ", "de_DE", "en_US", "es_ES", "fr_FR", "hu_HU", "it_IT", "ja_JP",
+    "ko_KR", "pl_PL", "pt_BR", "ru_RU", "tr_TR", "uk_UA", "zh_CN"};
+
+// The game folder of `use`, its 30 tables flushed; en_US is the language edited.
+DialogueTables MakeLanguagesFolder(const std::string& use, std::string& folder) {
+  folder = MakeGameFolder(0, use);
+  DialogueTables tables;
+  tables.locale = "en_US";
+  for (const char* locale : kLocales) {
+    const std::string language = folder + "lang/" + locale + "/";
+    std::filesystem::create_directories(language);
+    LanguageTables names{locale, language + "dialog.tlk", language + "dialogF.tlk"};
+    for (const std::string* table : {&names.main, &names.female}) {
+      std::filesystem::copy_file(MasterDialogue(kLanguageStrings), *table);
+      SyncFile(*table);
+    }
+    if (names.locale == tables.locale) {
+      tables.main = names.main;
+      tables.female = names.female;
+    } else {
+      tables.other_languages.push_back(names);
+    }
+  }
+  const int32_t last = static_cast<int32_t>(kLanguageStrings) - 1;
+  WriteFile(folder + kItemName, MakeItem({last / 7, last / 3, last / 2, last}));
+  SyncFile(folder + kItemName);
+  return tables;
+}
+
+// A save into every language: 30 tables written and flushed, backed up, replaced, 15 folders
+// flushed, then the item. Every round appends four more strings to every table.
+void BM_SaveLanguages(benchmark::State& state) {
+  std::string folder;
+  const DialogueTables tables = MakeLanguagesFolder("save-languages", folder);
+  auto index = BuildStringIndex(RealFileSystem(), tables.main);
+  if (!index) return state.SkipWithError(index.message().c_str());
+  const auto texts = ItemTexts();
+  for (auto _ : state) {
+    SaveOutcome outcome =
+        SaveItemTexts(RealFileSystem(), tables, folder + kItemName, texts, *index);
+    if (!outcome.status.ok()) state.SkipWithError(outcome.status.message().c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kLocales.size() *
+                          static_cast<int64_t>(std::filesystem::file_size(tables.main)));
+}
+
+// Its limit: a durable copy of the 30 tables, each language folder flushed once.
+void BM_DurableCopyLanguages(benchmark::State& state) {
+  std::string folder;
+  const DialogueTables tables = MakeLanguagesFolder("durable-languages", folder);
+  std::vector<std::string> files = {tables.main, tables.female}, folders = {FolderOf(tables.main)};
+  for (const LanguageTables& language : tables.other_languages) {
+    files.push_back(language.main);
+    files.push_back(language.female);
+    folders.push_back(FolderOf(language.main));
+  }
+  DurableCopyLoop(state, files, folders);
 }
 
 // ---- Packages ----------------------------------------------------------------------------------
@@ -361,7 +427,7 @@ void BM_PackageDurableCopy(benchmark::State& state, bool package) {
     if (!written) return state.SkipWithError(written.message().c_str());
     file = *written;
   }
-  DurableCopyLoop(state, {file}, FolderOf(file));
+  DurableCopyLoop(state, {file}, {FolderOf(file)});
 }
 
 // ---- Memory of a save --------------------------------------------------------------------------
@@ -556,6 +622,9 @@ void RegisterAll() {
     Timed("save_two_tables/" + s, kMs, BM_Save, n, true);
     Timed("durable_copy_two/" + s, kMs, BM_DurableCopy, n, true);
   }
+  Timed("save_languages/" + std::to_string(kLanguageStrings), kMs, BM_SaveLanguages);
+  Timed("durable_copy_languages/" + std::to_string(kLanguageStrings), kMs,
+        BM_DurableCopyLanguages);
   Timed("package_durable_copy_1mb", kMs, BM_PackageDurableCopy, true);
   Timed("item_durable_copy_1mb", kMs, BM_PackageDurableCopy, false);
   Timed("cli/show", kMs, BM_CliShow);

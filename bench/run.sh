@@ -80,6 +80,8 @@ awk '
       line("save with dialogF.tlk", n, "save_two_tables/" n, "durable_copy_two/" n,
            "durable copy of both tables", "1.3")
     }
+    line("save into 15 languages, two tables each", "100000", "save_languages/100000",
+         "durable_copy_languages/100000", "durable copy of the 30 tables", "1.3")
     line("start-up to the shown window", "319127", "startup/varnelle/319127",
          "startup/empty_window", "empty Qt main window", "1.2")
     line("start-up to the shown window", "319127", "startup/varnelle/319127",

@@ -199,6 +199,7 @@ class Command {
               << DisplayName(game_.layout.dialogue) << "; the previous file is "
               << DisplayName(outcome.backup_path) << ".\n";
     if (item.archive_bytes) *env_.out << "The item was written to " << item.path << ".\n";
+    if (!outcome.languages_sentence.empty()) *env_.out << outcome.languages_sentence << "\n";
     for (const std::string& note : outcome.notes) *env_.err << "varnelle-cli: " << note << "\n";
     return kDone;
   }
@@ -240,7 +241,8 @@ class Command {
                    "import with --save to save them.\n";
       return kDone;
     }
-    if (int status = Save(ItemToSave{imported->item_path, std::nullopt}, imported->texts);
+    // The installed item still names the strings of the game it was packed in.
+    if (int status = Save(ItemToSave{imported->item_path, std::nullopt, true}, imported->texts);
         status != kDone) {
       *env_.err << "varnelle-cli: The item stays installed, but its texts were not saved; "
                    "save them with the set command.\n";

@@ -107,7 +107,13 @@ Result<GameLayout> DescribeGame(FileSystem& fs, const std::string& game_folder,
   layout.encoding = kEnhancedEditionEncoding;
   layout.override_folder =
       folder + (files.override_folder.empty() ? "override" : files.override_folder);
-  for (const LanguageFiles& language : files.languages) layout.locales.push_back(language.name);
+  for (const LanguageFiles& language : files.languages) {
+    layout.locales.push_back(language.name);
+    const std::string language_folder = folder + files.lang_folder + "/" + language.name + "/";
+    layout.languages.push_back(
+        {language.name, language_folder + language.dialogue,
+         language.dialogue_female.empty() ? "" : language_folder + language.dialogue_female});
+  }
 
   std::optional<std::string> engine_name;
   if (!files.engine_lua.empty()) {

@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "platform/status.h"
+#include "strings/save.h"
 
 namespace varnelle {
 
@@ -50,6 +51,9 @@ struct GameLayout {
   std::string locale;  // the language folder in use, spelled as on disk; "" for an original
   LocaleSource locale_source = LocaleSource::kNone;
   std::vector<std::string> locales;  // every language folder holding a table, by name
+  // The tables of every language folder, the one in use among them, in the order of `locales`;
+  // a save appends to all of them.
+  std::vector<LanguageTables> languages;
   std::string dialogue;              // the dialogue table
   std::string dialogue_female;       // dialogF.tlk beside it, or "" when there is none
   // The override folder, spelled as on disk; when missing, "override" in an Enhanced Edition

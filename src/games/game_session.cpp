@@ -34,6 +34,16 @@ GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const Layout
   return layout;
 }
 
+DialogueTables DialogueTablesOf(const GameLayout& layout) {
+  DialogueTables tables{layout.dialogue, layout.dialogue_female, {}, {}};
+  if (!layout.enhanced_edition) return tables;
+  tables.locale = layout.locale;
+  for (const LanguageTables& language : layout.languages) {
+    if (language.locale != layout.locale) tables.other_languages.push_back(language);
+  }
+  return tables;
+}
+
 ItemTexts OpenedGame::LookUp(FileSystem& fs, const ItemRefs& refs) const {
   return indexed ? LookUpItemTexts(fs, refs, layout.dialogue, index)
                  : LookUpItemTexts(fs, refs, layout.dialogue);

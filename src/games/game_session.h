@@ -14,6 +14,10 @@
 
 namespace varnelle {
 
+// The tables a save into the game described by `layout` appends to: its dialogue table (and the
+// female table beside it) and, in an Enhanced Edition, those of every other language folder.
+DialogueTables DialogueTablesOf(const GameLayout& layout);
+
 struct OpenedGame {
   GameLayout layout;
   // The index of the dialogue table, when it was built: a save needs it; showing a few texts
@@ -24,7 +28,8 @@ struct OpenedGame {
   WindowsPathMapper mapper;
 
   const std::string& folder() const { return layout.game_folder; }
-  DialogueTables tables() const { return {layout.dialogue, layout.dialogue_female}; }
+  // The tables a save appends to: the language in use and, in an Enhanced Edition, every other.
+  DialogueTables tables() const { return DialogueTablesOf(layout); }
   // The texts `refs` name in the game's table.
   ItemTexts LookUp(FileSystem& fs, const ItemRefs& refs) const;
 };

@@ -27,28 +27,40 @@ constexpr uint16_t kFlagsTokens = 4;
 // One table of the save, as the checks found it.
 struct Table {
   std::string name;     // as the game names it (it may be a link)
+  std::string shown;    // as messages name it: "dialog.tlk", or "fr_FR/dialog.tlk" among languages
   std::string target;   // the file the name leads to: the file replaced
   std::string scratch;  // the new table, written beside the target
   std::string backup;   // the previous table, kept beside the name
+  size_t language = 0;  // 0: the language edited; then the other languages in the order given
+  bool female = false;
   std::unique_ptr<ReadableFile> file;
   DialogueHeader header;
   uint64_t data_size = 0;  // bytes of string data
-  // Entries taken from the other table's tail to bring this one in step, whole entries as they
-  // stand there, then their strings' lengths and offsets in the other table's string data.
+  // Entries taken from the longest table's tail to bring this one in step, whole entries as
+  // they stand there, then their strings' lengths and offsets in that table's string data.
   std::string tail_entries;
+  // The table's own texts at the item's old strrefs; nullopt where it has no such strref.
+  std::array<std::optional<std::string>, 4> old_texts;
+  // The four strings this table takes.
+  std::array<std::string, 4> texts;
 
-  std::string Shown() const { return DisplayName(name); }
+  const std::string& Shown() const { return shown; }
   uint32_t TailCount() const { return static_cast<uint32_t>(tail_entries.size() / kEntrySize); }
 };
 
 struct Plan {
-  std::vector<Table> tables;  // the main table first
-  uint32_t count = 0;         // entries every table holds before the four new ones
+  // The edited language's main table first, then its female table, then the other languages'
+  // tables, each language's main table before its female one.
+  std::vector<Table> tables;
+  std::vector<std::string> locales;  // by language index
+  size_t source = 0;                 // the longest table: where a shorter one's tail comes from
+  uint32_t count = 0;                // entries every table holds before the four new ones
   std::vector<std::string> notes;
+  bool changed_any = false;
+  std::vector<bool> kept_own;  // by language index: kept its own wording of a changed text
 
-  // The table other than `t`: where its tail comes from when it is brought in step.
-  const Table& Other(const Table& t) const {
-    return &t == &tables.front() ? tables.back() : tables.front();
+  const Table* EditedFemale() const {
+    return tables.size() > 1 && tables[1].language == 0 ? &tables[1] : nullptr;
   }
 };
 
@@ -65,10 +77,11 @@ Status CheckTexts(const std::array<std::string, 4>& texts) {
 }
 
 // Opens one table and reads its header; nothing is written.
-Result<Table> OpenTable(FileSystem& fs, const std::string& name, const char* scratch_name,
-                        const char* backup_name) {
+Result<Table> OpenTable(FileSystem& fs, const std::string& name, const std::string& locale,
+                        const char* scratch_name, const char* backup_name) {
   Table t;
   t.name = name;
+  t.shown = locale.empty() ? DisplayName(name) : locale + "/" + DisplayName(name);
   if (!fs.Exists(name)) {
     return Status::Error(t.Shown() +
                          " was not found in the game folder, so there is nowhere to save the "
@@ -99,14 +112,32 @@ Status CheckAgainstIndex(FileSystem& fs, const Table& t, const StringIndex& inde
                        "Varnelle before saving.");
 }
 
-// Brings the shorter table in step: it takes the longer one's tail entries, texts and all, so
-// both hold the same strrefs before the new strings go on.
+// Lists names as a sentence does: "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+// Brings every shorter table in step: it takes the longest table's tail entries, texts and all,
+// so all hold the same strrefs before the new strings go on. The longest is the edited
+// language's main table when it is among them.
 Status PlanInStep(Plan& plan) {
-  for (Table& t : plan.tables) plan.count = std::max(plan.count, t.header.entries);
-  if (plan.tables.size() < 2) return Status::Ok();
+  for (const Table& t : plan.tables) plan.count = std::max(plan.count, t.header.entries);
+  for (size_t i = 0; i < plan.tables.size(); ++i) {
+    if (plan.tables[i].header.entries == plan.count) {
+      plan.source = i;
+      break;
+    }
+  }
+  const Table& longer = plan.tables[plan.source];
+  std::vector<std::string> short_tables;
+  uint32_t missing = 0;
   for (Table& t : plan.tables) {
     if (t.header.entries == plan.count) continue;
-    const Table& longer = plan.Other(t);
     const uint32_t first = t.header.entries;
     const uint32_t n = plan.count - first;
     t.tail_entries.assign(size_t{n} * kEntrySize, '\0');
@@ -117,12 +148,97 @@ Status PlanInStep(Plan& plan) {
           std::string_view(t.tail_entries).substr(size_t{k} * kEntrySize, kEntrySize));
       if (!span.FitsIn(longer.data_size)) return StringRunsPastTheEnd(longer.Shown(), first + k);
     }
-    plan.notes.push_back(t.Shown() + " held " + std::to_string(n) + " string" +
-                         (n == 1 ? "" : "s") + " fewer than " + longer.Shown() + "; " +
-                         (n == 1 ? "it was" : "they were") + " copied into it from " +
+    short_tables.push_back(t.Shown());
+    missing = n;
+  }
+  if (short_tables.size() == 1) {
+    plan.notes.push_back(short_tables[0] + " held " + std::to_string(missing) + " string" +
+                         (missing == 1 ? "" : "s") + " fewer than " + longer.Shown() + "; " +
+                         (missing == 1 ? "it was" : "they were") + " copied into it from " +
                          longer.Shown() + ", so both tables hold the same strings again.");
+  } else if (short_tables.size() > 1) {
+    plan.notes.push_back(Listed(short_tables) + " held fewer strings than " + longer.Shown() +
+                         "; the missing ones were copied into them from " + longer.Shown() +
+                         ", so every table holds the same strings again.");
   }
   return Status::Ok();
+}
+
+// The table's own texts at the item's old strrefs, read from its entries.
+Status ReadOldTexts(Table& t, const ItemRefs& refs) {
+  for (size_t k = 0; k < refs.size(); ++k) {
+    if (refs[k] < 0 || static_cast<uint32_t>(refs[k]) >= t.header.entries) continue;
+    std::string entry(kEntrySize, '\0');
+    VARNELLE_RETURN_IF_ERROR(
+        t.file->ReadAt(kDialogueHeaderSize + uint64_t(refs[k]) * kEntrySize, entry));
+    const EntrySpan span = ReadEntrySpan(entry);
+    if (!span.FitsIn(t.data_size)) return StringRunsPastTheEnd(t.Shown(), refs[k]);
+    std::string text(span.length, '\0');
+    if (span.length != 0) {
+      VARNELLE_RETURN_IF_ERROR(
+          t.file->ReadAt(t.header.string_data_offset + uint64_t{span.offset}, text));
+    }
+    t.old_texts[k] = std::move(text);
+  }
+  return Status::Ok();
+}
+
+// What every table takes, slot by slot (the rule is told in save.h).
+void ChooseTexts(Plan& plan, const std::array<std::string, 4>& texts, bool old_refs_known) {
+  plan.kept_own.assign(plan.locales.size(), false);
+  const Table& edited = plan.tables.front();
+  const Table* edited_female = plan.EditedFemale();
+  for (size_t k = 0; k < texts.size(); ++k) {
+    const std::optional<std::string>& before = edited.old_texts[k];
+    const bool changed = !old_refs_known || texts[k] != before.value_or(std::string());
+    plan.changed_any = plan.changed_any || changed;
+    for (Table& t : plan.tables) {
+      const std::optional<std::string>& own = t.old_texts[k];
+      if (!old_refs_known || (changed && t.language == 0)) {
+        t.texts[k] = texts[k];
+      } else if (!changed) {
+        if (own) {
+          t.texts[k] = *own;
+        } else if (t.female && edited_female && edited_female->old_texts[k]) {
+          t.texts[k] = *edited_female->old_texts[k];
+        } else {
+          t.texts[k] = texts[k];
+        }
+      } else {
+        // Another language's text that is no translation of its own takes the new text.
+        const bool untranslated =
+            !own || own->empty() || (before && *own == *before) ||
+            (edited_female && edited_female->old_texts[k] && *own == *edited_female->old_texts[k]);
+        if (untranslated) {
+          t.texts[k] = texts[k];
+        } else {
+          t.texts[k] = *own;
+          plan.kept_own[t.language] = true;
+        }
+      }
+    }
+  }
+}
+
+// Which languages took the changed texts, and the sentence that says so.
+void TellLanguages(const Plan& plan, SaveOutcome& outcome) {
+  if (plan.locales.size() < 2 || !plan.changed_any) return;
+  for (size_t l = 0; l < plan.locales.size(); ++l) {
+    (plan.kept_own[l] ? outcome.languages_kept : outcome.languages_took).push_back(plan.locales[l]);
+  }
+  const size_t n = plan.locales.size();
+  if (outcome.languages_kept.empty()) {
+    outcome.languages_sentence = n == 2 ? "The new texts went into both languages."
+                                        : "The new texts went into all " + std::to_string(n) +
+                                              " languages.";
+    return;
+  }
+  const bool one = outcome.languages_kept.size() == 1;
+  outcome.languages_sentence = "The new texts went into " +
+                               std::to_string(outcome.languages_took.size()) + " of " +
+                               std::to_string(n) + " languages; " +
+                               Listed(outcome.languages_kept) +
+                               (one ? " kept its own translation." : " kept their own translations.");
 }
 
 uint64_t TailTextBytes(const Table& t) {
@@ -133,7 +249,9 @@ uint64_t TailTextBytes(const Table& t) {
   return bytes;
 }
 
-Status CheckRoom(const Table& t, uint64_t added) {
+Status CheckRoom(const Table& t) {
+  uint64_t added = 0;
+  for (const auto& text : t.texts) added += text.size();
   const uint64_t grown =
       t.header.file_size + uint64_t{kEntrySize} * (t.TailCount() + 4) + TailTextBytes(t) + added;
   if (grown > kLargestTable) {
@@ -157,10 +275,11 @@ Status CheckOverrideCopyIsNew(FileSystem& fs, const std::string& copy) {
                        "from the game's archives; open it again.");
 }
 
-Status CheckItem(FileSystem& fs, const ItemToSave& item) {
+// Checks the item and gives its references as they are.
+Result<ItemRefs> CheckItem(FileSystem& fs, const ItemToSave& item) {
   const std::string name = DisplayName(item.path);
   if (item.archive_bytes) {
-    VARNELLE_RETURN_IF_ERROR(CheckItemHead(*item.archive_bytes, name));
+    VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ItemRefsOf(*item.archive_bytes, name));
     VARNELLE_RETURN_IF_ERROR(CheckOverrideCopyIsNew(fs, item.path));
     const std::string folder = FolderForSync(item.path);
     if (!fs.IsFolder(folder) && fs.Exists(folder)) {
@@ -173,13 +292,13 @@ Status CheckItem(FileSystem& fs, const ItemToSave& item) {
       return Status::Error("The " + DisplayName(folder) + " folder is read-only, so " + name +
                            " cannot be written there.");
     }
-    return Status::Ok();
+    return refs;
   }
-  VARNELLE_RETURN_IF_ERROR(ReadItemRefs(fs, item.path).status());
+  VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ReadItemRefs(fs, item.path));
   if (!fs.IsWritable(item.path)) {
     return Status::Error(name + " is read-only, so it cannot be pointed at new texts.");
   }
-  return Status::Ok();
+  return refs;
 }
 
 Status CheckWritable(FileSystem& fs, const Table& t) {
@@ -204,13 +323,24 @@ Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSav
                    const std::array<std::string, 4>& texts, const StringIndex& index) {
   VARNELLE_RETURN_IF_ERROR(CheckTexts(texts));
   Plan plan;
-  VARNELLE_ASSIGN_OR_RETURN(Table main, OpenTable(fs, tables.main, kMainScratchName, kBackupName));
-  VARNELLE_RETURN_IF_ERROR(CheckAgainstIndex(fs, main, index));
-  plan.tables.push_back(std::move(main));
-  if (!tables.female.empty()) {
-    VARNELLE_ASSIGN_OR_RETURN(Table female,
-                              OpenTable(fs, tables.female, kFemaleScratchName, kFemaleBackupName));
-    plan.tables.push_back(std::move(female));
+  const bool languages = !tables.locale.empty() && !tables.other_languages.empty();
+  std::vector<LanguageTables> all = {{tables.locale, tables.main, tables.female}};
+  all.insert(all.end(), tables.other_languages.begin(), tables.other_languages.end());
+  for (size_t l = 0; l < all.size(); ++l) {
+    const std::string locale = languages ? all[l].locale : std::string();
+    plan.locales.push_back(all[l].locale);
+    VARNELLE_ASSIGN_OR_RETURN(
+        Table main, OpenTable(fs, all[l].main, locale, kMainScratchName, kBackupName));
+    main.language = l;
+    if (l == 0) VARNELLE_RETURN_IF_ERROR(CheckAgainstIndex(fs, main, index));
+    plan.tables.push_back(std::move(main));
+    if (!all[l].female.empty()) {
+      VARNELLE_ASSIGN_OR_RETURN(Table female, OpenTable(fs, all[l].female, locale,
+                                                        kFemaleScratchName, kFemaleBackupName));
+      female.language = l;
+      female.female = true;
+      plan.tables.push_back(std::move(female));
+    }
   }
   for (const Table& t : plan.tables) {
     if (t.header.entry_count_field != t.header.entries) {
@@ -220,10 +350,12 @@ Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSav
     }
   }
   VARNELLE_RETURN_IF_ERROR(PlanInStep(plan));
-  uint64_t added = 0;
-  for (const auto& text : texts) added += text.size();
-  for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckRoom(t, added));
-  VARNELLE_RETURN_IF_ERROR(CheckItem(fs, item));
+  VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, CheckItem(fs, item));
+  if (!item.refs_from_another_game) {
+    for (Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(ReadOldTexts(t, refs));
+  }
+  ChooseTexts(plan, texts, !item.refs_from_another_game);
+  for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckRoom(t));
   for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckWritable(fs, t));
   return plan;
 }
@@ -238,8 +370,8 @@ std::string NewEntry(uint16_t flags, uint64_t offset, uint64_t length) {
 
 // The new table: the old one whole, then the tail that brings it in step, then the four new
 // strings, each string placed after the last byte of the old file with its offset written out.
-Status WriteTable(WritableFile& out, const Table& t, const Table& tail_source, uint32_t count,
-                  const std::array<std::string, 4>& texts) {
+Status WriteTable(WritableFile& out, const Table& t, const Table& tail_source, uint32_t count) {
+  const std::array<std::string, 4>& texts = t.texts;
   ReadableFile& in = *t.file;
   const uint32_t d = t.header.string_data_offset;
   const uint32_t added_entries = t.TailCount() + 4;
@@ -335,12 +467,15 @@ Status PatchItem(FileSystem& fs, const std::string& item_path, const std::array<
 
 std::string NotChanged(const Plan& plan) {
   if (plan.tables.size() == 1) return plan.tables[0].Shown() + " was not changed.";
-  return plan.tables[0].Shown() + " and " + plan.tables[1].Shown() + " were not changed.";
+  if (plan.tables.size() == 2) {
+    return plan.tables[0].Shown() + " and " + plan.tables[1].Shown() + " were not changed.";
+  }
+  return "No dialogue table was changed.";
 }
 
 // The index follows the main table once its new file is in place.
-void GrowIndex(StringIndex& index, const Table& main, const std::array<std::string, 4>& texts,
-               std::array<int32_t, 4>& strrefs) {
+void GrowIndex(StringIndex& index, const Table& main, std::array<int32_t, 4>& strrefs) {
+  const std::array<std::string, 4>& texts = main.texts;
   for (uint32_t k = 0; k < main.TailCount(); ++k) {
     index.Append(ReadU32(main.tail_entries, size_t{k} * kEntrySize + kEntryLength));
   }
@@ -398,7 +533,7 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
   };
   for (const Table& t : plan.tables) {
     Status st = WriteNewFile(fs, t.scratch, [&](WritableFile& out) {
-      return WriteTable(out, t, plan.Other(t), plan.count, texts);
+      return WriteTable(out, t, plan.tables[plan.source], plan.count);
     });
     // The new table is used as the old one was: same permissions, owner and group.
     if (st.ok()) st = fs.CopyAccess(t.target, t.scratch);
@@ -426,18 +561,18 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
   // The new strings are in the main table: the index follows it from here on, whatever happens
   // to the female table or the item.
   outcome.dialogue_replaced = true;
-  GrowIndex(index, main, texts, outcome.strrefs);
+  GrowIndex(index, main, outcome.strrefs);
 
   const std::string kept = main.Shown() + " now holds the four new texts, but ";
   const std::string save_again =
       " The item still shows its old texts; save again to point it at "
       "the new ones.";
-  if (plan.tables.size() > 1) {
-    const Table& female = plan.tables[1];
-    if (Status st = fs.Rename(female.scratch, female.target); !st.ok()) {
-      (void)fs.Remove(female.scratch);
-      outcome.status = Status::Error(kept + female.Shown() +
-                                     " could not be replaced: " + st.message() + "." + save_again);
+  for (size_t i = 1; i < plan.tables.size(); ++i) {
+    const Table& t = plan.tables[i];
+    if (Status st = fs.Rename(t.scratch, t.target); !st.ok()) {
+      for (size_t j = i; j < plan.tables.size(); ++j) (void)fs.Remove(plan.tables[j].scratch);
+      outcome.status = Status::Error(kept + t.Shown() + " could not be replaced: " + st.message() +
+                                     "." + save_again);
       return outcome;
     }
   }
@@ -465,7 +600,10 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
                                    "disk: " +
                                    st.message() + ".");
   }
-  if (outcome.status.ok()) outcome.notes = std::move(plan.notes);
+  if (outcome.status.ok()) {
+    outcome.notes = std::move(plan.notes);
+    TellLanguages(plan, outcome);
+  }
   return outcome;
 }
 

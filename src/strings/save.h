@@ -2,17 +2,35 @@
 // (and to the female table beside it, at the same strrefs), and the item's four references point
 // at them. No existing string is ever changed.
 //
+// An Enhanced Edition keeps one pair of tables per language (lang/<language>/dialog.tlk and
+// dialogF.tlk) and one item for all of them: a save appends the four strings at the same strrefs
+// to every table of every language, so that the item names its texts in whichever language the
+// game is played. Tables that fell behind the longest are first brought in step with it (its
+// missing tail, texts and all). What each table takes, slot by slot:
+//   - a text the user did not change: the table's own text at the item's old strref, so every
+//     language, and each table of a pair, keeps its own wording; where the table has no such
+//     strref, the edited language's text;
+//   - a changed text: the new text in both tables of the language edited; in another language's
+//     table the new text where its old text was the edited language's old text (never
+//     translated) or it had none (missing or empty); otherwise it keeps its own, so that a
+//     translation is never overwritten by another language's words.
+// "Changed" means differing from the edited language's main table at the item's old strref. An
+// item whose references name another game's strings (one just installed from a package) has no
+// old texts here: every table takes the texts given.
+//
 // The order keeps the game whole whatever fails, even a killed program or a power cut:
 //   1. everything is checked before anything is written;
 //   2. each new table is written completely under a scratch name beside the file it replaces
 //      (DialNew.tlk, DialFNew.tlk) and flushed;
 //   3. each backup (dialog.bak, dialogF.bak) becomes the table as it is now (a second name for the
 //      same bytes where the file system allows, a flushed copy elsewhere), replaced atomically;
-//   4. each scratch file is renamed over its table, and the folders flushed;
+//   4. each scratch file is renamed over its table, the edited language's main table first, and
+//      the folders flushed;
 //   5. only then the item's four references are patched and flushed.
 // A table is therefore never missing or partial, and the item never points at strings a table
 // lacks. A failure at step 5 leaves four unreferenced strings, which is harmless, like an earlier
-// save of the same item. A table that is a link stays a link: the file it leads to is replaced.
+// save of the same item; a failure between two renames leaves tables out of step, which the next
+// save brings in step. A table that is a link stays a link: the file it leads to is replaced.
 #pragma once
 
 #include <array>
@@ -26,10 +44,22 @@
 
 namespace varnelle {
 
+// One language's tables in an Enhanced Edition.
+struct LanguageTables {
+  std::string locale;  // the language folder's name, as on disk: "fr_FR"
+  std::string main;    // its dialog.tlk
+  std::string female;  // its dialogF.tlk, or empty
+};
+
 // The string tables a save appends to.
 struct DialogueTables {
   std::string main;    // the table the string index describes, as the game names it
   std::string female;  // the female-protagonist table beside it (dialogF.tlk), or empty
+  // An Enhanced Edition: the language `main` belongs to, the one shown and edited ("en_US"), and
+  // every other language folder holding a table. Empty for an original game. When there are
+  // other languages, messages name each table with its language ("fr_FR/dialog.tlk").
+  std::string locale;
+  std::vector<LanguageTables> other_languages;
 };
 
 // The tables of a game kept in the game folder: Dialog.tlk, and dialogF.tlk when it is there,
@@ -45,9 +75,17 @@ struct SaveOutcome {
   std::array<int32_t, 4> strrefs{};
   // Where the main table as it was before the save was kept.
   std::string backup_path;
-  // What the user should know although the save went through (a count that was wrong, a female
-  // table brought in step).
+  // What the user should know although the save went through (a count that was wrong, tables
+  // brought in step: one note for all of them).
   std::vector<std::string> notes;
+  // Of a save into several languages that changed a text: the languages that took every changed
+  // text (the edited one first), and those that kept their own wording of one or more, in the
+  // order the tables were given. Both empty when there is one language or nothing changed.
+  std::vector<std::string> languages_took;
+  std::vector<std::string> languages_kept;
+  // The sentence for the status bar and the command line saying so ("The new texts went into 2
+  // of 3 languages; fr_FR kept its own translation."), or empty.
+  std::string languages_sentence;
 };
 
 // The item a save points at its new strings.
@@ -58,11 +96,14 @@ struct ItemToSave {
   // An item of the archives: its bytes, written whole at `path` with the new references, once
   // the tables are in place. The archive itself never changes.
   std::optional<std::string> archive_bytes;
+  // The item's references name strings of another game (an item just installed from a package):
+  // its old strrefs say nothing about its texts here, and every table takes the texts given.
+  bool refs_from_another_game = false;
 };
 
-// Appends `texts` (bytes, in slot order) to the tables, keeps each previous table as its backup,
-// and points the item at the new strings. `index` must be the index of the main table as it is
-// on disk; it grows with it.
+// Appends `texts` (bytes, in slot order, as the user left them in the edited language) to the
+// tables, keeps each previous table as its backup, and points the item at the new strings.
+// `index` must be the index of the main table as it is on disk; it grows with it.
 SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
                           const std::array<std::string, 4>& texts, StringIndex& index);
 inline SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables,

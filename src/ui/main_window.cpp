@@ -543,7 +543,10 @@ bool MainWindow::SaveTexts() {
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
   const DialogueTables tables = game_.tables();
-  SaveOutcome outcome = SaveItemTexts(fs(), tables, item_.ToSave(), *texts, game_.index);
+  ItemToSave item = item_.ToSave();
+  // An item just installed from a package still names the strings of the game it was packed in.
+  item.refs_from_another_game = import_unsaved_;
+  SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, game_.index);
   SetStatusText(before);
   if (!outcome.status.ok()) {
     ShowError(this, QString::fromStdString(outcome.status.message()));
@@ -567,6 +570,9 @@ bool MainWindow::SaveTexts() {
   if (was_in_archive) {
     said += QStringLiteral("; %1 is now in %2")
                 .arg(PathText(item_.name), PathText(DisplayName(game_.layout.override_folder)));
+  }
+  if (!outcome.languages_sentence.empty()) {
+    said += QStringLiteral(". ") + QString::fromStdString(outcome.languages_sentence);
   }
   ShowStatusMessage(said);
   QApplication::beep();

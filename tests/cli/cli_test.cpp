@@ -226,7 +226,8 @@ TEST_F(CliTest, ImportWithSaveIntoADamagedTableInstallsNothing) {
 }
 
 // An Enhanced Edition: UTF-8 tables under lang/, the item inside the game's archives. A set
-// writes the item's copy to override and both tables take the strings; the archive stays.
+// writes the item's copy to override and the tables of every language take the strings at the
+// same strrefs, a translation keeping its own words; the archive stays.
 TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
   TempFolder game;
   TempFolder elsewhere;
@@ -235,6 +236,8 @@ TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
   stdfs::create_directory(game / "data");
   WriteFile(game / "lang/en_US/dialog.tlk", MakeDialogue({"Sword", "\u00C9p\u00E9e longue"}));
   WriteFile(game / "lang/en_US/dialogF.tlk", MakeDialogue({"Sword", "\u00C9p\u00E9e longue"}));
+  stdfs::create_directories(game / "lang/fr_FR");
+  WriteFile(game / "lang/fr_FR/dialog.tlk", MakeDialogue({"Ep\u00E9e", "Longue \u00E9p\u00E9e"}));
   WriteFile(game / "data/ITEMS.BIF", testing::MakeBiff({{MakeLocator(0, 0), item}}));
   WriteFile(game / "chitin.key",
             testing::MakeResourceKey({{"data\\ITEMS.BIF", 0, 1}},
@@ -254,6 +257,8 @@ TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
       elsewhere.path());
   ASSERT_EQ(set.status, 0) << set.err;
   EXPECT_THAT(set.out, HasSubstr("The item was written to " + folder + "/override/SW1H01.ITM"));
+  EXPECT_THAT(set.out, HasSubstr("The new texts went into 1 of 2 languages; fr_FR kept its own "
+                                 "translation.\n"));
   EXPECT_EQ(ReadItemRefs(RealFileSystem(), (game / "override/SW1H01.ITM").string()).value(),
             (ItemRefs{2, 3, 4, 5}));
   EXPECT_EQ(ReadFile(game / "data/ITEMS.BIF"), archive);
@@ -264,6 +269,9 @@ TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
               "\u00C9p\u00E9e de <CHARNAME>")
         << table;
   }
+  EXPECT_EQ(testing::GameReads(ReadFile(game / "lang/fr_FR/dialog.tlk")),
+            (std::vector<std::string>{"Ep\u00E9e", "Longue \u00E9p\u00E9e", "Ep\u00E9e",
+                                      "Longue \u00E9p\u00E9e", "", "Longue \u00E9p\u00E9e"}));
   Ran again = RunCli({"--game", folder, "show", "SW1H01"}, elsewhere.path());
   EXPECT_THAT(again.out, HasSubstr("Identified name (strref 3): \u00C9p\u00E9e de <CHARNAME>"));
 }

@@ -143,6 +143,31 @@ TEST_F(FemaleTableTest, ATableThatFellBehindIsBroughtInStep) {
   }
 }
 
+// A text the user left alone keeps each table's own wording: a female main character keeps
+// hers. A changed text goes into both.
+TEST_F(FemaleTableTest, UntouchedTextsKeepTheFemaleTablesOwnWording) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"He", "His ring", "A ring he wears."}));
+  WriteFile(game_ / "dialogF.tlk", MakeDialogue({"She", "Her ring", "A ring she wears."}));
+  WriteFile(game_ / "RUBY.ITM", MakeItem({1, 1, 2, -1}));
+  auto index = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
+  ASSERT_TRUE(index.ok());
+  // Unidentified name and description as they were; identified name and description changed.
+  SaveOutcome out =
+      SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), game_.prefix()),
+                    (game_ / "RUBY.ITM").string(),
+                    {"His ring", "Ruby ring", "A ring he wears.", "It glows."}, *index);
+  ASSERT_TRUE(out.status.ok()) << out.status.message();
+  EXPECT_EQ(Refs(), (ItemRefs{3, 4, 5, 6}));
+  const auto male = GameReads(ReadFile(game_ / "Dialog.tlk"));
+  const auto female = GameReads(ReadFile(game_ / "dialogF.tlk"));
+  EXPECT_EQ(std::vector<std::string>(male.begin() + 3, male.end()),
+            (std::vector<std::string>{"His ring", "Ruby ring", "A ring he wears.", "It glows."}));
+  EXPECT_EQ(std::vector<std::string>(female.begin() + 3, female.end()),
+            (std::vector<std::string>{"Her ring", "Ruby ring", "A ring she wears.", "It glows."}));
+  // One language: nothing to say of languages.
+  EXPECT_EQ(out.languages_sentence, "");
+}
+
 TEST_F(FemaleTableTest, ADamagedOrReadOnlyFemaleTableStopsTheSaveBeforeAnythingIsWritten) {
   struct Case {
     const char* what;

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "games/game_layout.h"
+#include "games/game_session.h"
 #include "items/item_refs.h"
 #include "strings/save.h"
 #include "support/fixtures.h"
@@ -21,20 +23,32 @@ using testing::MakeItem;
 using testing::TempFolder;
 using testing::WriteFile;
 
-// Kills saves of a game of 2,000 strings (with its female table dialogF.tlk when `female`) at
+enum class Tables { kOne, kTwo, kThreeLanguages };
+
+// Kills saves of a game of 2,000 strings (with its female table dialogF.tlk, or as an Enhanced
+// Edition of three languages, en_US and fr_FR with both tables, de_DE with dialog.tlk alone) at
 // random moments. After every kill each table and backup is a valid dialogue file, and the item
 // points either at its old strings or at four complete new ones, in every table.
-void KillSavesAndCheck(bool female) {
+void KillSavesAndCheck(Tables kind) {
   TempFolder game;
   std::vector<std::string> strings;
   for (int i = 0; i < 2000; ++i) strings.push_back("string number " + std::to_string(i));
-  std::vector<std::string> tables = {(game / "Dialog.tlk").string()};
-  std::vector<std::string> backups = {(game / "dialog.bak").string()};
-  WriteFile(tables[0], MakeDialogue(strings));
-  if (female) {
-    tables.push_back((game / "dialogF.tlk").string());
-    backups.push_back((game / "dialogF.bak").string());
-    WriteFile(tables[1], MakeDialogue(strings));
+  std::vector<std::string> tables, backups;
+  auto add = [&](const std::string& folder, const char* name, const char* backup) {
+    tables.push_back((game / folder / name).string());
+    backups.push_back((game / folder / backup).string());
+    WriteFile(tables.back(), MakeDialogue(strings));
+  };
+  if (kind == Tables::kThreeLanguages) {
+    for (const char* locale : {"en_US", "fr_FR", "de_DE"}) {
+      const std::string folder = std::string("lang/") + locale;
+      std::filesystem::create_directories(game / folder);
+      add(folder, "dialog.tlk", "dialog.bak");
+      if (std::string(locale) != "de_DE") add(folder, "dialogF.tlk", "dialogF.bak");
+    }
+  } else {
+    add(".", "Dialog.tlk", "dialog.bak");
+    if (kind == Tables::kTwo) add(".", "dialogF.tlk", "dialogF.bak");
   }
   const ItemRefs original = {1, 2, 3, -1};
   WriteFile(game / "RUBY.ITM", MakeItem(original));
@@ -71,8 +85,12 @@ void KillSavesAndCheck(bool female) {
   // Whatever the last kill left behind, the next save works and leaves the tables in step.
   auto index = BuildStringIndex(fs, tables[0]);
   ASSERT_TRUE(index.ok());
+  LayoutOptions options;
+  options.locale = "en_US";
+  auto layout = DescribeGame(fs, game.prefix(), options);
+  ASSERT_TRUE(layout.ok()) << layout.message();
   SaveOutcome out =
-      SaveItemTexts(fs, DialogueTablesIn(fs, game.prefix()), item, {"a", "b", "c", "d"}, *index);
+      SaveItemTexts(fs, DialogueTablesOf(*layout), item, {"a", "b", "c", "d"}, *index);
   ASSERT_TRUE(out.status.ok()) << out.status.message();
   const int32_t first = ReadItemRefs(fs, item).value()[0];
   for (const std::string& table : tables) {
@@ -83,9 +101,13 @@ void KillSavesAndCheck(bool female) {
   }
 }
 
-TEST(SaveKillTest, KilledSavesNeverBreakTheGame) { KillSavesAndCheck(false); }
+TEST(SaveKillTest, KilledSavesNeverBreakTheGame) { KillSavesAndCheck(Tables::kOne); }
 
-TEST(SaveKillTest, KilledTwoTableSavesLeaveBothTablesWhole) { KillSavesAndCheck(true); }
+TEST(SaveKillTest, KilledTwoTableSavesLeaveBothTablesWhole) { KillSavesAndCheck(Tables::kTwo); }
+
+TEST(SaveKillTest, KilledSavesIntoThreeLanguagesLeaveEveryTableWhole) {
+  KillSavesAndCheck(Tables::kThreeLanguages);
+}
 
 }  // namespace
 }  // namespace varnelle

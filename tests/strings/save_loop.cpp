@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/file_toolkit.h"
-#include "strings/dialogue_file.h"
+#include "games/game_layout.h"
+#include "games/game_session.h"
 #include "strings/save.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +12,16 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const std::string game = argv[1];
   FileSystem& fs = RealFileSystem();
-  auto index = BuildStringIndex(fs, GameFile(fs, game, kDialogueFileName));
+  // Every table of the game: an Enhanced Edition's languages, en_US edited.
+  LayoutOptions options;
+  options.locale = "en_US";
+  auto layout = DescribeGame(fs, game, options);
+  if (!layout) {
+    std::cerr << layout.message() << "\n";
+    return 1;
+  }
+  const DialogueTables tables = DialogueTablesOf(*layout);
+  auto index = BuildStringIndex(fs, tables.main);
   if (!index) {
     std::cerr << index.message() << "\n";
     return 1;
@@ -22,7 +31,7 @@ int main(int argc, char** argv) {
     // Texts long enough that a save takes a while and can be caught in the middle.
     std::array<std::string, 4> texts = {"Name " + tag, "True name " + tag,
                                         std::string(3000, 'u') + tag, std::string(9000, 'i') + tag};
-    SaveOutcome out = SaveItemTexts(fs, DialogueTablesIn(fs, game), argv[2], texts, *index);
+    SaveOutcome out = SaveItemTexts(fs, tables, argv[2], texts, *index);
     if (!out.status.ok()) {
       std::cerr << out.status.message() << "\n";
       return 1;

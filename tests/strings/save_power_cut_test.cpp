@@ -22,7 +22,49 @@ struct Game {
   std::string male;
   std::string female;   // empty: the game has no female table
   bool linked = false;  // Dialog.tlk is a link to a table in another folder
+  // An Enhanced Edition of three languages: en_US (edited) and fr_FR each with `male` and
+  // `female`, de_DE with `male` alone.
+  bool languages = false;
 };
+
+// One table of a game: where it is, what it holds before the save, where its backup goes.
+struct TableFile {
+  std::string path;
+  std::string before;
+  std::string backup;
+  std::string scratch;
+};
+
+std::vector<TableFile> TablesOf(const Game& game) {
+  if (!game.languages) {
+    std::vector<TableFile> tables = {
+        {"game/Dialog.tlk", game.male, "game/dialog.bak", "game/DialNew.tlk"}};
+    if (!game.female.empty()) {
+      tables.push_back({"game/dialogF.tlk", game.female, "game/dialogF.bak", "game/DialFNew.tlk"});
+    }
+    return tables;
+  }
+  std::vector<TableFile> tables;
+  for (const char* locale : {"en_US", "fr_FR", "de_DE"}) {
+    const std::string folder = std::string("game/lang/") + locale + "/";
+    tables.push_back({folder + "dialog.tlk", game.male, folder + "dialog.bak",
+                      folder + "DialNew.tlk"});
+    if (std::string(locale) != "de_DE") {
+      tables.push_back({folder + "dialogF.tlk", game.female, folder + "dialogF.bak",
+                        folder + "DialFNew.tlk"});
+    }
+  }
+  return tables;
+}
+
+DialogueTables DialogueTablesOf(const Game& game, FileSystem& fs) {
+  if (!game.languages) return DialogueTablesIn(fs, "game/");
+  return {"game/lang/en_US/dialog.tlk",
+          "game/lang/en_US/dialogF.tlk",
+          "en_US",
+          {{"fr_FR", "game/lang/fr_FR/dialog.tlk", "game/lang/fr_FR/dialogF.tlk"},
+           {"de_DE", "game/lang/de_DE/dialog.tlk", ""}}};
+}
 
 // The game folder on a fresh disk, and the outcome of a save on it, cut after `k` operations
 // (0: not cut).
@@ -38,7 +80,13 @@ std::unique_ptr<Run> SaveWithCut(const Game& game, bool hard_links, int k, bool 
   PowerCutFileSystem& fs = run->fs;
   fs.hard_links = hard_links;
   fs.MakeFolderDurably("game");
-  if (game.linked) {
+  if (game.languages) {
+    fs.MakeFolderDurably("game/lang");
+    for (const char* locale : {"en_US", "fr_FR", "de_DE"}) {
+      fs.MakeFolderDurably(std::string("game/lang/") + locale);
+    }
+    for (const TableFile& t : TablesOf(game)) fs.PutDurably(t.path, t.before);
+  } else if (game.linked) {
     fs.MakeFolderDurably("shared");
     fs.PutDurably("shared/Dialog.tlk", game.male);
     fs.PutLinkDurably("game/Dialog.tlk", "shared/Dialog.tlk");
@@ -46,12 +94,13 @@ std::unique_ptr<Run> SaveWithCut(const Game& game, bool hard_links, int k, bool 
     fs.PutDurably("game/Dialog.tlk", game.male);
   }
   if (!game.female.empty()) fs.PutDurably("game/dialogF.tlk", game.female);
-  fs.PutDurably("game/dialog.bak", "an older backup");
+  fs.PutDurably(TablesOf(game).front().backup, "an older backup");
   fs.PutDurably("game/RUBY.ITM", MakeItem({0, 1, -1, 2}));
-  auto index = BuildStringIndex(fs, "game/Dialog.tlk");
+  auto index = BuildStringIndex(fs, TablesOf(game).front().path);
   EXPECT_TRUE(index.ok()) << index.message();
+  const DialogueTables tables = DialogueTablesOf(game, fs);
   fs.CutPowerAfter(k);
-  run->outcome = SaveItemTexts(fs, DialogueTablesIn(fs, "game/"), "game/RUBY.ITM",
+  run->outcome = SaveItemTexts(fs, tables, "game/RUBY.ITM",
                                {"Ruby", "<CHARNAME>'s Ruby", "", "It glows."}, *index);
   run->cut = fs.power_cut();
   if (drop) fs.DropUnflushed();
@@ -66,18 +115,22 @@ TEST(SavePowerCutTest, EveryCutLeavesTheGameWhole) {
       // Out of step: the female table is brought in step by the same save.
       {MakeDialogue(male), MakeDialogue({"A"})},
       {MakeDialogue(male), "", true},
+      {MakeDialogue(male), MakeDialogue({"A", "BB", "", "CCC"}), false, true},
   };
   for (const Game& game : games) {
     for (bool links : {true, false}) {
-      SCOPED_TRACE(std::string(game.female.empty() ? "one table" : "two tables") +
+      const std::vector<TableFile> tables = TablesOf(game);
+      SCOPED_TRACE(std::string(game.languages         ? "three languages"
+                               : game.female.empty() ? "one table"
+                                                     : "two tables") +
                    (game.linked ? " through a link" : "") +
                    (links ? ", hard links" : ", no hard links"));
       // The files after a save the power let finish.
       auto after = SaveWithCut(game, links, 0, /*drop=*/false);
       ASSERT_TRUE(after->outcome.status.ok()) << after->outcome.status.message();
       const std::optional<std::string> before_item = MakeItem({0, 1, -1, 2});
-      const auto new_male = after->fs.Read("game/Dialog.tlk");
-      const auto new_female = after->fs.Read("game/dialogF.tlk");
+      std::vector<std::optional<std::string>> new_tables;
+      for (const TableFile& t : tables) new_tables.push_back(after->fs.Read(t.path));
       const auto new_item = after->fs.Read("game/RUBY.ITM");
 
       int k = 1;
@@ -85,38 +138,30 @@ TEST(SavePowerCutTest, EveryCutLeavesTheGameWhole) {
         SCOPED_TRACE("power cut after operation " + std::to_string(k));
         auto run = SaveWithCut(game, links, k);
         PowerCutFileSystem& fs = run->fs;
-        const auto male_now = fs.Read("game/Dialog.tlk");
-        const auto female_now = fs.Read("game/dialogF.tlk");
         const auto item_now = fs.Read("game/RUBY.ITM");
-        const bool male_new = male_now == new_male;
-        ASSERT_TRUE(male_now == game.male || male_new) << "Dialog.tlk is neither before nor after";
         ASSERT_TRUE(item_now == before_item || item_now == new_item) << "the item is torn";
-        if (male_new) {
-          EXPECT_EQ(fs.Read("game/dialog.bak"), game.male) << "the old table was not kept";
-        }
-        if (!game.female.empty()) {
-          const bool female_new = female_now == new_female;
-          ASSERT_TRUE(female_now == game.female || female_new) << "dialogF.tlk is torn";
-          if (female_new) {
-            EXPECT_EQ(fs.Read("game/dialogF.bak"), game.female);
+        bool all_new = true;
+        for (size_t i = 0; i < tables.size(); ++i) {
+          const TableFile& t = tables[i];
+          const auto now = fs.Read(t.path);
+          const bool is_new = now == new_tables[i];
+          ASSERT_TRUE(now == t.before || is_new) << t.path << " is neither before nor after";
+          if (is_new) {
+            EXPECT_EQ(fs.Read(t.backup), t.before) << "the old " << t.path << " was not kept";
           }
           if (item_now == new_item) {
-            EXPECT_TRUE(female_new) << "the item points past dialogF.tlk";
+            EXPECT_TRUE(is_new) << "the item points past " << t.path;
           }
-        }
-        if (item_now == new_item) {
-          EXPECT_TRUE(male_new) << "the item points past Dialog.tlk";
-        }
-        // Nothing of the save's own is left on the disk.
-        for (const char* scratch : {"game/DialNew.tlk", "game/DialFNew.tlk"}) {
+          // Nothing of the save's own is left on the disk.
           if (!run->cut) {
-            EXPECT_FALSE(fs.Read(scratch)) << scratch;
+            EXPECT_FALSE(fs.Read(t.scratch)) << t.scratch;
           }
+          all_new = all_new && is_new;
         }
         if (!run->cut) {
           // The save finished: what it reported is on the disk, whatever comes next.
           EXPECT_TRUE(run->outcome.status.ok()) << run->outcome.status.message();
-          EXPECT_TRUE(male_new && item_now == new_item);
+          EXPECT_TRUE(all_new && item_now == new_item);
           break;
         }
       }

@@ -230,6 +230,16 @@ TEST_F(GameFolderTest, EnhancedEditionTextsAreUtf8ByteForByte) {
     EXPECT_EQ(ExtractText(RealFileSystem(), female, *female_index, 5).value(),
               "\u0106iri\u0107's ring");
     EXPECT_TRUE(stdfs::exists(chosen_ / "lang/en_US/dialogF.bak"));
+    // So did the other language, keeping its own translation of the name; the status bar says so.
+    const std::string french = (chosen_ / "lang/fr_FR/dialog.tlk").string();
+    auto french_index = BuildStringIndex(RealFileSystem(), french);
+    ASSERT_TRUE(french_index.ok());
+    EXPECT_EQ(ExtractText(RealFileSystem(), french, *french_index, 4).value(), "Anneau");
+    EXPECT_EQ(ExtractText(RealFileSystem(), french, *french_index, 5).value(),
+              "Anneau du Caf\u00E9");
+    EXPECT_THAT(testing::StatusMessage(*w).toStdString(),
+                HasSubstr(". The new texts went into 1 of 2 languages; fr_FR kept its own "
+                          "translation."));
   }
 }
 
