@@ -234,11 +234,10 @@ void TellLanguages(const Plan& plan, SaveOutcome& outcome) {
     return;
   }
   const bool one = outcome.languages_kept.size() == 1;
-  outcome.languages_sentence = "The new texts went into " +
-                               std::to_string(outcome.languages_took.size()) + " of " +
-                               std::to_string(n) + " languages; " +
-                               Listed(outcome.languages_kept) +
-                               (one ? " kept its own translation." : " kept their own translations.");
+  outcome.languages_sentence =
+      "The new texts went into " + std::to_string(outcome.languages_took.size()) + " of " +
+      std::to_string(n) + " languages; " + Listed(outcome.languages_kept) +
+      (one ? " kept its own translation." : " kept their own translations.");
 }
 
 uint64_t TailTextBytes(const Table& t) {

@@ -78,8 +78,7 @@ class LanguagesTest : public ::testing::Test {
   // What the table `name` now holds at strref `strref`.
   std::string At(const std::string& name, int32_t strref) {
     const auto strings = GameReads(ReadFile(game_ / name));
-    return strref >= 0 && static_cast<size_t>(strref) < strings.size() ? strings[strref]
-                                                                       : "<none>";
+    return strref >= 0 && static_cast<size_t>(strref) < strings.size() ? strings[strref] : "<none>";
   }
 
   TempFolder game_;
@@ -100,8 +99,8 @@ TEST_F(LanguagesTest, EachTableTakesItsOwnWordingOrTheNewText) {
     bool fr_kept;  // fr_FR kept its own translation in one of its tables
   } cases[] = {
       // Texts left alone: every table keeps its own wording.
-      {"unchanged, translated", "Ring", "Ring", "Anneau", "Bague", "Ring", "Ring", "Ring",
-       "Anneau", "Bague", false},
+      {"unchanged, translated", "Ring", "Ring", "Anneau", "Bague", "Ring", "Ring", "Ring", "Anneau",
+       "Bague", false},
       {"unchanged, the female table's own wording", "Ring", "Her ring", "Ring", "Sa bague", "Ring",
        "Ring", "Her ring", "Ring", "Sa bague", false},
       {"unchanged, untranslated", "Ring", "Ring", "Ring", "Ring", "Ring", "Ring", "Ring", "Ring",
@@ -120,8 +119,8 @@ TEST_F(LanguagesTest, EachTableTakesItsOwnWordingOrTheNewText) {
        "Gold ring", "Gold ring", "Gold ring", "Gold ring", "Gold ring", false},
       {"changed, missing", "Ring", "Ring", std::nullopt, std::nullopt, "Gold ring", "Gold ring",
        "Gold ring", "Gold ring", "Gold ring", false},
-      {"changed, empty", "Ring", "Ring", "", "", "Gold ring", "Gold ring", "Gold ring",
-       "Gold ring", "Gold ring", false},
+      {"changed, empty", "Ring", "Ring", "", "", "Gold ring", "Gold ring", "Gold ring", "Gold ring",
+       "Gold ring", false},
       {"changed, only the female table translated", "Ring", "Ring", "Ring", "Bague", "Gold ring",
        "Gold ring", "Gold ring", "Gold ring", "Bague", true},
       {"changed, only the male table translated", "Ring", "Ring", "Anneau", "Ring", "Gold ring",
@@ -212,9 +211,9 @@ TEST_F(LanguagesTest, AnItemFromAnotherGameGivesItsTextsToEveryTable) {
   MakeGame("Ring", "Ring", "Anneau", "Bague", "Reif");
   SaveOutcome out = Save({"", "Ring", "", ""}, /*from_another_game=*/true);
   ASSERT_TRUE(out.status.ok()) << out.status.message();
-  for (const char* name : {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk",
-                           "lang/fr_FR/dialog.tlk", "lang/fr_FR/dialogF.tlk",
-                           "lang/de_DE/dialog.tlk"}) {
+  for (const char* name :
+       {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk", "lang/fr_FR/dialog.tlk",
+        "lang/fr_FR/dialogF.tlk", "lang/de_DE/dialog.tlk"}) {
     EXPECT_EQ(At(name, 3), "Ring") << name;
   }
 }
@@ -269,9 +268,9 @@ TEST_F(LanguagesTest, FailureAtEveryStepLosesNothing) {
   MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
   ASSERT_TRUE(Save(texts).status.ok());
   const auto after = FolderContents(game_.path());
-  const std::vector<std::string> files = {
-      "lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk", "lang/fr_FR/dialog.tlk",
-      "lang/fr_FR/dialogF.tlk", "lang/de_DE/dialog.tlk", "override/RUBY.ITM"};
+  const std::vector<std::string> files = {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk",
+                                          "lang/fr_FR/dialog.tlk", "lang/fr_FR/dialogF.tlk",
+                                          "lang/de_DE/dialog.tlk", "override/RUBY.ITM"};
   const int completed_at = testing::FailEachOperationInTurn(600, [&](testing::FaultFileSystem& fs) {
     MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
     const auto before = FolderContents(game_.path());
