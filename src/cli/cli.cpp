@@ -225,14 +225,26 @@ class Command {
   }
 
   int Import() {
+    // The game would not load an item of a name such as "VNHELM (1)": the user names it.
+    const std::string package_name = DisplayName(inv_.package);
+    const std::string own_name = ItemNameOfPackage(package_name);
+    if (Status st = CheckItemName(own_name); !st && !inv_.item_name && package_name.size() >= 4) {
+      return Fail(package_name + " was not installed: " + st.message() +
+                  "; give the item a name with import PACKAGE --as NAME (" +
+                  ProposedItemName(own_name) + ", for one)");
+    }
     // A table that cannot take the texts is found before the item is installed.
     if (inv_.save) {
       if (Status st = IndexGame(fs_, game_); !st.ok()) {
         return Fail("Nothing was installed: " + st.message());
       }
     }
-    auto imported =
-        ImportPackage(fs_, inv_.package, game_.folder(), DisplayName(game_.layout.override_folder));
+    ImportChoices choices;
+    choices.override_name = DisplayName(game_.layout.override_folder);
+    choices.item_name = inv_.item_name;
+    choices.game_encoding = encoding_;
+    if (inv_.package_encoding) choices.package_code_page = *TextEncoding::Named(*inv_.package_encoding);
+    auto imported = ImportPackage(fs_, inv_.package, game_.folder(), choices);
     if (!imported) return Fail(imported.message());
     *env_.out << "Installed " << imported->item_path << ".\n";
     if (!inv_.save) {

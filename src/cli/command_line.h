@@ -6,7 +6,8 @@
 //                [--identified-name TEXT] [--unidentified-description TEXT]
 //                [--identified-description TEXT]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
-//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]
+//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
+//                [--package-encoding NAME] [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli --version | --help
 //
@@ -35,6 +36,8 @@ struct Invocation {
   std::string item;                     // show, set, export: a path or an item's name
   std::string output;                   // export: the package to write
   std::string package;                  // import
+  std::optional<std::string> item_name;  // import: --as NAME, the installed item's name
+  std::optional<std::string> package_encoding;  // import: --package-encoding NAME, a code page
   std::vector<int64_t> strrefs;         // string
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.

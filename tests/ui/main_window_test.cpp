@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, StartsWithNoItemAndTheIndexBuilt) {
   EXPECT_TRUE(Action(*w, "MNUimport")->isEnabled());
   for (int k = 0; k < 4; ++k) {
     EXPECT_TRUE(Box(*w, k)->Text().isEmpty());
-    EXPECT_FALSE(Box(*w, k)->isReadOnly());
+    EXPECT_TRUE(Box(*w, k)->isReadOnly());  // nothing typed there could be saved
   }
   EXPECT_TRUE(StatusText(*w).isEmpty());
   EXPECT_TRUE(boxes_.shown.empty());
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, CloseThisItemFileEmptiesTheBoxesAndKeepsTheTarget) {
   StatusPanel(*w)->setText("RUBY.ITM");
   Action(*w, "MNUclose")->trigger();
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(Box(*w, k)->Text().isEmpty());
-  EXPECT_TRUE(Box(*w, 0)->isReadOnly());  // the read-only state is not the command's business
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(Box(*w, k)->isReadOnly());  // no item to type for
   EXPECT_TRUE(StatusText(*w).isEmpty());
   EXPECT_FALSE(Action(*w, "MNUsave")->isEnabled());
   EXPECT_FALSE(Action(*w, "MNUclose")->isEnabled());

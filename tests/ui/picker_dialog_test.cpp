@@ -98,7 +98,7 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
        "FrmImport",
        "Import Item",
        false,
-       {5790, 3975},
+       {5790, 5355},
        {{"List1", {2520, 0, 3255, 3375}},
         {"CmdCancel", {4200, 3600, 1575, 375}},
         {"CmdImport", {2520, 3600, 1575, 375}},

@@ -132,7 +132,7 @@ TEST_F(SaveCommandTest, TheNoTextPlaceholderIsSavedEmptyUnlessTheUserTypedIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Start({"a"});  // strrefs 1 to 3 lie outside the index
-    ASSERT_EQ(Box(*w_, kNameIdentified)->Text(), "<NO TEXT>");
+    ASSERT_EQ(testing::Shown(Box(*w_, kNameIdentified)), "<NO TEXT>");
     c.edit(Box(*w_, kNameIdentified));
     Box(*w_, kNameUnidentified)->moveCursor(QTextCursor::End);
     QTest::keyClicks(Box(*w_, kNameUnidentified), "b");  // an edit elsewhere
@@ -141,7 +141,7 @@ TEST_F(SaveCommandTest, TheNoTextPlaceholderIsSavedEmptyUnlessTheUserTypedIt) {
     EXPECT_EQ(Saved(kNameIdentified), c.saved);
     EXPECT_EQ(Saved(kDescUnidentified), "");
     // The box still shows what the user left there; saved again, it stores the same.
-    EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), c.saved[0] ? c.saved : "<NO TEXT>");
+    EXPECT_EQ(testing::Shown(Box(*w_, kNameIdentified)), c.saved[0] ? c.saved : "<NO TEXT>");
     Action(*w_, "MNUsave")->trigger();
     EXPECT_EQ(Saved(kNameIdentified), c.saved);
   }
