@@ -54,7 +54,7 @@ Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
 
 Status CheckItemName(std::string_view name) {
   const std::string quoted = "\"" + std::string(name) + "\" is not an item name: ";
-  if (name.empty()) return Status::Error(std::string("the item has no name: ") + kItemNameRule);
+  if (name.empty()) return Status::Error(quoted + "it is empty, and " + kItemNameRule);
   for (char c : name) {
     if (!ItemNameCharacter(c)) {
       const std::string what = c == ' ' ? std::string("a space")

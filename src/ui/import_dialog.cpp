@@ -1,5 +1,6 @@
 #include "ui/import_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,9 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
   package_encoding_ = new QComboBox(this);
   package_encoding_->setObjectName(QStringLiteral("CboPackageEncoding"));
   package_encoding_->setAccessibleName(QStringLiteral("Package code page"));
+  // Where a drop-down's name is its value (Linux), its label comes as its description.
+  package_encoding_->setAccessibleDescription(QStringLiteral("Package code page"));
+  package_encoding_->view()->setAccessibleName(QStringLiteral("Package code page"));
   for (const std::string& name : TextEncoding::Names()) {
     if (!TextEncoding::Named(name)->is_utf8()) package_encoding_->addItem(QString::fromStdString(name));
   }

@@ -103,7 +103,7 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"--game", "a", "--game", "b", "show", "x"}, "--game is given twice"},
       {{"import", "A.KPX", "--as", "A B"}, "\"A B\" is not an item name: it holds a space"},
       {{"import", "A.KPX", "--as", "PRN"}, "\"PRN\" is not an item name: Windows keeps PRN"},
-      {{"import", "A.KPX", "--as="}, "the item has no name"},
+      {{"import", "A.KPX", "--as="}, "\"\" is not an item name: it is empty"},
       {{"show", "a", "--as", "B"}, "--as goes with import"},
       {{"import", "A.KPX", "--package-encoding", "UTF-8"},
        "--package-encoding names a code page (windows-1250 ... windows-1258, windows-874), not "

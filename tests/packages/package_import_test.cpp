@@ -197,7 +197,8 @@ TEST(ItemNameTest, AnItemNameIsOneToEightCharactersTheGameLoads) {
     std::string name;
     const char* message;
   } cases[] = {
-      {"", "the item has no name: an item name is 1 to 8 letters, digits, _, - or #"},
+      {"", "\"\" is not an item name: it is empty, and an item name is 1 to 8 letters, digits, _, "
+           "- or #"},
       {"VNHELM (1)",
        "\"VNHELM (1)\" is not an item name: it holds a space, and an item name is 1 to 8 "
        "letters, digits, _, - or #"},

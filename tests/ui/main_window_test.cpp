@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, KeysReachTheCommandsFromTheBoxes) {
   // A key the editor uses too (on Linux desktops Ctrl+E moves to the end of the line) goes to
   // the window's command while the command can run. Select All's key stands for it here, as
   // every platform's editor claims it.
+  ASSERT_TRUE(w->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));  // a box to type in
   QAction command(w.get());
   command.setShortcut(QKeySequence::SelectAll);
   w->addAction(&command);
@@ -289,8 +290,8 @@ TEST_F(MainWindowTest, TheGaugeCountsTheBytesOfTheBoxBeingEdited) {
   EXPECT_EQ(gauge->text(), "4 of 32767 bytes");
   in(kDescUnidentified);  // the untouched placeholder stands for an empty text
   EXPECT_EQ(gauge->text(), "0 of 32767 bytes");
-  testing::TypeAtEnd(Box(*w, kDescUnidentified), "!");
-  EXPECT_EQ(gauge->text(), "10 of 32767 bytes");
+  testing::TypeAtEnd(Box(*w, kDescUnidentified), "!");  // typed into an empty box
+  EXPECT_EQ(gauge->text(), "1 of 32767 bytes");
   in(kDescIdentified)->insertPlainText(QString::fromUtf8("Sun\xE6\x97\xA5"));
   EXPECT_EQ(gauge->toolTip(),
             QString::fromUtf8("The character \"\xE6\x97\xA5\" (U+65E5) cannot be stored in the "

@@ -114,8 +114,8 @@ TEST_F(TextBoxesTest, ANameHoldsOneLine) {
     QApplication::clipboard()->setText(QStringLiteral(" of\r\nthe\nNorth\r"));
     name->paste();
   }
-  EXPECT_EQ(Box(*w_, kNameUnidentified)->Text(), "Ring +1  of the North ");
-  EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ring of Fire +1  of the North ");
+  EXPECT_EQ(Box(*w_, kNameUnidentified)->Text(), "Ring +1 of the North ");
+  EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ring of Fire +1 of the North ");
   // A description keeps its lines.
   ItemTextBox* description = Box(*w_, kDescIdentified);
   TypeAtEnd(description, "");
@@ -125,8 +125,8 @@ TEST_F(TextBoxesTest, ANameHoldsOneLine) {
   EXPECT_EQ(description->Text(), "It burns.\nTwice\nover.");
 
   Action(*w_, "MNUsave")->trigger();
-  EXPECT_EQ(Saved(kNameUnidentified), "Ring +1  of the North ");
-  EXPECT_EQ(Saved(kNameIdentified), "Ring of Fire +1  of the North ");
+  EXPECT_EQ(Saved(kNameUnidentified), "Ring +1 of the North ");
+  EXPECT_EQ(Saved(kNameIdentified), "Ring of Fire +1 of the North ");
   EXPECT_EQ(Saved(kDescIdentified), "It burns.\nTwice\nover.");
 }
 
