@@ -243,7 +243,8 @@ class Command {
     choices.override_name = DisplayName(game_.layout.override_folder);
     choices.item_name = inv_.item_name;
     choices.game_encoding = encoding_;
-    if (inv_.package_encoding) choices.package_code_page = *TextEncoding::Named(*inv_.package_encoding);
+    if (inv_.package_encoding)
+      choices.package_code_page = *TextEncoding::Named(*inv_.package_encoding);
     auto imported = ImportPackage(fs_, inv_.package, game_.folder(), choices);
     if (!imported) return Fail(imported.message());
     *env_.out << "Installed " << imported->item_path << ".\n";

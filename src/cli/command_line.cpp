@@ -109,8 +109,10 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.package_encoding, take_value());
       const auto named = TextEncoding::Named(*inv.package_encoding);
       if (!named || named->is_utf8()) {
-        return Status::Error("--package-encoding names a code page (windows-1250 ... "
-                             "windows-1258, windows-874), not \"" + *inv.package_encoding + "\"");
+        return Status::Error(
+            "--package-encoding names a code page (windows-1250 ... "
+            "windows-1258, windows-874), not \"" +
+            *inv.package_encoding + "\"");
       }
     } else if (name == "--json") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));

@@ -36,12 +36,14 @@ struct Invocation {
   std::string item;                     // show, set, export: a path or an item's name
   std::string output;                   // export: the package to write
   std::string package;                  // import
-  std::optional<std::string> item_name;  // import: --as NAME, the installed item's name
-  std::optional<std::string> package_encoding;  // import: --package-encoding NAME, a code page
   std::vector<int64_t> strrefs;         // string
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.
   std::array<std::optional<std::string>, 4> texts;
+  // import: --as NAME, the installed item's name
+  std::optional<std::string> item_name;
+  // import: --package-encoding NAME, the code page of a package from a game of one
+  std::optional<std::string> package_encoding;
 };
 
 // The sorted command line, or an error sentence for a usage mistake ("unknown command

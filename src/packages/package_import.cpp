@@ -21,8 +21,9 @@ bool DeviceName(std::string_view name) {
   std::string upper;
   for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   if (upper == "CON" || upper == "NUL" || upper == "AUX" || upper == "PRN") return true;
-  return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
-         upper[3] >= '1' && upper[3] <= '9';
+  return upper.size() == 4 &&
+         (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) && upper[3] >= '1' &&
+         upper[3] <= '9';
 }
 
 bool PlainAscii(std::string_view text) {
@@ -57,8 +58,7 @@ Status CheckItemName(std::string_view name) {
   if (name.empty()) return Status::Error(quoted + "it is empty, and " + kItemNameRule);
   for (char c : name) {
     if (!ItemNameCharacter(c)) {
-      const std::string what = c == ' ' ? std::string("a space")
-                                        : "\"" + std::string(1, c) + "\"";
+      const std::string what = c == ' ' ? std::string("a space") : "\"" + std::string(1, c) + "\"";
       return Status::Error(quoted + "it holds " + what + ", and " + kItemNameRule);
     }
   }
@@ -106,8 +106,8 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
     }
     auto bytes = game.FromUtf8(texts[k]);
     if (!bytes) {
-      return Status::Error("The " + std::string(kSlotNames[k]) + " cannot be saved: " +
-                           bytes.message());
+      return Status::Error("The " + std::string(kSlotNames[k]) +
+                           " cannot be saved: " + bytes.message());
     }
     converted[k] = std::move(*bytes);
   }

@@ -5,7 +5,8 @@ namespace varnelle {
 namespace {
 
 TextEncoding Known(const QByteArray& name) {
-  auto named = TextEncoding::Named(std::string_view(name.constData(), static_cast<size_t>(name.size())));
+  auto named =
+      TextEncoding::Named(std::string_view(name.constData(), static_cast<size_t>(name.size())));
   return named ? *named : *TextEncoding::Named("windows-1252");
 }
 

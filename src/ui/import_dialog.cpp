@@ -61,7 +61,8 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
   package_encoding_->setAccessibleDescription(QStringLiteral("Package code page"));
   package_encoding_->view()->setAccessibleName(QStringLiteral("Package code page"));
   for (const std::string& name : TextEncoding::Names()) {
-    if (!TextEncoding::Named(name)->is_utf8()) package_encoding_->addItem(QString::fromStdString(name));
+    if (!TextEncoding::Named(name)->is_utf8())
+      package_encoding_->addItem(QString::fromStdString(name));
   }
   package_encoding_->setCurrentText(QString::fromStdString(choices_.package_code_page.name()));
   PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315});
@@ -117,8 +118,7 @@ void ImportDialog::CheckName() {
     return;
   }
   const Status st = CheckItemName(item_name_->text().toStdString());
-  item_name_note_->setText(!st ? QString::fromStdString(st.message())
-                               : proposal_note_);
+  item_name_note_->setText(!st ? QString::fromStdString(st.message()) : proposal_note_);
   action_button()->setEnabled(st.ok());
 }
 

@@ -238,21 +238,22 @@ TEST_F(CliTest, ImportConvertsTheTextsBetweenGamesOfDifferentEncodings) {
   TempFolder original;
   WriteFile(original / "Dialog.tlk", MakeDialogue({"x"}));
   WriteFile(original / "chitin.key", testing::MakeResourceKey({}, {}));
-  Ran back = RunCli({"--game", original.path().string(), "import",
-                     (elsewhere_ / "RING.KPX").string(), "--save"},
-                    elsewhere_.path());
+  Ran back = RunCli(
+      {"--game", original.path().string(), "import", (elsewhere_ / "RING.KPX").string(), "--save"},
+      elsewhere_.path());
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_THAT(ReadFile(original / "Dialog.tlk"), HasSubstr("Anneau de l\x92\xE9t\xE9"));
 
   // A character the game of windows-1252 cannot hold installs nothing.
-  ASSERT_EQ(in_utf8({"set", "SW1H01", "--unidentified-name", "\u041A\u043E\u043B\u044C\u0446\u043E"})
-                .status,
-            0);
+  ASSERT_EQ(
+      in_utf8({"set", "SW1H01", "--unidentified-name", "\u041A\u043E\u043B\u044C\u0446\u043E"})
+          .status,
+      0);
   ASSERT_EQ(in_utf8({"export", "SW1H01", (elsewhere_ / "RING2.KPX").string()}).status, 0);
   const auto before = FolderContents(original.path());
-  Ran refused = RunCli({"--game", original.path().string(), "import",
-                        (elsewhere_ / "RING2.KPX").string(), "--save"},
-                       elsewhere_.path());
+  Ran refused = RunCli(
+      {"--game", original.path().string(), "import", (elsewhere_ / "RING2.KPX").string(), "--save"},
+      elsewhere_.path());
   EXPECT_EQ(refused.status, 1);
   EXPECT_THAT(refused.err,
               HasSubstr("RING2.KPX was not installed: The unidentified name cannot be saved: the "

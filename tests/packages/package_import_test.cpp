@@ -197,18 +197,21 @@ TEST(ItemNameTest, AnItemNameIsOneToEightCharactersTheGameLoads) {
     std::string name;
     const char* message;
   } cases[] = {
-      {"", "\"\" is not an item name: it is empty, and an item name is 1 to 8 letters, digits, _, "
-           "- or #"},
+      {"",
+       "\"\" is not an item name: it is empty, and an item name is 1 to 8 letters, digits, _, "
+       "- or #"},
       {"VNHELM (1)",
        "\"VNHELM (1)\" is not an item name: it holds a space, and an item name is 1 to 8 "
        "letters, digits, _, - or #"},
       {"TOOLONGNAME",
        "\"TOOLONGNAME\" is not an item name: it has 11 characters, and an item name is 1 to 8 "
        "letters, digits, _, - or #"},
-      {"RING.2", "\"RING.2\" is not an item name: it holds \".\", and an item name is 1 to 8 "
-                 "letters, digits, _, - or #"},
-      {"ANNEAU\xC3\xA9", "\"ANNEAU\xC3\xA9\" is not an item name: it holds \"\xC3\", and an item "
-                        "name is 1 to 8 letters, digits, _, - or #"},
+      {"RING.2",
+       "\"RING.2\" is not an item name: it holds \".\", and an item name is 1 to 8 "
+       "letters, digits, _, - or #"},
+      {"ANNEAU\xC3\xA9",
+       "\"ANNEAU\xC3\xA9\" is not an item name: it holds \"\xC3\", and an item "
+       "name is 1 to 8 letters, digits, _, - or #"},
       {"CON", "\"CON\" is not an item name: Windows keeps CON for a device"},
       {"nul", "\"nul\" is not an item name: Windows keeps nul for a device"},
       {"Aux", "\"Aux\" is not an item name: Windows keeps Aux for a device"},
@@ -290,28 +293,55 @@ TEST(PackageTextsTest, TextsComeToTheGameInItsEncoding) {
     PackageTexts expected;
   } cases[] = {
       {"from a UTF-8 game into one of windows-1252",
-       {"Ring", kRingUtf8, "", "Forged."}, "windows-1252", "windows-1252",
+       {"Ring", kRingUtf8, "", "Forged."},
+       "windows-1252",
+       "windows-1252",
        {"Ring", kRing1252, "", "Forged."}},
       {"from a game of windows-1252 into one of UTF-8",
-       {"Ring", kRing1252, "", "Forged."}, "UTF-8", "windows-1252",
+       {"Ring", kRing1252, "", "Forged."},
+       "UTF-8",
+       "windows-1252",
        {"Ring", kRingUtf8, "", "Forged."}},
       {"from a game of windows-1251 into one of UTF-8, the code page chosen",
-       {"\xCA\xEE\xEB\xFC\xF6\xEE", "", "", ""}, "UTF-8", "windows-1251",
+       {"\xCA\xEE\xEB\xFC\xF6\xEE", "", "", ""},
+       "UTF-8",
+       "windows-1251",
        {"\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE", "", "", ""}},
-      {"between two games of windows-1252", {"Ring", kRing1252, "", ""}, "windows-1252",
-       "windows-1252", {"Ring", kRing1252, "", ""}},
+      {"between two games of windows-1252",
+       {"Ring", kRing1252, "", ""},
+       "windows-1252",
+       "windows-1252",
+       {"Ring", kRing1252, "", ""}},
       {"a game of a code page reads in its own, whatever was chosen",
-       {"\xA3\xF3" "d\xBC", "", "", ""}, "windows-1250", "windows-1252",
-       {"\xA3\xF3" "d\xBC", "", "", ""}},
-      {"between two UTF-8 games", {kRingUtf8, "", "", ""}, "UTF-8", "windows-1251",
+       {"\xA3\xF3"
+        "d\xBC",
+        "", "", ""},
+       "windows-1250",
+       "windows-1252",
+       {"\xA3\xF3"
+        "d\xBC",
+        "", "", ""}},
+      {"between two UTF-8 games",
+       {kRingUtf8, "", "", ""},
+       "UTF-8",
+       "windows-1251",
        {kRingUtf8, "", "", ""}},
-      {"plain ASCII into UTF-8", {"Ring", "Ring +1", "", "A ring."}, "UTF-8", "windows-1252",
+      {"plain ASCII into UTF-8",
+       {"Ring", "Ring +1", "", "A ring."},
+       "UTF-8",
+       "windows-1252",
        {"Ring", "Ring +1", "", "A ring."}},
-      {"plain ASCII into a code page", {"Ring", "", "", ""}, "windows-1251", "windows-1252",
+      {"plain ASCII into a code page",
+       {"Ring", "", "", ""},
+       "windows-1251",
+       "windows-1252",
        {"Ring", "", "", ""}},
       // One text that is no UTF-8 makes them all texts of a code page.
-      {"UTF-8 look-alike beside a code-page text", {"\xC3\xA9", "\xE9", "", ""}, "UTF-8",
-       "windows-1252", {"\xC3\x83\xC2\xA9", "\xC3\xA9", "", ""}},
+      {"UTF-8 look-alike beside a code-page text",
+       {"\xC3\xA9", "\xE9", "", ""},
+       "UTF-8",
+       "windows-1252",
+       {"\xC3\x83\xC2\xA9", "\xC3\xA9", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -324,9 +354,9 @@ TEST(PackageTextsTest, TextsComeToTheGameInItsEncoding) {
 
 TEST_F(PackageImportTest, ACharacterTheGameCannotHoldInstallsNothing) {
   // A Russian description from a UTF-8 game cannot go into a game of windows-1252.
-  const std::string package = Package(
-      "RING.KPX", MakeItem({1, 2, 3, 4}),
-      {"Ring", kRingUtf8, "", "\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE"});
+  const std::string package =
+      Package("RING.KPX", MakeItem({1, 2, 3, 4}),
+              {"Ring", kRingUtf8, "", "\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE"});
   const auto before = FolderContents(game_.path());
   auto refused = Import(package);
   ASSERT_FALSE(refused.ok());

@@ -454,7 +454,8 @@ TEST_F(PackageDialogsTest, ImportShowsThePackagesTextsInTheGamesEncoding) {
   ImportChoices choices;
   choices.game_encoding = TextEncoding::Utf8();
   ImportDialog d(w.get(), RealFileSystem(), game_.prefix(), choices);
-  ASSERT_EQ(d.folder_list()->SetPath(PathText(packages_.path().string())), FolderList::Move::kMoved);
+  ASSERT_EQ(d.folder_list()->SetPath(PathText(packages_.path().string())),
+            FolderList::Move::kMoved);
   EXPECT_TRUE(d.package_encoding_list()->isEnabled());
   EXPECT_EQ(d.package_encoding_list()->currentText(), "windows-1252");
   d.package_encoding_list()->setCurrentText(QStringLiteral("windows-1251"));

@@ -522,7 +522,8 @@ TEST_F(PickerTest, AScreenReaderFindsEachPickerByNameAndNoUnseenList) {
     QStringList expected = {"drop-down Drive", "its list Drive", "tree Folders"};
     if (kind != Kind::kExport) expected << "list Files";
     if (kind == Kind::kImport) {
-      expected << "drop-down Package code page" << "its list Package code page";
+      expected << "drop-down Package code page"
+               << "its list Package code page";
     }
     expected.sort();
     EXPECT_EQ(found, expected);

@@ -69,7 +69,8 @@ TEST(WindowCodePageTest, EveryByteOfEveryCodePageComesBackThroughTheWindow) {
   // A character the code page lacks is named as the command line names it.
   auto refused = CodePage("windows-1252").Encode(QStringLiteral("Ko\u0448ka"));
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.message(), TextEncoding::Named("windows-1252")->FromUtf8("Ko\u0448ka").message());
+  EXPECT_EQ(refused.message(),
+            TextEncoding::Named("windows-1252")->FromUtf8("Ko\u0448ka").message());
 }
 
 class TextBoxesTest : public ::testing::Test {
