@@ -3,12 +3,15 @@
 // at them. No existing string is ever changed.
 //
 // The order keeps the game whole whatever fails, even a killed program or a power cut:
+//   0. the save holds the game's lock throughout, so that no other save runs at the same time;
+//      what a killed save left under the scratch names goes;
 //   1. everything is checked before anything is written;
 //   2. each new table is written completely under a scratch name beside the file it replaces
 //      (DialNew.tlk, DialFNew.tlk) and flushed;
 //   3. each backup (dialog.bak, dialogF.bak) becomes the table as it is now (a second name for the
 //      same bytes where the file system allows, a flushed copy elsewhere), replaced atomically;
-//   4. each scratch file is renamed over its table, and the folders flushed;
+//   4. each table is checked to be still the very file read (another program may have written
+//      it); then each scratch file is renamed over its table, and the folders flushed;
 //   5. only then the item's four references are patched and flushed.
 // A table is therefore never missing or partial, and the item never points at strings a table
 // lacks. A failure at step 5 leaves four unreferenced strings, which is harmless, like an earlier
