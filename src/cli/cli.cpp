@@ -192,8 +192,14 @@ class Command {
   }
 
   int Save(const ItemToSave& item, const std::array<std::string, 4>& texts) {
+    // The index is read under the lock: another program's save may have grown the table since
+    // this one first looked at it.
+    auto lock = LockDialogueTables(fs_, game_.tables());
+    if (!lock) return Fail(lock.message());
+    game_.indexed = false;
     if (Status st = IndexGame(fs_, game_); !st.ok()) return Fail(NothingSaved(st).message());
-    SaveOutcome outcome = SaveItemTexts(fs_, game_.tables(), item, texts, game_.index);
+    SaveOutcome outcome =
+        SaveItemTexts(fs_, game_.tables(), item, texts, game_.index, lock->get());
     if (!outcome.status.ok()) return Fail(outcome.status.message());
     *env_.out << "Strings " << outcome.strrefs[0] << " to " << outcome.strrefs[3] << " added to "
               << DisplayName(game_.layout.dialogue) << "; the previous file is "
