@@ -59,11 +59,15 @@ std::vector<TableFile> TablesOf(const Game& game) {
 
 DialogueTables DialogueTablesOf(const Game& game, FileSystem& fs) {
   if (!game.languages) return DialogueTablesIn(fs, "game/");
-  return {"game/lang/en_US/dialog.tlk",
-          "game/lang/en_US/dialogF.tlk",
-          "en_US",
-          {{"fr_FR", "game/lang/fr_FR/dialog.tlk", "game/lang/fr_FR/dialogF.tlk"},
-           {"de_DE", "game/lang/de_DE/dialog.tlk", ""}}};
+  DialogueTables tables;
+  tables.main = "game/lang/en_US/dialog.tlk";
+  tables.female = "game/lang/en_US/dialogF.tlk";
+  tables.game_folder = "game/";
+  tables.locale = "en_US";
+  tables.other_languages = {
+      {"fr_FR", "game/lang/fr_FR/dialog.tlk", "game/lang/fr_FR/dialogF.tlk"},
+      {"de_DE", "game/lang/de_DE/dialog.tlk", ""}};
+  return tables;
 }
 
 // The game folder on a fresh disk, and the outcome of a save on it, cut after `k` operations
