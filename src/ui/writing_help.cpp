@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
@@ -254,7 +255,11 @@ void WritingHelp::AddToDictionary(const QString& word) {
 }
 
 void WritingHelp::Rehighlight() {
-  for (QSyntaxHighlighter* h : highlighters_) h->rehighlight();
+  for (QSyntaxHighlighter* h : highlighters_) {
+    // Marks changed, not the text: the box must not tell the window its text changed.
+    const QSignalBlocker quiet(h->document());
+    h->rehighlight();
+  }
 }
 
 bool WritingHelp::eventFilter(QObject* watched, QEvent* event) {

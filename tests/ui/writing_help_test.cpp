@@ -140,14 +140,15 @@ TEST_F(WritingHelpTest, SuggestionsAndAddToDictionaryOnTheContextMenu) {
   ASSERT_NE(menu->findChild<QMenu*>("mnuInsertToken"), nullptr);
   sword->trigger();
   EXPECT_EQ(box->Text(), "A sword of Zorbulon");
-  EXPECT_EQ(Findings(), "1 finding");
+  // Zorbulon, and the identified description the item has none of.
+  EXPECT_EQ(Findings(), "2 findings");
 
   std::unique_ptr<QMenu> second(w_->writing_help()->ContextMenu(box, point_at(13)));
   QAction* add = second->findChild<QAction*>("actAddToDictionary");
   ASSERT_NE(add, nullptr);
   add->trigger();
   EXPECT_EQ(MarkAt(box, 13), Mark::kNone);
-  EXPECT_EQ(Findings(), "No findings");
+  EXPECT_EQ(Findings(), "1 finding");
   // Kept with the settings, for the language.
   const std::string folder = testing::TestContext("").preferences->Folder();
   EXPECT_FALSE(folder.empty());
