@@ -27,6 +27,10 @@ Preferences::Preferences(const QString& path)
 Preferences::~Preferences() = default;
 
 std::string Preferences::Folder() const {
+#ifdef Q_OS_WIN
+  // There the native settings live in the registry, not in a file.
+  if (settings_->format() != QSettings::IniFormat) return "";
+#endif
   if (settings_->format() != QSettings::IniFormat && settings_->format() != QSettings::NativeFormat)
     return "";
   const QFileInfo file(settings_->fileName());
