@@ -7,6 +7,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "checks/personal_words.h"
+#include "checks/speller.h"
+#include "cli/check_command.h"
 #include "games/game_choice.h"
 #include "games/game_folder.h"
 #include "games/game_session.h"
@@ -57,6 +60,8 @@ class Command {
         return Import();
       case Verb::kString:
         return Strings();
+      case Verb::kCheck:
+        return Check();
       default:
         return kUsage;
     }
@@ -163,6 +168,19 @@ class Command {
     }
     if (inv_.json) o << "]}\n";
     return kDone;
+  }
+
+  int Check() {
+    CheckRequest request;
+    request.items = inv_.items;
+    request.all = inv_.all;
+    request.json = inv_.json;
+    request.user_locale = LayoutOptionsFromEnvironment().user_locale;
+    request.dictionary_folders = DictionaryFoldersFromEnvironment();
+    request.settings_folder = SettingsFolderFromEnvironment();
+    return RunCheck(
+        fs_, game_, encoding_, request, [this](const std::string& word) { return FindItem(word); },
+        *env_.out, *env_.err);
   }
 
   // The texts to save, in the game's encoding: the ones given, the item's own for the others (a

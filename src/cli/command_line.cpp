@@ -34,6 +34,7 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
          "               [--package-encoding NAME] [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
          "  varnelle-cli --version | --help\n"
          "\n"
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
@@ -48,6 +49,11 @@ std::string UsageText() {
          "         game of a code page in NAME when this game stores UTF-8 (windows-1252 unless\n"
          "         given)\n"
          "string   prints the texts of strrefs\n"
+         "check    reports what is wrong in items' texts (every item of the game's override\n"
+         "         folder with --all): tokens the game does not replace, a \"<\" without \">\",\n"
+         "         words not in the dictionary of the game's language nor in the game's own\n"
+         "         texts, texts too long for the game or that its encoding cannot hold, and\n"
+         "         missing texts; exits 1 when it finds something\n"
          "\n"
          "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it.\n"
          "TEXT is the text itself, or @FILE to read it from a file, @- from standard input;\n"
@@ -118,6 +124,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));
     } else if (name == "--save") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.save));
+    } else if (name == "--all") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.all));
     } else {
       size_t slot = 0;
       while (slot < kTextOptions.size() && name != kTextOptions[slot]) ++slot;
@@ -166,13 +174,20 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       if (!strref) return Status::Error("\"" + word + "\" is not a strref (a whole number)");
       inv.strrefs.push_back(*strref);
     }
+  } else if (verb == "check") {
+    inv.verb = Verb::kCheck;
+    if (rest.empty() && !inv.all) return Status::Error("check needs an ITEM or --all");
+    if (!rest.empty() && inv.all) return Status::Error("check takes ITEMs or --all, not both");
+    inv.items = rest;
   } else {
     return Status::Error("unknown command \"" + verb + "\"");
   }
   if (has_text && inv.verb != Verb::kSet) return Status::Error("texts are given only to set");
-  if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString) {
-    return Status::Error("--json goes with show and string");
+  if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString &&
+      inv.verb != Verb::kCheck) {
+    return Status::Error("--json goes with show, string and check");
   }
+  if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
   if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
   if (inv.package_encoding && inv.verb != Verb::kImport) {

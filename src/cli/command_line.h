@@ -9,6 +9,7 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
 //                [--package-encoding NAME] [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
+//   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
 //   varnelle-cli --version | --help
 //
 // Options may stand before or after the command's own words, as "--game DIR" or "--game=DIR";
@@ -25,7 +26,7 @@
 
 namespace varnelle::cli {
 
-enum class Verb { kShow, kSet, kExport, kImport, kString, kVersion, kHelp };
+enum class Verb { kShow, kSet, kExport, kImport, kString, kCheck, kVersion, kHelp };
 
 struct Invocation {
   Verb verb = Verb::kHelp;
@@ -37,6 +38,8 @@ struct Invocation {
   std::string output;                   // export: the package to write
   std::string package;                  // import
   std::vector<int64_t> strrefs;         // string
+  std::vector<std::string> items;       // check
+  bool all = false;                     // check: every item of the game's override folder
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.
   std::array<std::optional<std::string>, 4> texts;

@@ -36,6 +36,7 @@
 #include "ui/preferences.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
+#include "ui/writing_help.h"
 
 namespace varnelle {
 namespace {
@@ -81,6 +82,14 @@ MainWindow::MainWindow(AppContext context)
   preferences_ = context_.preferences ? context_.preferences : std::make_shared<Preferences>();
 
   CreateBoxes();
+  writing_help_ =
+      new WritingHelp(fs(), context_.dictionary_folders, preferences_->Folder(), this);
+  for (ItemTextBox* b : boxes_) writing_help_->Attach(b);
+  connect(writing_help_, &WritingHelp::WordsChanged, this, &MainWindow::UpdateFindings);
+  // Said when nothing else is being said.
+  connect(writing_help_, &WritingHelp::Note, this, [this](const QString& text) {
+    if (status_message_->isHidden()) ShowStatusMessage(text);
+  });
   CreateStatusBar();
   CreateActions();
   CreateMenus();
@@ -192,7 +201,12 @@ void MainWindow::CreateStatusBar() {
   progress_bar_->setTextVisible(false);
   progress_bar_->setRange(0, static_cast<int>(kMaxStringLength));
   progress_bar_->setValue(0);
-  progress_bar_->setFixedSize(Px(6975), Px(255));
+  progress_bar_->setFixedSize(Px(6975 - 1200), Px(255));
+  // How many findings the open item's texts have; its tool tip lists them.
+  findings_label_ = new QLabel(bar);
+  findings_label_->setObjectName(QStringLiteral("StbFindings"));
+  findings_label_->setFixedWidth(Px(1200) - 8);
+  bar->addPermanentWidget(findings_label_);
   bar->addPermanentWidget(progress_bar_);
 }
 
@@ -224,6 +238,7 @@ void MainWindow::CreateActions() {
       make("MNUexit", "E&xit", &QWidget::close, QKeySequence::keyBindings(QKeySequence::Quit));
   commands_action_ = make("MNUCommands", "&BG Com List", &MainWindow::ShowCommandsList);
   about_action_ = make("MNUabout", "&About", &MainWindow::ShowAbout);
+  findings_action_ = make("MNUfindings", "&Findings...", &MainWindow::ShowFindings);
   EnableItemCommands(false);
 }
 
@@ -240,6 +255,13 @@ void MainWindow::CreateMenus() {
   file->addAction(close_action_);
   file->addAction(game_action_);
   file->addAction(exit_action_);
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("MNUedit"));
+  edit->addMenu(writing_help_->InsertTokenMenu(edit, [this]() -> QTextEdit* {
+    ItemTextBox* focused = BoxOf(focusWidget());
+    return focused ? focused : box(kNameUnidentified);
+  }));
+  edit->addAction(findings_action_);
   bar->addAction(commands_action_);
   bar->addAction(about_action_);
 }
@@ -268,7 +290,10 @@ void MainWindow::IndexTable() {
     game_.indexed = true;
     game_.index = StringIndex{};
     ShowError(this, QString::fromStdString(st.message()));
+    return;
   }
+  // The game's own words, for the spelling, read once in the background.
+  writing_help_->ReadGameWords(game_.layout.dialogue, game_.layout.encoding);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -303,6 +328,7 @@ void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
   game_name_ = GameName();
   UpdateTitle();
   SayIfNoDialogueFile();
+  writing_help_->SetGame(game_.layout, context_.layout_options.user_locale);
 }
 
 void MainWindow::SayIfNoDialogueFile() {
@@ -388,7 +414,9 @@ void MainWindow::ShowItem(OpenedItem item) {
   item_ = std::move(item);
   import_unsaved_ = false;
   ShowTexts(item_.texts);
+  writing_help_->SetItemTexts(item_.texts, game_.layout.encoding);
   EnableItemCommands(true);
+  UpdateFindings();
   SetStatusText(PathText(item_.name));
   ClearStatusMessage();
   // An item of the game's archives: where it comes from, and where a save will put it.
@@ -438,6 +466,7 @@ void MainWindow::EnableItemCommands(bool enabled) {
   save_action_->setEnabled(enabled);
   close_action_->setEnabled(enabled);
   export_action_->setEnabled(enabled);
+  findings_action_->setEnabled(enabled);
 }
 
 void MainWindow::SetBusy(bool busy) {
@@ -466,6 +495,7 @@ void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
   status_message_->setAccessibleName(text);
   status_panel_->hide();
   progress_bar_->hide();
+  findings_label_->hide();
   status_message_->show();
 }
 
@@ -477,6 +507,7 @@ void MainWindow::ClearStatusMessage() {
   status_message_->setAccessibleName(QString());
   status_panel_->show();
   progress_bar_->show();
+  findings_label_->show();
 }
 
 ItemTextBox* MainWindow::BoxOf(const QWidget* w) const {
@@ -518,6 +549,7 @@ void MainWindow::UpdateByteCount() {
 }
 
 void MainWindow::BoxTextChanged() {
+  UpdateFindings();
   UpdateTitle();
   UpdateByteCount();
   ClearStatusMessage();
@@ -703,6 +735,7 @@ void MainWindow::ClearItem() {
   ClearStatusMessage();
   import_unsaved_ = false;
   EnableItemCommands(false);
+  UpdateFindings();
 }
 
 void MainWindow::ShowCommandsList() {
@@ -734,6 +767,37 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void MainWindow::UpdateFindings() {
+  if (!findings_label_ || !writing_help_) return;
+  if (!item_open_) {
+    findings_label_->clear();
+    findings_label_->setToolTip(QString());
+    findings_action_->setEnabled(false);
+    return;
+  }
+  const std::vector<Finding> findings = writing_help_->Findings(
+      {box(0), box(1), box(2), box(3)}, game_.layout.encoding);
+  const auto n = static_cast<qsizetype>(findings.size());
+  findings_label_->setText(n == 0   ? QStringLiteral("No findings")
+                           : n == 1 ? QStringLiteral("1 finding")
+                                    : QStringLiteral("%1 findings").arg(n));
+  QStringList lines;
+  for (const Finding& f : findings) {
+    lines << QStringLiteral("%1: %2").arg(QString::fromLatin1(kSlotNames[static_cast<size_t>(f.slot)]),
+                                          QString::fromStdString(f.message));
+  }
+  findings_label_->setToolTip(lines.join(u'\n'));
+  findings_label_->setAccessibleDescription(findings_label_->toolTip());
+  findings_action_->setEnabled(true);
+}
+
+void MainWindow::ShowFindings() {
+  UpdateFindings();
+  ShowFindingsList(this, findings_label_->toolTip().isEmpty()
+                             ? QStringList()
+                             : findings_label_->toolTip().split(u'\n'));
 }
 
 }  // namespace varnelle

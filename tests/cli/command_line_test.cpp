@@ -95,7 +95,7 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"string", "99999999999999999999"}, "\"99999999999999999999\" is not a strref"},
       {{"set", "RING"}, "set needs at least one of --unidentified-name"},
       {{"show", "RING", "--identified-name", "x"}, "texts are given only to set"},
-      {{"export", "a", "b", "--json"}, "--json goes with show and string"},
+      {{"export", "a", "b", "--json"}, "--json goes with show, string and check"},
       {{"show", "a", "--save"}, "--save goes with import"},
       {{"show", "a", "--game"}, "--game needs a value"},
       {{"show", "a", "--json=yes"}, "--json takes no value"},

@@ -42,6 +42,8 @@ inline AppContext TestContext(const std::string& game_folder, FileSystem* fs = n
   context.layout_options.user_locale = "en_US";
   context.layout_options.user_folder_roots.clear();
   context.preferences = FreshPreferences();
+  // No spelling unless a test asks for it: the game's words are read in the background.
+  context.dictionary_folders.clear();
   return context;
 }
 
