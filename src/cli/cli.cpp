@@ -208,7 +208,11 @@ class Command {
     if (!item) return Fail(NothingSaved(item.status()).message());
     auto texts = TextsToSave(item->texts);
     if (!texts) return Fail(NothingSaved(texts.status()).message());
-    return Save(item->ToSave(), *texts);
+    const int status = Save(item->ToSave(), *texts);
+    if (status == kDone && !item->spellings_note.empty()) {
+      *env_.err << "varnelle-cli: " << item->spellings_note << "\n";
+    }
+    return status;
   }
 
   int Export() {
@@ -235,6 +239,7 @@ class Command {
         ImportPackage(fs_, inv_.package, game_.folder(), DisplayName(game_.layout.override_folder));
     if (!imported) return Fail(imported.message());
     *env_.out << "Installed " << imported->item_path << ".\n";
+    if (!imported->note.empty()) *env_.err << "varnelle-cli: " << imported->note << "\n";
     if (!inv_.save) {
       *env_.err << "varnelle-cli: The item has been installed but its texts were not saved; "
                    "import with --save to save them.\n";

@@ -1,5 +1,6 @@
 #include "packages/package_import.h"
 
+#include "archives/game_items.h"
 #include "platform/file_toolkit.h"
 
 namespace varnelle {
@@ -16,16 +17,37 @@ Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
   return JoinPath(folder, found.value_or(name));
 }
 
+// The item a package installs, and the other spellings of its name already in override.
+struct InstalledItem {
+  std::string path;
+  Spellings spellings;
+};
+
+Result<InstalledItem> FindInstalledItem(FileSystem& fs, const std::string& game_folder,
+                                        const std::string& package_name,
+                                        const std::string& override_name) {
+  if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
+  const std::string item_name = package_name.substr(0, package_name.size() - 4) + ".itm";
+  VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
+                            SpelledAsOnDisk(fs, game_folder, override_name));
+  InstalledItem item;
+  // Of several spellings, the one the game loads; a folder that does not exist yet holds none.
+  if (fs.IsFolder(override_folder.empty() ? "." : override_folder)) {
+    VARNELLE_ASSIGN_OR_RETURN(item.spellings, FindSpellings(fs, override_folder, item_name));
+  }
+  item.path =
+      JoinPath(override_folder, item.spellings.loaded.empty() ? item_name : item.spellings.loaded);
+  return item;
+}
+
 }  // namespace
 
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
                                       const std::string& package_name,
                                       const std::string& override_name) {
-  if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
-  const std::string item_name = package_name.substr(0, package_name.size() - 4) + ".itm";
-  VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
-                            SpelledAsOnDisk(fs, game_folder, override_name));
-  return SpelledAsOnDisk(fs, override_folder, item_name);
+  VARNELLE_ASSIGN_OR_RETURN(InstalledItem item,
+                            FindInstalledItem(fs, game_folder, package_name, override_name));
+  return item.path;
 }
 
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
@@ -38,12 +60,21 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   VARNELLE_ASSIGN_OR_RETURN(auto package_file, fs.OpenForReading(package_path));
   VARNELLE_ASSIGN_OR_RETURN(Package package, ReadPackage(*package_file, package_name));
 
-  auto installed = InstalledItemPath(fs, game_folder, package_name, override_name);
-  if (!installed) {
-    return Status::Error(package_name + " was not installed: " + installed.message());
-  }
+  auto found = FindInstalledItem(fs, game_folder, package_name, override_name);
+  if (!found) return Status::Error(package_name + " was not installed: " + found.message());
+  const std::string* installed = &found->path;
   const std::string item_name = DisplayName(*installed);
   const std::string not_installed = item_name + " was not installed: ";
+
+  // Whatever a link in the game folder leads to stays out of reach: the item lands inside the
+  // game, or nowhere.
+  auto link = LinkLeadingOut(fs, game_folder, *installed);
+  if (!link) return Status::Error(not_installed + link.message());
+  if (*link) {
+    return Status::Error(not_installed + **link +
+                         " is a link that leads out of the game folder; Varnelle writes an item "
+                         "only inside the game.");
+  }
 
   // A folder or item the user marked read-only is left alone.
   const std::string override_folder = FolderOf(*installed);
@@ -75,7 +106,8 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  return ImportedItem{*installed, item_name, std::move(package.texts)};
+  return ImportedItem{*installed, item_name, std::move(package.texts),
+                      SpellingsNote(found->spellings, DisplayName(FolderOf(*installed)))};
 }
 
 }  // namespace varnelle
