@@ -153,7 +153,13 @@ bool Inside(const std::filesystem::path& path, const std::filesystem::path& fold
   auto p = path.begin();
   for (auto f = folder.begin(); f != folder.end(); ++f) {
     if (f->empty()) continue;  // a final separator
-    if (p == path.end() || *p != *f) return false;
+    if (p == path.end()) return false;
+#ifdef _WIN32
+    // Windows names a folder whatever the letter case: "C:\Games" is "c:\games".
+    if (!SameNameIgnoringCase(TextOf(*p), TextOf(*f))) return false;
+#else
+    if (*p != *f) return false;
+#endif
     ++p;
   }
   return true;
