@@ -3,7 +3,10 @@
 // that every reader is reached however the rest mutates; any other value leaves the bytes as
 // they are. Opening, reading the heads of every resource and reading resources whole must
 // either give exactly the sizes the table declares or fail with a message naming the file;
-// never crash, read out of bounds, or allocate far beyond what the file can give.
+// never crash, read out of bounds, or allocate far beyond what the file can give. No table keeps
+// more entries than an archive can hold, and no resource read whole is larger than an item may
+// be. scripts/fuzz.sh runs it under a memory limit, so that a lying size that costs memory is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   ArchiveFile& file = **archive;
+  // However large the table claims to be, no more entries than a key can address are kept.
+  if (file.entries().size() > kMaxArchiveFiles) __builtin_trap();
 
   std::vector<uint32_t> indexes;
   for (const ArchiveEntry& entry : file.entries())
@@ -51,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto read = file.ReadResource(indexes[i]);
     if (read.ok() && !entry) __builtin_trap();
     if (read.ok() && read->size() != entry->size) __builtin_trap();
+    if (read.ok() && read->size() > kMaxItemSize) __builtin_trap();
     if (!read.ok() && read.message().rfind("ITEMS.BIF ", 0) != 0) __builtin_trap();
     budget -= std::min<uint64_t>(budget, entry ? entry->size + 1 : 1);
   }

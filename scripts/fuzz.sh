@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for the given number of seconds (30 by
 # default), starting from the seed corpora in fuzz/corpus/. Prints, per target, the executions,
-# the coverage and the findings; exits non-zero when any target found a crash, a hang, a leak or
-# an allocation far beyond its input.
+# the coverage, the peak memory and the findings; exits non-zero when any target found a crash,
+# a hang, a leak, or an input that made it use more memory than the limits below (1 GiB in all,
+# 128 MiB in one allocation: a reader whose memory grows with what a file claims, not with what
+# it holds, is caught).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +24,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 failed=0
-printf '%-22s %12s %8s %8s  %s\n' target executions cov features findings
+printf '%-22s %12s %8s %8s %8s  %s\n' target executions cov features peak_mb findings
 for t in "${targets[@]}"; do
   work="$build_dir/corpus/$t"
   mkdir -p "$work" "$build_dir/findings/$t"
@@ -37,13 +39,15 @@ for t in "${targets[@]}"; do
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
   cov=$(echo "$last" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*' || echo "?")
   ft=$(echo "$last" | grep -o 'ft: [0-9]*' | grep -o '[0-9]*' || echo "?")
+  peak=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   if [ $status -ne 0 ]; then
     findings="FOUND: $(grep -m1 -E 'ERROR:|runtime error|Timeout|out-of-memory|malloc' "$log" || echo "exit $status")"
     failed=1
   else
     findings="none"
   fi
-  printf '%-22s %12s %8s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
+  printf '%-22s %12s %8s %8s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${peak:-?}" \
+    "$findings"
   if [ $status -ne 0 ]; then
     tail -n 40 "$log"
   fi

@@ -20,7 +20,7 @@ constexpr std::string_view kBlocksSignature = "BIFCV1.0";
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kBiffHeaderSize = 20;
 constexpr size_t kFileEntrySize = 16;
-constexpr size_t kResourceIndexCount = 0x4000;
+constexpr size_t kResourceIndexCount = kMaxArchiveFiles;
 // Bytes read or decompressed at a time: large enough that listing an archive costs a few dozen
 // reads, small enough to stay in the processor's cache.
 constexpr size_t kWindowSize = 64 * 1024;
@@ -333,12 +333,18 @@ Result<std::vector<ArchiveEntry>> ReadFileTable(BiffReader& reader, ArchiveKind 
   }
   const uint32_t count = ReadU32(header, 8);
   const uint32_t table = ReadU32(header, 16);
+  // Checked before anything is read or kept for it: a table's entries cost memory, and a
+  // compressed archive's bytes cost time to reach.
+  if (count > kMaxArchiveFiles) {
+    return reader.Damaged("its file table claims " + Number(count) + " entries, but an archive " +
+                          "holds at most " + Number(kMaxArchiveFiles) + " files");
+  }
   if (!Fits(reader.size(), table, uint64_t{count} * kFileEntrySize)) {
     return reader.Damaged("its file table (" + Number(count) + " entries from offset " +
                           Number(table) + ") ends past the end of the archive");
   }
   std::vector<ArchiveEntry> entries;
-  entries.reserve(std::min<size_t>(count, kResourceIndexCount));
+  entries.reserve(count);
   std::string chunk;
   for (uint32_t done = 0; done < count;) {
     const uint32_t n = std::min<uint32_t>(count - done, kWindowSize / kFileEntrySize);
@@ -401,6 +407,11 @@ Status ArchiveFile::CheckRange(uint32_t resource_index, const ArchiveEntry* entr
 Result<std::string> ArchiveFile::ReadResource(uint32_t resource_index) {
   const ArchiveEntry* entry = Find(resource_index);
   VARNELLE_RETURN_IF_ERROR(CheckRange(resource_index, entry));
+  if (entry->size > kMaxItemSize) {
+    return reader_->Damaged("resource " + Number(resource_index) + " claims " +
+                            Number(entry->size) + " bytes, more than the " + Number(kMaxItemSize) +
+                            " any item may have");
+  }
   std::string bytes;
   for (uint64_t done = 0; done < entry->size;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kReadStep, entry->size - done));

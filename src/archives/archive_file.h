@@ -36,6 +36,15 @@ enum class ArchiveKind {
 // The most a zlib stream can expand: 258 bytes for every 2 bits.
 inline constexpr uint64_t kMaxZlibExpansion = 1032;
 
+// The most files an archive can hold: the key addresses a file of an archive by the 14 bits of
+// its resource index. A file table that claims more is damaged.
+inline constexpr uint32_t kMaxArchiveFiles = 0x4000;
+
+// The largest item (or other resource read whole) the program takes, from an archive or from
+// override. The largest items of the games are a few kilobytes; a file that claims more is
+// damaged, and refusing it keeps a lying size from costing its size in memory.
+inline constexpr uint64_t kMaxItemSize = 16 << 20;
+
 // A file entry of the BIFF.
 struct ArchiveEntry {
   uint32_t locator = 0;
@@ -65,7 +74,8 @@ class ArchiveFile {
   // entry), or nullptr when the archive has none.
   const ArchiveEntry* Find(uint32_t resource_index) const;
 
-  // All the bytes of the resource `resource_index`.
+  // All the bytes of the resource `resource_index`, at most kMaxItemSize of them: a larger
+  // resource is refused as damage before any of it is read.
   Result<std::string> ReadResource(uint32_t resource_index);
 
   // The first `head_size` bytes (all of a shorter resource) of each resource of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "archives/resource_key.h"
 #include "platform/file_toolkit.h"
 #include "platform/folder_files.h"
 #include "platform/text_lines.h"
@@ -92,6 +93,8 @@ std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_
 
 std::string FindArchive(FileSystem& fs, const std::vector<std::string>& folders,
                         const std::string& key_name) {
+  // An archive outside the game is never opened, whatever a key says.
+  if (LeavesGameFolder(key_name)) return {};
   std::string relative = key_name;
   std::replace(relative.begin(), relative.end(), '\\', '/');
   relative.erase(0, relative.find_first_not_of('/'));

@@ -36,7 +36,7 @@ std::vector<std::string> ArchiveFolders(FileSystem& fs, const std::string& game_
 
 // The native path of the archive the key names `key_name`, spelled as on disk, from the first
 // of `folders` that holds it; a ".cbf" of the same name stands for a missing ".bif". "" when
-// none holds it.
+// none holds it, and for a name that climbs out of the folders (LeavesGameFolder).
 std::string FindArchive(FileSystem& fs, const std::vector<std::string>& folders,
                         const std::string& key_name);
 

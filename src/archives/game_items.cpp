@@ -48,21 +48,22 @@ Result<std::string> OverrideFolder(FileSystem& fs, const std::string& game_folde
   return fs.IsFolder(folder) ? folder : std::string();
 }
 
-// The item files of override by resref. Of two spellings of one name, the one spelled as the
-// resref (upper-case) counts, as a look-up of that name finds it first.
+// The item files of override by resref. Of two spellings of one name, the one the game loads
+// counts (FindSpellings: the first in byte order).
 Result<std::map<std::string, std::string>> OverrideItems(FileSystem& fs,
                                                          const std::string& game_folder) {
-  std::map<std::string, std::string> items;
+  std::map<std::string, std::string> names;
   VARNELLE_ASSIGN_OR_RETURN(const std::string folder, OverrideFolder(fs, game_folder));
-  if (folder.empty()) return items;
+  if (folder.empty()) return names;
   VARNELLE_ASSIGN_OR_RETURN(const std::vector<FolderEntry> entries, fs.ListFolder(folder));
   for (const FolderEntry& entry : entries) {
     const std::string resref = entry.is_folder ? std::string() : OverrideResref(entry.name);
     if (resref.empty()) continue;
-    auto [it, added] = items.emplace(resref, JoinPath(folder, entry.name));
-    if (!added && entry.name == resref + kItemExtension) it->second = JoinPath(folder, entry.name);
+    auto [it, added] = names.emplace(resref, entry.name);
+    if (!added && entry.name < it->second) it->second = entry.name;
   }
-  return items;
+  for (auto& [resref, name] : names) name = JoinPath(folder, name);
+  return names;
 }
 
 Result<ResourceKey> ReadGameKey(FileSystem& fs, const std::string& game_folder) {
@@ -89,7 +90,11 @@ void PlaceInArchive(GameItem& item, const std::string& key_archive_name, const s
   item.path = path;
   item.available = !path.empty();
   item.source = path.empty() ? ArchiveFileName(key_archive_name) : DisplayName(path);
-  if (path.empty()) {
+  if (LeavesGameFolder(key_archive_name)) {
+    item.problem = std::string(kKeyName) + " is damaged: it places " + item.resref +
+                   kItemExtension + " in the archive " + key_archive_name +
+                   ", outside the game folder";
+  } else if (path.empty()) {
     item.problem =
         item.source + " was not found in the game folder or the folders its baldur.ini names";
   }
@@ -143,6 +148,39 @@ void ReadNamesFromOverride(FileSystem& fs, GameItem& item) {
 
 }  // namespace
 
+Result<Spellings> FindSpellings(FileSystem& fs, const std::string& folder,
+                                const std::string& file_name) {
+#ifdef _WIN32
+  // Windows finds a name whatever its case, and a folder there holds one spelling of it.
+  const std::string given = JoinPath(folder, file_name);
+  if (fs.Exists(given) && !fs.IsFolder(given)) return Spellings{file_name, {}};
+#endif
+  VARNELLE_ASSIGN_OR_RETURN(const std::vector<FolderEntry> entries,
+                            fs.ListFolder(folder.empty() ? "." : folder));
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) {
+    if (!entry.is_folder && SameNameIgnoringCase(entry.name, file_name)) {
+      names.push_back(entry.name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  Spellings spellings;
+  if (names.empty()) return spellings;
+  spellings.loaded = names.front();
+  spellings.others.assign(names.begin() + 1, names.end());
+  return spellings;
+}
+
+std::string SpellingsNote(const Spellings& spellings, const std::string& folder_name) {
+  if (spellings.others.empty()) return {};
+  std::string all = spellings.loaded;
+  for (size_t i = 0; i < spellings.others.size(); ++i) {
+    all += (i + 1 == spellings.others.size() ? " and " : ", ") + spellings.others[i];
+  }
+  return all + (spellings.others.size() == 1 ? " are both in " : " are all in ") + folder_name +
+         "; the game loads " + spellings.loaded + ", so that is the one written.";
+}
+
 Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
                                 const WindowsPathMapper& mapper, const std::string& resref) {
   const std::string name = UpperCaseName(resref);
@@ -151,10 +189,11 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
   }
   VARNELLE_ASSIGN_OR_RETURN(const std::string folder, OverrideFolder(fs, game_folder));
   if (!folder.empty()) {
-    VARNELLE_ASSIGN_OR_RETURN(const auto file,
-                              FindNameIgnoringCase(fs, folder, name + kItemExtension));
-    if (file && IsFile(fs, JoinPath(folder, *file))) {
-      return OverrideRow(name, JoinPath(folder, *file));
+    VARNELLE_ASSIGN_OR_RETURN(Spellings file, FindSpellings(fs, folder, name + kItemExtension));
+    if (!file.loaded.empty()) {
+      GameItem item = OverrideRow(name, JoinPath(folder, file.loaded));
+      item.other_spellings = std::move(file.others);
+      return item;
     }
   }
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
@@ -234,7 +273,7 @@ Result<std::string> ReadGameItem(FileSystem& fs, const std::string& game_folder,
 
 Result<std::string> ReadGameItem(FileSystem& fs, const GameItem& item) {
   if (item.path.empty()) return Status::Error(item.problem);
-  if (item.in_override) return ReadWholeFile(fs, item.path);
+  if (item.in_override) return ReadWholeFile(fs, item.path, kMaxItemSize, "an item");
   VARNELLE_ASSIGN_OR_RETURN(auto archive, OpenArchive(fs, item.path));
   VARNELLE_RETURN_IF_ERROR(CheckInArchive(*archive, item));
   return archive->ReadResource(ResourceIndexOf(item.locator));

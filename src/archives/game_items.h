@@ -35,7 +35,32 @@ struct GameItem {
   std::string problem;
   // Whether it is a loose file of override (`path` is that file) rather than in an archive.
   bool in_override = false;
+  // For an item of override: the other spellings of its file there ("ruby.itm" beside
+  // "RUBY.ITM"), which the game never loads.
+  std::vector<std::string> other_spellings;
 };
+
+// A file name as a folder holds it, in any letter case.
+struct Spellings {
+  std::string loaded;               // the spelling the game loads; "" when the folder has none
+  std::vector<std::string> others;  // the other spellings, in byte order
+};
+
+// The files of `folder` (folders left out) that are `file_name` whatever their letter case, and
+// which of them the game loads. The game asks for a file by its resource name, which it keeps in
+// upper case, and the type's extension ("RUBY.ITM"). On a system that tells case apart (the game
+// under Wine) it gets the file of exactly that spelling when there is one, else one of the others,
+// the first the folder happens to list. The rule here: the first spelling in byte order. An
+// upper-case letter comes before its lower-case one, so that is the upper-case spelling whenever
+// it is there, the one the game loads; and among other spellings it is always the same one,
+// whatever order a listing gives. Every command finds an item of override by this rule.
+Result<Spellings> FindSpellings(FileSystem& fs, const std::string& folder,
+                                const std::string& file_name);
+
+// What a command that writes `spellings.loaded` says when the folder holds other spellings too:
+// "RUBY.ITM and ruby.itm are both in override; the game loads RUBY.ITM, so that is the one
+// written." Empty when there are no others.
+std::string SpellingsNote(const Spellings& spellings, const std::string& folder_name);
 
 // One row for every item of the game, sorted by resref: every item chitin.key lists (the first
 // entry of a name that it lists twice) and every item file of override whose name has at most 8

@@ -25,6 +25,18 @@ std::string UpperCaseName(std::string_view name) {
   return out;
 }
 
+bool LeavesGameFolder(const std::string& key_name) {
+  size_t start = 0;
+  while (true) {
+    const size_t end = key_name.find_first_of("\\/", start);
+    const std::string_view part =
+        std::string_view(key_name).substr(start, end == std::string::npos ? end : end - start);
+    if (part == "..") return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
 std::string ArchiveFileName(const std::string& key_name) {
   size_t cut = key_name.find_last_of("\\/");
   return cut == std::string::npos ? key_name : key_name.substr(cut + 1);

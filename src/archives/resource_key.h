@@ -59,6 +59,11 @@ Result<ResourceKey> ParseResourceKey(std::string_view bytes, const std::string& 
 // The key in the file at `path`.
 Result<ResourceKey> ReadResourceKey(FileSystem& fs, const std::string& path);
 
+// Whether a key's Windows path climbs out of the folder it is read from: a ".." component
+// ("..\..\outside\evil.bif"). The game's own keys never have one; such an archive is damage,
+// never opened.
+bool LeavesGameFolder(const std::string& key_name);
+
 // The last component of a key's Windows path ("data\ITEMS.BIF" gives "ITEMS.BIF").
 std::string ArchiveFileName(const std::string& key_name);
 

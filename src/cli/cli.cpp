@@ -233,7 +233,11 @@ class Command {
     if (!item) return Fail(NothingSaved(item.status()).message());
     auto texts = TextsToSave(item->texts);
     if (!texts) return Fail(NothingSaved(texts.status()).message());
-    return Save(item->ToSave(), *texts);
+    const int status = Save(item->ToSave(), *texts);
+    if (status == kDone && !item->spellings_note.empty()) {
+      *env_.err << "varnelle-cli: " << item->spellings_note << "\n";
+    }
+    return status;
   }
 
   int Export() {
@@ -273,6 +277,7 @@ class Command {
     auto imported = ImportPackage(fs_, inv_.package, game_.folder(), choices);
     if (!imported) return Fail(imported.message());
     *env_.out << "Installed " << imported->item_path << ".\n";
+    if (!imported->note.empty()) *env_.err << "varnelle-cli: " << imported->note << "\n";
     if (!inv_.save) {
       *env_.err << "varnelle-cli: The item has been installed but its texts were not saved; "
                    "import with --save to save them.\n";

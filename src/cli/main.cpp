@@ -1,4 +1,5 @@
 // varnelle-cli: Varnelle's commands for scripts and mod installers.
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -42,7 +43,9 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
 #ifdef _WIN32
   // Texts go in and out byte for byte: a description's own "\r\n" stays as it is, and no "\n"
   // becomes "\r\n" on the way.
@@ -59,4 +62,19 @@ int main(int argc, char** argv) {
   const std::u8string folder = std::filesystem::current_path(error).u8string();
   env.working_directory.assign(folder.begin(), folder.end());
   return varnelle::cli::Main(args, env);
+}
+
+}  // namespace
+
+// Every failure the program knows of is a message and exit 1 already; this is the last resort
+// for one it does not (memory running out), so that a script still gets a message and a status.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "varnelle-cli: an unexpected error stopped the command: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "varnelle-cli: an unexpected error stopped the command\n";
+  }
+  return 1;
 }

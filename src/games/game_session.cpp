@@ -124,6 +124,8 @@ Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const st
     VARNELLE_ASSIGN_OR_RETURN(OpenedItem item,
                               OpenItemFile(fs, game, found.path, DisplayName(found.path)));
     item.source = kOverrideSource;
+    item.spellings_note = SpellingsNote({DisplayName(found.path), found.other_spellings},
+                                        DisplayName(FolderOf(found.path)));
     return item;
   }
   if (!found.available) return Status::Error(found.problem);

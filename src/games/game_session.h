@@ -60,6 +60,9 @@ struct OpenedItem {
   // An item that lives only in the game's archives: its bytes, as read from the archive.
   std::optional<std::string> archive_bytes;
   ItemTexts texts;
+  // What a save of it tells the user besides: that override holds its file in other spellings
+  // too, which the game does not load ("" when it does not).
+  std::string spellings_note;
 
   ItemToSave ToSave() const { return {path, archive_bytes}; }
   bool from_archive() const { return archive_bytes.has_value(); }

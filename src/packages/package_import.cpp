@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "archives/game_items.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 
@@ -49,6 +50,28 @@ Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
   if (!fs.IsFolder(folder.empty() ? "." : folder)) return JoinPath(folder, name);
   VARNELLE_ASSIGN_OR_RETURN(const auto found, FindNameIgnoringCase(fs, folder, name));
   return JoinPath(folder, found.value_or(name));
+}
+
+// The item a package installs, and the other spellings of its name already in override.
+struct InstalledItem {
+  std::string path;
+  Spellings spellings;
+};
+
+Result<InstalledItem> FindInstalledItem(FileSystem& fs, const std::string& game_folder,
+                                        const std::string& name, const std::string& override_name) {
+  VARNELLE_RETURN_IF_ERROR(CheckItemName(name));
+  const std::string item_name = name + ".itm";
+  VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
+                            SpelledAsOnDisk(fs, game_folder, override_name));
+  InstalledItem item;
+  // Of several spellings, the one the game loads; a folder that does not exist yet holds none.
+  if (fs.IsFolder(override_folder.empty() ? "." : override_folder)) {
+    VARNELLE_ASSIGN_OR_RETURN(item.spellings, FindSpellings(fs, override_folder, item_name));
+  }
+  item.path =
+      JoinPath(override_folder, item.spellings.loaded.empty() ? item_name : item.spellings.loaded);
+  return item;
 }
 
 }  // namespace
@@ -117,10 +140,9 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
                                       const std::string& item_name,
                                       const std::string& override_name) {
-  VARNELLE_RETURN_IF_ERROR(CheckItemName(item_name));
-  VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
-                            SpelledAsOnDisk(fs, game_folder, override_name));
-  return SpelledAsOnDisk(fs, override_folder, item_name + ".itm");
+  VARNELLE_ASSIGN_OR_RETURN(InstalledItem item,
+                            FindInstalledItem(fs, game_folder, item_name, override_name));
+  return item.path;
 }
 
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
@@ -139,10 +161,21 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   auto texts = PackageTextsForGame(package.texts, choices.game_encoding, choices.package_code_page);
   if (!texts) return Status::Error(not_installed_package + texts.message());
 
-  auto installed = InstalledItemPath(fs, game_folder, wanted_name, choices.override_name);
-  if (!installed) return Status::Error(not_installed_package + installed.message());
+  auto found = FindInstalledItem(fs, game_folder, wanted_name, choices.override_name);
+  if (!found) return Status::Error(not_installed_package + found.message());
+  const std::string* installed = &found->path;
   const std::string item_name = DisplayName(*installed);
   const std::string not_installed = item_name + " was not installed: ";
+
+  // Whatever a link in the game folder leads to stays out of reach: the item lands inside the
+  // game, or nowhere.
+  auto link = LinkLeadingOut(fs, game_folder, *installed);
+  if (!link) return Status::Error(not_installed + link.message());
+  if (*link) {
+    return Status::Error(not_installed + **link +
+                         " is a link that leads out of the game folder; Varnelle writes an item "
+                         "only inside the game.");
+  }
 
   // A folder or item the user marked read-only is left alone.
   const std::string override_folder = FolderOf(*installed);
@@ -174,7 +207,8 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  return ImportedItem{*installed, item_name, std::move(*texts)};
+  return ImportedItem{*installed, item_name, std::move(*texts),
+                      SpellingsNote(found->spellings, DisplayName(FolderOf(*installed)))};
 }
 
 }  // namespace varnelle

@@ -24,6 +24,9 @@ struct ImportedItem {
   std::string item_path;  // the installed item's path, spelled as it is on disk
   std::string item_name;  // its file name
   PackageTexts texts;     // the package's four texts, as bytes of the game's encoding
+  // What the user should know besides: that override holds the item in other spellings too,
+  // which the game does not load ("" when it does not).
+  std::string note;
 };
 
 // Whether `name` is an item name the games load: 1 to 8 letters, digits, '_', '-' or '#', and
@@ -63,7 +66,8 @@ struct ImportChoices {
 
 // The installed item's path for the item named `item_name` (no extension) in the game folder
 // `game_folder`: the game folder's Override folder, then the item name + ".itm", with the
-// Override folder and the item spelled as on disk when they exist in another letter case.
+// Override folder and the item spelled as on disk when they exist in another letter case (of
+// several spellings of the item, the one the game loads: FindSpellings).
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
                                       const std::string& item_name,
                                       const std::string& override_name = kOverrideFolderName);
@@ -71,10 +75,10 @@ Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_fo
 // Reads and checks the whole package at `package_path` (ReadPackage), checks the item's name
 // (CheckItemName) and converts the texts to the game's encoding (PackageTextsForGame), then
 // installs its item into the game's Override folder (created when missing), replacing an item of
-// that name whole. The item is written under a temporary name and renamed into place only when
-// complete, so a failure never destroys the item that was there. Nothing in the game folder
-// changes for a package, a name or a text that is refused. The texts handed back are in the
-// game's encoding.
+// that name whole, never through a link that leads out of the game folder. The item is written
+// under a temporary name and renamed into place only when complete, so a failure never destroys the
+// item that was there. Nothing in the game folder changes for a package, a name or a text that is
+// refused. The texts handed back are in the game's encoding.
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
                                    const std::string& game_folder,
                                    const ImportChoices& choices = {});

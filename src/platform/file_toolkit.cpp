@@ -1,6 +1,8 @@
 #include "platform/file_toolkit.h"
 
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -139,6 +141,117 @@ std::string MatchCaseOnDisk(FileSystem& fs, const std::string& path) {
 std::string GameFile(FileSystem& fs, const std::string& game_folder, const std::string& name) {
   // The game folder is kept with its final separator, so the names are joined as they stand.
   return MatchCaseOnDisk(fs, game_folder + name);
+}
+
+namespace {
+
+// Paths in and out of std::filesystem as UTF-8 bytes, on every system.
+std::filesystem::path PathOf(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+std::string TextOf(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Whether `path` is `folder` or lies below it; both absolute and worked out by RealPath.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f) {
+    if (f->empty()) continue;  // a final separator
+    if (p == path.end()) return false;
+#ifdef _WIN32
+    // Windows names a folder whatever the letter case: "C:\Games" is "c:\games".
+    if (!SameNameIgnoringCase(TextOf(*p), TextOf(*f))) return false;
+#else
+    if (*p != *f) return false;
+#endif
+    ++p;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::string> RealPath(FileSystem& fs, const std::string& path) {
+  namespace sfs = std::filesystem;
+  std::error_code error;
+  const sfs::path whole = sfs::absolute(PathOf(path.empty() ? "." : path), error);
+  if (error) {
+    return Status::Error("Could not work out where " + DisplayName(path) +
+                         " is: " + error.message());
+  }
+  const sfs::path relative = whole.relative_path();
+  std::deque<sfs::path> rest(relative.begin(), relative.end());
+  sfs::path done = whole.root_path();
+  // As many links as the system itself follows before it gives up.
+  int hops = 0;
+  while (!rest.empty()) {
+    const sfs::path part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    const sfs::path next = done / part;
+    const std::string next_text = TextOf(next);
+    if (!fs.Exists(next_text)) {
+      done = next;
+      continue;
+    }
+    VARNELLE_ASSIGN_OR_RETURN(const std::string target, fs.ReadLink(next_text));
+    if (target == next_text) {
+      done = next;
+      continue;
+    }
+    if (++hops > 40) {
+      return Status::Error("Could not follow the links of " + DisplayName(path) +
+                           ": there are too many of them, or they go round in a circle");
+    }
+    // A relative target comes back joined to the link's folder, which is absolute here.
+    const sfs::path to = sfs::absolute(PathOf(target), error);
+    if (error) {
+      return Status::Error("Could not work out where " + DisplayName(path) +
+                           " is: " + error.message());
+    }
+    const sfs::path to_relative = to.relative_path();
+    rest.insert(rest.begin(), to_relative.begin(), to_relative.end());
+    done = to.root_path();
+  }
+  return TextOf(done);
+}
+
+Result<std::optional<std::string>> LinkLeadingOut(FileSystem& fs, const std::string& folder,
+                                                  const std::string& path) {
+  VARNELLE_ASSIGN_OR_RETURN(const std::string real_folder, RealPath(fs, folder));
+  std::string below = path;
+  std::string current;
+  const bool in_folder =
+      folder.empty() || (path.starts_with(folder) &&
+                         (IsSeparator(folder.back()) ||
+                          (path.size() > folder.size() && IsSeparator(path[folder.size()]))));
+  if (in_folder) {
+    below = path.substr(folder.size());
+    current = folder;
+  } else if (!path.empty() && IsSeparator(path[0])) {
+    current = path.substr(0, 1);  // not made from the folder: every step of it is looked at
+  }
+  size_t start = 0;
+  while (start <= below.size()) {
+    size_t end = start;
+    while (end < below.size() && !IsSeparator(below[end])) ++end;
+    const std::string name = below.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    current = current.empty() ? name : JoinPath(current, name);
+    if (!fs.Exists(current)) break;  // nothing below a missing name can be a link
+    VARNELLE_ASSIGN_OR_RETURN(const std::string target, fs.ReadLink(current));
+    if (target == current) continue;
+    VARNELLE_ASSIGN_OR_RETURN(const std::string real, RealPath(fs, current));
+    if (!Inside(PathOf(real), PathOf(real_folder))) return std::optional<std::string>(current);
+  }
+  return std::optional<std::string>();
 }
 
 Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path) {

@@ -50,6 +50,18 @@ std::string MatchCaseOnDisk(FileSystem& fs, const std::string& path);
 // the file's own name, spelled as on disk.
 std::string GameFile(FileSystem& fs, const std::string& game_folder, const std::string& name);
 
+// --- Links ---
+
+// `path` as the system finds it: absolute, with every link on the way followed and every "." and
+// ".." worked out. The part of it that does not exist (yet) is kept as written.
+Result<std::string> RealPath(FileSystem& fs, const std::string& path);
+// The first link on the way from `folder` down to `path` (a path inside `folder`, made by joining
+// names to it) that leads out of `folder`, the link's own path; nullopt when every link on the
+// way stays inside. A link that leads to another place inside the folder is no harm: the game
+// reads the same file there.
+Result<std::optional<std::string>> LinkLeadingOut(FileSystem& fs, const std::string& folder,
+                                                  const std::string& path);
+
 // --- Whole files ---
 
 // Reads a whole small file.

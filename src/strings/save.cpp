@@ -283,9 +283,19 @@ Result<ItemRefs> CheckItem(FileSystem& fs, const ItemToSave& item) {
     VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ItemRefsOf(*item.archive_bytes, name));
     VARNELLE_RETURN_IF_ERROR(CheckOverrideCopyIsNew(fs, item.path));
     const std::string folder = FolderForSync(item.path);
-    if (!fs.IsFolder(folder) && fs.Exists(folder)) {
-      return Status::Error(DisplayName(folder) +
-                           " in the game folder is a file, not a folder, so " + name +
+    // A file of the folder's name in any letter case is what the game finds: a new folder
+    // beside it would hold a copy the game never loads.
+    if (!fs.IsFolder(folder)) {
+      VARNELLE_ASSIGN_OR_RETURN(
+          auto there, FindNameIgnoringCase(fs, FolderForSync(folder), DisplayName(folder)));
+      if (there && !fs.IsFolder(JoinPath(FolderForSync(folder), *there))) {
+        return Status::Error(*there + " in the game folder is a file, not a folder, so " + name +
+                             " cannot be written there.");
+      }
+    }
+    VARNELLE_ASSIGN_OR_RETURN(auto link, LinkLeadingOut(fs, FolderOf(folder), item.path));
+    if (link) {
+      return Status::Error(*link + " is a link that leads out of the game folder, so " + name +
                            " cannot be written there.");
     }
     const std::string writable = fs.IsFolder(folder) ? folder : FolderForSync(folder);

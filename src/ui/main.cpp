@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
+#include <exception>
 
 #include "platform/version.h"
 #include "ui/exit_after_paint.h"
@@ -11,7 +13,9 @@
 #include "ui/picker_widgets.h"
 #include "ui/startup_style.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(new varnelle::StartupStyle);
   QApplication::setApplicationName(QString::fromLatin1(varnelle::kProgramTitle));
@@ -42,4 +46,19 @@ int main(int argc, char** argv) {
   varnelle::ExitAfterFirstPaint exit_after_paint(&window);
   window.show();
   return QApplication::exec();
+}
+
+}  // namespace
+
+// Every failure the program knows of is shown in a message box; this is the last resort for one
+// it does not (memory running out), so that it ends with a message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varnelle: an unexpected error stopped the program: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "varnelle: an unexpected error stopped the program\n");
+  }
+  return 1;
 }

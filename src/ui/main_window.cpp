@@ -613,7 +613,9 @@ bool MainWindow::SaveTexts() {
   ShowStatusMessage(said);
   QApplication::beep();
   ShowDone(this);
-  // What the save put right on its way (a wrong count, a female table brought in step).
+  // What the save put right on its way (a wrong count, a female table brought in step), and
+  // the other spellings of the item in override, which the game does not load.
+  if (!item_.spellings_note.empty()) outcome.notes.push_back(item_.spellings_note);
   if (!outcome.notes.empty()) {
     QStringList notes;
     for (const std::string& note : outcome.notes) notes << QString::fromStdString(note);
@@ -641,6 +643,7 @@ void MainWindow::ImportItem() {
   item_.path = imported.item_path;
   item_.name = imported.item_name;
   item_.source = kOverrideSource;
+  item_.spellings_note = imported.note;
   // Until saved, the item still refers to strings of the game it was packed in.
   import_unsaved_ = true;
   EnableItemCommands(true);
@@ -648,6 +651,9 @@ void MainWindow::ImportItem() {
   SetStatusText(QStringLiteral("Install Texts...."));
   const QString folder = QDir::toNativeSeparators(QFileInfo(PathText(item_.path)).absolutePath());
   QString installed = QStringLiteral("%1 installed in %2").arg(PathText(item_.name), folder);
+  if (!imported.note.empty()) {
+    installed += QStringLiteral(". ") + QString::fromStdString(imported.note).chopped(1);
+  }
   if (AskYesNo(this, QStringLiteral("Save Imported Item"),
                QStringLiteral("Do You Want to save this Item now ?"))) {
     // The save's own sentence follows: which strings the texts became.

@@ -256,9 +256,13 @@ TEST(ArchiveFile, BlockArchiveWithLyingBlocksNamesTheBlock) {
        "ITEMS.BIF is damaged: block 1 gives only 200 of the 250 bytes it declares"},
       {blocks([](auto& b) { b[1].data.replace(4, 20, std::string(20, '\xFF')); }),
        "ITEMS.BIF is damaged: block 2 is not valid zlib data ("},
-      {blocks([](auto& b) { b.insert(b.begin() + 1, BifBlock{0, ""}); }),
+      {blocks([](auto& b) {
+         b.insert(b.begin() + 1, BifBlock{0, ""});
+       }),
        "ITEMS.BIF is damaged: block 2 is empty"},
-      {blocks([](auto& b) { b.insert(b.begin() + 1, BifBlock{1, "\x78\x9C"}); }),
+      {blocks([](auto& b) {
+         b.insert(b.begin() + 1, BifBlock{1, "\x78\x9C"});
+       }),
        "ITEMS.BIF is damaged: block 2 holds 2 compressed bytes, too few for any zlib data"},
   };
   for (const auto& [bytes, message] : cases) {
@@ -274,6 +278,44 @@ TEST(ArchiveFile, BlockArchiveWithLyingBlocksNamesTheBlock) {
   EXPECT_FALSE((*archive)->ReadResource(0).ok());
   const uint32_t first[] = {0};
   EXPECT_EQ(*(*archive)->ReadResourceHeads(first, 16)[0], Noise(500, 2).substr(0, 16));
+}
+
+// A table or a resource that claims more than an archive can hold is damage, found before it
+// costs memory: 16,384 files (what a locator can address), kMaxItemSize bytes for a resource.
+TEST(ArchiveFile, ClaimsBeyondWhatAnArchiveHoldsAreDamage) {
+  // A table of 16,385 entries, every one of them there, in each kind of archive.
+  std::vector<BiffResource> many(kMaxArchiveFiles + 1);
+  for (uint32_t i = 0; i < many.size(); ++i) many[i] = {MakeLocator(0, i), "ITM V1  "};
+  const std::string too_many = MakeBiff(many);
+  // A resource one byte larger than an item may be, its bytes all there (zeros compress well).
+  const std::string too_large = MakeBiff(
+      {{MakeLocator(0, 0), "ITM V1  "}, {MakeLocator(0, 1), std::string(kMaxItemSize + 1, '\0')}});
+  const std::string largest = MakeBiff(
+      {{MakeLocator(0, 0), "ITM V1  "}, {MakeLocator(0, 1), std::string(kMaxItemSize, 'x')}});
+  const std::string table_message =
+      "ITEMS.BIF is damaged: its file table claims 16385 entries, "
+      "but an archive holds at most 16384 files";
+  const std::string size_message =
+      "ITEMS.BIF is damaged: resource 1 claims 16777217 bytes, more "
+      "than the 16777216 any item may have";
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(FirstError(kind.make(too_many)), table_message);
+    // 16 MiB in blocks of 97 bytes would only make the test slow.
+    if (std::string_view(kind.name).find("97") != std::string_view::npos) continue;
+    auto archive = Open(kind.make(too_large));
+    ASSERT_TRUE(archive.ok()) << archive.message();
+    // The other resources and the head of the large one still read: only reading it whole is
+    // refused.
+    EXPECT_EQ((*archive)->ReadResource(0).value(), "ITM V1  ");
+    const uint32_t second[] = {1};
+    EXPECT_EQ((*archive)->ReadResourceHeads(second, 16)[0].value(), std::string(16, '\0'));
+    EXPECT_EQ((*archive)->ReadResource(1).message(), size_message);
+    // An item of exactly the limit reads whole.
+    auto at_limit = Open(kind.make(largest));
+    ASSERT_TRUE(at_limit.ok()) << at_limit.message();
+    EXPECT_EQ((*at_limit)->ReadResource(1).value().size(), kMaxItemSize);
+  }
 }
 
 TEST(ArchiveFile, DecompressionStopsAtTheDeclaredSizeAndRefusesTheRest) {

@@ -279,5 +279,98 @@ TEST(GameItems, AnOverrideFolderThatCannotBeReadIsAnErrorNotAnArchiveCopy) {
 #endif
 }
 
+#ifndef _WIN32  // Not on Windows: a folder there holds one spelling of a name, and no "x\..\y"
+// reaches past a folder that is not there.
+
+// An archive that the key places outside the game folder (a ".." in its path) is damage: never
+// opened, its items listed as unavailable and never read. Other archives read as before.
+TEST(GameItems, AnArchiveTheKeyPlacesOutsideTheGameIsDamageNeverOpened) {
+  for (const char* name : {"..\\outside\\evil.bif", "data\\..\\..\\outside\\evil.bif",
+                           "../outside/evil.bif", "DATA\\..\\..\\OUTSIDE\\EVIL.BIF"}) {
+    SCOPED_TRACE(name);
+    testing::TempFolder top;
+    std::filesystem::create_directories(top / "game" / "data");
+    std::filesystem::create_directories(top / "outside");
+    testing::WriteFile(top / "outside" / "evil.bif", MakeBiff({{0, Item(6, 6)}}));
+    testing::WriteFile(top / "outside" / "EVIL.BIF", MakeBiff({{0, Item(6, 6)}}));
+    testing::WriteFile(top / "game" / "data" / "ITEMS.BIF", MakeBiff({{0, Item(1, 2)}}));
+    testing::WriteFile(top / "game" / "chitin.key",
+                       MakeResourceKey({{name, 0, 1}, {"data\\ITEMS.BIF", 0, 1}},
+                                       {{"EVIL", kItemType, MakeLocator(0, 0)},
+                                        {"SW1H01", kItemType, MakeLocator(1, 0)}}));
+    const std::string game = (top / "game").string();
+    const std::string damage = std::string("chitin.key is damaged: it places EVIL.ITM in the ") +
+                               "archive " + name + ", outside the game folder";
+    auto items = ListGameItems(RealFileSystem(), game, nullptr);
+    ASSERT_TRUE(items.ok()) << items.message();
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_FALSE((*items)[0].available);
+    EXPECT_EQ((*items)[0].problem, damage);
+    EXPECT_EQ((*items)[0].path, "");
+    EXPECT_EQ(ReadGameItem(RealFileSystem(), game, nullptr, "EVIL").message(), damage);
+    EXPECT_TRUE(ReadGameItem(RealFileSystem(), game, nullptr, "SW1H01").ok());
+  }
+}
+
+// Of several spellings of an item's file in override, every look-up takes the one the game
+// loads, the first in byte order (the upper-case one when it is there), in whatever order the
+// folder lists them; the others are named.
+TEST(GameItems, OfSeveralSpellingsInOverrideEveryLookUpTakesTheOneTheGameLoads) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string loaded;
+    std::vector<std::string> others;
+  };
+  const Case cases[] = {
+      {{"ruby.itm", "RUBY.ITM"}, "RUBY.ITM", {"ruby.itm"}},
+      {{"ruby.itm", "Ruby.itm", "RUBY.itm"}, "RUBY.itm", {"Ruby.itm", "ruby.itm"}},
+      {{"ruby.itm", "rUBY.ITM"}, "rUBY.ITM", {"ruby.itm"}},
+      {{"ruby.itm"}, "ruby.itm", {}},
+  };
+  for (const Case& c : cases) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(c.files.front() + (reversed ? ", listed backward" : ", listed forward"));
+      testing::TempFolder game;
+      std::filesystem::create_directories(game / "override");
+      testing::WriteFile(game / "chitin.key", MakeResourceKey({}, {}));
+      for (size_t i = 0; i < c.files.size(); ++i) {
+        testing::WriteFile(game / "override" / c.files[i], Item(static_cast<int32_t>(i), 0));
+      }
+      testing::ForwardingFs fs;
+      fs.list_folder = [&](const std::string& path) -> Result<std::vector<FolderEntry>> {
+        auto entries = RealFileSystem().ListFolder(path);
+        if (!entries) return entries;
+        std::sort(entries->begin(), entries->end(),
+                  [&](const FolderEntry& a, const FolderEntry& b) {
+                    return reversed ? a.name > b.name : a.name < b.name;
+                  });
+        return entries;
+      };
+      const std::string folder = game.path().string();
+      auto found = LocateGameItem(fs, folder, nullptr, "ruby");
+      ASSERT_TRUE(found.ok()) << found.message();
+      EXPECT_EQ(DisplayName(found->path), c.loaded);
+      EXPECT_EQ(found->other_spellings, c.others);
+      auto items = ListGameItems(fs, folder, nullptr);
+      ASSERT_TRUE(items.ok()) << items.message();
+      ASSERT_EQ(items->size(), 1u);
+      EXPECT_EQ(DisplayName((*items)[0].path), c.loaded);
+      EXPECT_TRUE(ReadGameItem(fs, folder, nullptr, "RUBY").value() ==
+                  testing::ReadFile(game / "override" / c.loaded));
+      auto spellings = FindSpellings(fs, folder + "/override", "RUBY.ITM");
+      ASSERT_TRUE(spellings.ok());
+      EXPECT_EQ(spellings->loaded, c.loaded);
+    }
+  }
+  EXPECT_EQ(SpellingsNote({"RUBY.ITM", {"ruby.itm"}}, "override"),
+            "RUBY.ITM and ruby.itm are both in override; the game loads RUBY.ITM, so that is the "
+            "one written.");
+  EXPECT_EQ(SpellingsNote({"RUBY.ITM", {"Ruby.itm", "ruby.itm"}}, "Override"),
+            "RUBY.ITM, Ruby.itm and ruby.itm are all in Override; the game loads RUBY.ITM, so "
+            "that is the one written.");
+  EXPECT_EQ(SpellingsNote({"RUBY.ITM", {}}, "override"), "");
+}
+#endif  // _WIN32
+
 }  // namespace
 }  // namespace varnelle

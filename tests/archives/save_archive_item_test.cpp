@@ -50,13 +50,16 @@ class ArchiveItemSaveTest : public ::testing::Test {
     auto index = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
     EXPECT_TRUE(index.ok());
     return SaveItemTexts(fs, DialogueTablesIn(RealFileSystem(), game_.prefix()),
-                         ItemToSave{(game_ / "override/SW1H01.ITM").string(), opened_}, kTexts,
-                         *index);
+                         ItemToSave{(game_ / copy_folder_ / "SW1H01.ITM").string(), opened_},
+                         kTexts, *index);
   }
 
   TempFolder game_;
   std::string item_;
   std::string opened_;
+  // Where the game's layout puts the copy: "override", or "Override" in an original game that
+  // has no such folder.
+  std::string copy_folder_ = "override";
 };
 
 TEST_F(ArchiveItemSaveTest, TheCopyInOverridePointsAtTheNewStringsAndTheArchiveStays) {
@@ -87,8 +90,10 @@ TEST_F(ArchiveItemSaveTest, WhatStandsInTheCopysWayIsRefusedBeforeAnythingIsWrit
   struct Case {
     const char* what;
     std::function<void(const TempFolder&)> plant;
-    const char* said;
+    std::string said;
+    const char* copy_folder = "override";
   };
+  TempFolder outside;
   const Case cases[] = {
       {"a copy of that name",
        [](const TempFolder& g) {
@@ -105,6 +110,19 @@ TEST_F(ArchiveItemSaveTest, WhatStandsInTheCopysWayIsRefusedBeforeAnythingIsWrit
       {"a file where the folder should be",
        [](const TempFolder& g) { WriteFile(g / "override", "not a folder"); },
        "override in the game folder is a file, not a folder"},
+#ifndef _WIN32  // Not on Windows: two spellings in one folder, links made with symlink(2)
+      {"a file named override, where the layout puts Override",
+       [](const TempFolder& g) { WriteFile(g / "override", "not a folder"); },
+       "override in the game folder is a file, not a folder, so SW1H01.ITM cannot be written "
+       "there.",
+       "Override"},
+      {"the override folder a link to a folder outside the game",
+       [&](const TempFolder& g) {
+         stdfs::create_directory_symlink(outside.path(), g / "override");
+       },
+       (game_ / "override").string() +
+           " is a link that leads out of the game folder, so SW1H01.ITM cannot be written there."},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,11 +130,13 @@ TEST_F(ArchiveItemSaveTest, WhatStandsInTheCopysWayIsRefusedBeforeAnythingIsWrit
     stdfs::create_directory(game_.path());
     MakeGame();
     c.plant(game_);
+    copy_folder_ = c.copy_folder;
     const auto before = FolderContents(game_.path());
     SaveOutcome out = Save();
     EXPECT_THAT(out.status.message(), HasSubstr(c.said));
     EXPECT_THAT(out.status.message(), HasSubstr("Nothing was saved."));
     EXPECT_EQ(FolderContents(game_.path()), before);
+    EXPECT_TRUE(stdfs::is_empty(outside.path()));
   }
 }
 

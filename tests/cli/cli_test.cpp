@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "archives/archive_file.h"
 #include "items/item_refs.h"
+#include "packages/package_file.h"
 #include "platform/bytes.h"
 #include "strings/string_index.h"
 #include "support/archive_fixtures.h"
@@ -23,6 +26,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using testing::FolderContents;
+using testing::GameReads;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -349,6 +353,146 @@ TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
                                       "Longue \u00E9p\u00E9e", "", "Longue \u00E9p\u00E9e"}));
   Ran again = RunCli({"--game", folder, "show", "SW1H01"}, elsewhere.path());
   EXPECT_THAT(again.out, HasSubstr("Identified name (strref 3): \u00C9p\u00E9e de <CHARNAME>"));
+}
+
+// Game folders made to lie or to lead elsewhere, through the real program: links out of the game,
+// a key naming archives outside it, a file where the override folder goes, two spellings of one
+// item, archives claiming more than an archive holds. Each command refuses with a message and
+// exit 1 (never an abort), or acts on the file the game loads; nothing outside the game changes.
+TEST(CliHostileFolderTest, WhatLiesOrLeadsOutIsRefusedAndTwoSpellingsActOnTheOneTheGameLoads) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder& game, const TempFolder& outside)> plant;
+    std::vector<std::string> args;  // after --game; "{out}" is the folder outside the game
+    int status;
+    std::string said;  // in what the program printed, on either stream
+    std::function<void(const TempFolder& game, const TempFolder& outside)> check;
+  };
+  const std::string ruby = MakeItem({0, 0, 0, 0});
+  const std::string package = *BuildPackage(ruby, {"Red", "Ruby", "", "A gem."}, "ruby.KPX");
+  // An archive of the game, in each kind, holding SW1H01 and claiming what it likes.
+  auto archive_with = [](uint32_t files, size_t item_size) {
+    std::vector<testing::BiffResource> resources;
+    resources.push_back({MakeLocator(0, 0), MakeItem({0, 1, -1, 1}, item_size)});
+    for (uint32_t i = 1; i < files; ++i) resources.push_back({MakeLocator(0, i), "x"});
+    return testing::MakeBlockBif(testing::MakeBiff(resources), 1 << 20);
+  };
+  auto untouched = [](const TempFolder&, const TempFolder& o) {
+    EXPECT_EQ(ReadFile(o / "victim.itm"), "somebody's file");
+  };
+  const Case cases[] = {
+      {"import through a link in override to a file outside",
+       [](const TempFolder& g, const TempFolder& o) {
+         stdfs::create_directory(g / "override");
+         stdfs::create_symlink(o / "victim.itm", g / "override/RUBY.ITM");
+       },
+       {"import", "{out}/ruby.KPX"},
+       1,
+       "/override/RUBY.ITM is a link that leads out of the game folder",
+       untouched},
+      {"a key that names an archive outside the game",
+       [](const TempFolder& g, const TempFolder& o) {
+         // The folder outside stands beside the game's.
+         ASSERT_EQ(g.path().parent_path(), o.path().parent_path());
+         WriteFile(g / "chitin.key",
+                   testing::MakeResourceKey(
+                       {{"..\\" + o.path().filename().string() + "\\evil.bif", 0, 1}},
+                       {{"EVIL", kItemType, MakeLocator(0, 0)}}));
+         WriteFile(o / "evil.bif",
+                   testing::MakeBiff({{MakeLocator(0, 0), MakeItem({0, 1, 0, 1})}}));
+       },
+       {"show", "EVIL"},
+       1,
+       "chitin.key is damaged: it places EVIL.ITM in the archive ..\\",
+       nullptr},
+      {"set of an archive item with a file named override",
+       [](const TempFolder& g, const TempFolder&) { WriteFile(g / "override", "a file"); },
+       {"set", "SW1H01", "--identified-name", "New"},
+       1,
+       "override in the game folder is a file, not a folder, so SW1H01.ITM cannot be written "
+       "there.",
+       [](const TempFolder& g, const TempFolder&) {
+         EXPECT_FALSE(stdfs::exists(g / "Override"));
+         EXPECT_EQ(GameReads(ReadFile(g / "Dialog.tlk")),
+                   (std::vector<std::string>{"Blade", "Edge"}));
+       }},
+      {"import --save with two spellings in override",
+       [&](const TempFolder& g, const TempFolder&) {
+         stdfs::create_directory(g / "override");
+         WriteFile(g / "override/RUBY.ITM", MakeItem({1, 1, 1, 1}));
+         WriteFile(g / "override/ruby.itm", MakeItem({0, 1, 0, 1}));
+       },
+       {"import", "{out}/ruby.KPX", "--save"},
+       0,
+       "RUBY.ITM and ruby.itm are both in override; the game loads RUBY.ITM, so that is the one "
+       "written.",
+       [](const TempFolder& g, const TempFolder&) {
+         EXPECT_EQ(ReadItemRefs(RealFileSystem(), (g / "override/RUBY.ITM").string()).value(),
+                   (ItemRefs{2, 3, 4, 5}));
+         EXPECT_EQ(ReadItemRefs(RealFileSystem(), (g / "override/ruby.itm").string()).value(),
+                   (ItemRefs{0, 1, 0, 1}));
+         Ran shown = RunCli({"--game", g.path().string(), "show", "ruby"}, g.path());
+         EXPECT_THAT(shown.out, HasSubstr("Identified name (strref 3): Ruby"));
+       }},
+      {"set with two spellings in override",
+       [](const TempFolder& g, const TempFolder&) {
+         stdfs::create_directory(g / "override");
+         WriteFile(g / "override/Ruby.itm", MakeItem({1, 1, 1, 1}));
+         WriteFile(g / "override/ruby.itm", MakeItem({0, 1, 0, 1}));
+       },
+       {"set", "ruby", "--identified-name", "New"},
+       0,
+       "Ruby.itm and ruby.itm are both in override; the game loads Ruby.itm, so that is the one "
+       "written.",
+       [](const TempFolder& g, const TempFolder&) {
+         EXPECT_EQ(ReadItemRefs(RealFileSystem(), (g / "override/Ruby.itm").string()).value(),
+                   (ItemRefs{2, 3, 4, 5}));
+         EXPECT_EQ(ReadItemRefs(RealFileSystem(), (g / "override/ruby.itm").string()).value(),
+                   (ItemRefs{0, 1, 0, 1}));
+       }},
+      {"an archive whose table claims more files than an archive holds",
+       [&](const TempFolder& g, const TempFolder&) {
+         WriteFile(g / "data/ITEMS.BIF", archive_with(kMaxArchiveFiles + 1, 120));
+       },
+       {"show", "SW1H01"},
+       1,
+       "ITEMS.BIF is damaged: its file table claims 16385 entries, but an archive holds at most "
+       "16384 files",
+       nullptr},
+      {"an archive whose item is larger than any item",
+       [&](const TempFolder& g, const TempFolder&) {
+         WriteFile(g / "data/ITEMS.BIF", archive_with(1, kMaxItemSize + 1));
+       },
+       {"show", "SW1H01"},
+       1,
+       "ITEMS.BIF is damaged: resource 0 claims 16777217 bytes, more than the 16777216 any item "
+       "may have",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder game;
+    TempFolder outside;
+    stdfs::create_directory(game / "data");
+    WriteFile(outside / "victim.itm", "somebody's file");
+    WriteFile(outside / "ruby.KPX", package);
+    WriteFile(game / "Dialog.tlk", MakeDialogue({"Blade", "Edge"}));
+    WriteFile(game / "data/ITEMS.BIF",
+              testing::MakeBiff({{MakeLocator(0, 0), MakeItem({0, 1, -1, 1}, 120)}}));
+    WriteFile(game / "chitin.key",
+              testing::MakeResourceKey({{"data\\ITEMS.BIF", 0, 1}},
+                                       {{"SW1H01", kItemType, MakeLocator(0, 0)}}));
+    c.plant(game, outside);
+    std::vector<std::string> args = {"--game", game.path().string()};
+    for (std::string arg : c.args) {
+      if (arg.rfind("{out}", 0) == 0) arg = outside.path().string() + arg.substr(5);
+      args.push_back(arg);
+    }
+    Ran ran = RunCli(args, outside.path());
+    EXPECT_EQ(ran.status, c.status) << ran.out << ran.err;
+    EXPECT_THAT(ran.out + ran.err, HasSubstr(c.said));
+    if (c.check) c.check(game, outside);
+  }
 }
 
 TEST_F(CliTest, VersionAndHelp) {

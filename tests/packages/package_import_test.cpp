@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 
 #include "platform/bytes.h"
 #include "support/failure_walk.h"
@@ -418,6 +420,129 @@ TEST_F(PackageImportTest, LeavesReadOnlyPlacesAlone) {
     std::filesystem::remove_all(game_ / "Override");
   }
 }
+
+#ifndef _WIN32  // Not on Windows: links made with symlink(2); two spellings in one folder
+
+// Every name below `folder`, with a link's target or a file's bytes; links are not followed.
+std::map<std::string, std::string> NamesAndLinks(const std::filesystem::path& folder) {
+  namespace sfs = std::filesystem;
+  std::map<std::string, std::string> seen;
+  for (const auto& entry : sfs::recursive_directory_iterator(folder)) {
+    const std::string name = sfs::relative(entry.path(), folder).string();
+    if (entry.is_symlink()) {
+      seen[name] = "link to " + sfs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      seen[name] = ReadFile(entry.path());
+    } else {
+      seen[name] = "folder";
+    }
+  }
+  return seen;
+}
+
+// An item is never installed through a link that leads out of the game folder, wherever the link
+// stands on the way (the item, the override folder, a hop inside the game); the message names
+// the link and nothing changes, inside the game or outside it.
+TEST_F(PackageImportTest, NeverInstallsThroughALinkThatLeadsOutOfTheGame) {
+  namespace sfs = std::filesystem;
+  const std::string package = Package("RUBY.KPX", MakeItem({1, 2, 3, 4}));
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder& game, const TempFolder& outside)> plant;
+    const char* link;  // below the game folder
+    const char* item = "RUBY.ITM";
+  } cases[] = {
+      {"the item a link to a file outside",
+       [](const TempFolder& g, const TempFolder& o) {
+         sfs::create_directory(g / "override");
+         sfs::create_symlink(o / "victim.itm", g / "override/RUBY.ITM");
+       },
+       "override/RUBY.ITM"},
+      {"the item a relative link climbing out",
+       [](const TempFolder& g, const TempFolder& o) {
+         sfs::create_directory(g / "override");
+         sfs::create_symlink(sfs::relative(o / "victim.itm", g / "override"),
+                             g / "override/RUBY.ITM");
+       },
+       "override/RUBY.ITM"},
+      {"the item a link to a link inside that leads outside",
+       [](const TempFolder& g, const TempFolder& o) {
+         sfs::create_directory(g / "override");
+         sfs::create_symlink(o / "victim.itm", g / "hop.itm");
+         sfs::create_symlink("../hop.itm", g / "override/RUBY.ITM");
+       },
+       "override/RUBY.ITM"},
+      {"a link that leads nowhere, outside",
+       [](const TempFolder& g, const TempFolder& o) {
+         sfs::create_directory(g / "override");
+         sfs::create_symlink(o / "none.itm", g / "override/RUBY.ITM");
+       },
+       "override/RUBY.ITM"},
+      {"the override folder a link to a folder outside",
+       [](const TempFolder& g, const TempFolder& o) {
+         sfs::create_directory_symlink(o.path(), g / "override");
+       },
+       "override", "RUBY.itm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder game;
+    TempFolder outside;
+    WriteFile(game / "Dialog.tlk", MakeDialogue({"one"}));
+    WriteFile(outside / "victim.itm", "somebody's file");
+    c.plant(game, outside);
+    const auto game_before = NamesAndLinks(game.path());
+    const auto outside_before = NamesAndLinks(outside.path());
+    auto imported = ImportPackage(RealFileSystem(), package, game.prefix());
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.message(),
+              std::string(c.item) + " was not installed: " + game.prefix() + c.link +
+                  " is a link that leads out of the game folder; Varnelle writes an item only "
+                  "inside the game.");
+    EXPECT_EQ(NamesAndLinks(game.path()), game_before);
+    EXPECT_EQ(NamesAndLinks(outside.path()), outside_before);
+  }
+}
+
+// A link that stays inside the game folder is followed, as the game follows it: the file it
+// leads to takes the item, and the link stays a link.
+TEST_F(PackageImportTest, ALinkInsideTheGameIsReplacedAtItsTarget) {
+  namespace sfs = std::filesystem;
+  sfs::create_directories(game_ / "override");
+  sfs::create_directories(game_ / "mods/rubies");
+  WriteFile(game_ / "mods/rubies/ruby.itm", "the old ruby");
+  sfs::create_symlink("../mods/rubies/ruby.itm", game_ / "override/RUBY.ITM");
+  const std::string item = MakeItem({1, 2, 3, 4});
+  auto imported = Import(Package("RUBY.KPX", item));
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_TRUE(sfs::is_symlink(game_ / "override/RUBY.ITM"));
+  EXPECT_EQ(ReadFile(game_ / "mods/rubies/ruby.itm"), item);
+}
+
+// Of two spellings of the item in override, the import replaces the one the game loads, whatever
+// the package's own spelling, leaves the other alone, and names both.
+TEST_F(PackageImportTest, OfTwoSpellingsReplacesTheOneTheGameLoadsAndNamesBoth) {
+  std::filesystem::create_directories(game_ / "override");
+  WriteFile(game_ / "override/RUBY.ITM", "the one the game loads");
+  WriteFile(game_ / "override/ruby.itm", "another spelling");
+  const std::string item = MakeItem({1, 2, 3, 4});
+  for (const char* package : {"ruby.KPX", "Ruby.kpx", "RUBY.KPX"}) {
+    SCOPED_TRACE(package);
+    auto imported = Import(Package(package, item));
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(imported->item_path, game_.prefix() + "override/RUBY.ITM");
+    EXPECT_EQ(imported->note,
+              "RUBY.ITM and ruby.itm are both in override; the game loads RUBY.ITM, so that is "
+              "the one written.");
+    EXPECT_EQ(ReadFile(game_ / "override/RUBY.ITM"), item);
+    EXPECT_EQ(ReadFile(game_ / "override/ruby.itm"), "another spelling");
+  }
+  // One spelling: nothing to say.
+  auto single = Import(Package("SAPPHIRE.KPX", item));
+  ASSERT_TRUE(single.ok()) << single.message();
+  EXPECT_EQ(single->note, "");
+}
+#endif  // _WIN32
 
 TEST_F(PackageImportTest, FailureAtAnyStepKeepsTheInstalledItem) {
   std::filesystem::create_directories(game_ / "Override");
