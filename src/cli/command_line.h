@@ -6,6 +6,8 @@
 //                [--identified-name TEXT] [--unidentified-description TEXT]
 //                [--identified-description TEXT]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
+//   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]
+//                [--language LOCALE]... [--replace]
 //   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli --version | --help
@@ -24,7 +26,7 @@
 
 namespace varnelle::cli {
 
-enum class Verb { kShow, kSet, kExport, kImport, kString, kVersion, kHelp };
+enum class Verb { kShow, kSet, kExport, kExportMod, kImport, kString, kVersion, kHelp };
 
 struct Invocation {
   Verb verb = Verb::kHelp;
@@ -33,7 +35,10 @@ struct Invocation {
   bool json = false;                    // show, string
   bool save = false;                    // import
   std::string item;                     // show, set, export: a path or an item's name
-  std::string output;                   // export: the package to write
+  std::string output;                   // export: the package to write; export-mod: the folder
+  std::optional<std::string> mod_name;  // export-mod: --mod-name
+  std::vector<std::string> languages;   // export-mod: every --language, in order
+  bool replace = false;                 // export-mod: --replace
   std::string package;                  // import
   std::vector<int64_t> strrefs;         // string
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
