@@ -21,11 +21,13 @@ std::string JoinAll(const std::vector<std::string>& words) {
   return out;
 }
 
-// The texts at `refs` in the table of the Enhanced Edition's language `locale`; a text the table
-// does not hold is empty.
-Result<PackageTexts> TextsInLanguage(FileSystem& fs, const GameLayout& layout,
-                                     const LayoutOptions& options, const std::string& locale,
-                                     const ItemRefs& refs) {
+// The texts at `refs` in the table of the Enhanced Edition's language `locale`; a reference of
+// no string (-1) gives an empty text. nullopt when the table ends before a string the item names:
+// that language's table is behind the others and holds no texts of the item.
+Result<std::optional<PackageTexts>> TextsInLanguage(FileSystem& fs, const GameLayout& layout,
+                                                    const LayoutOptions& options,
+                                                    const std::string& locale,
+                                                    const ItemRefs& refs) {
   LayoutOptions in_locale = options;
   in_locale.locale = locale;
   VARNELLE_ASSIGN_OR_RETURN(const GameLayout other,
@@ -33,8 +35,11 @@ Result<PackageTexts> TextsInLanguage(FileSystem& fs, const GameLayout& layout,
   auto read = ReadStringsDirectly(fs, other.dialogue, {refs[0], refs[1], refs[2], refs[3]});
   if (!read) return Status::Error("The texts in " + locale + " could not be read: " + read.message());
   PackageTexts texts;
-  for (size_t k = 0; k < texts.size(); ++k) texts[k] = (*read)[k].value_or("");
-  return texts;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (!(*read)[k] && refs[k] >= 0) return std::optional<PackageTexts>();
+    texts[k] = (*read)[k].value_or("");
+  }
+  return std::optional<PackageTexts>(std::move(texts));
 }
 
 // A mod folder being written under its temporary name.
@@ -109,8 +114,13 @@ Result<std::vector<ModLanguage>> ModLanguagesOf(FileSystem& fs, const GameLayout
                              " are not known: its references belong to another game until it "
                              "is saved.");
       }
-      VARNELLE_ASSIGN_OR_RETURN(language.texts,
+      VARNELLE_ASSIGN_OR_RETURN(const std::optional<PackageTexts> texts,
                                 TextsInLanguage(fs, layout, options, locale, *refs));
+      if (!texts) {
+        if (chosen.empty()) continue;
+        return Status::Error("The table of " + locale + " does not hold the item's texts.");
+      }
+      language.texts = *texts;
     }
     if (chosen.empty() &&
         std::any_of(languages.begin(), languages.end(),

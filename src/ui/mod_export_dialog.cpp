@@ -69,8 +69,8 @@ ModExportDialog::ModExportDialog(QWidget* owner, FileSystem& fs, ModToWrite mod,
   export_button_ = buttons->addButton(QStringLiteral("&Export"), QDialogButtonBox::AcceptRole);
   export_button_->setObjectName(QStringLiteral("CmdExportMod"));
   export_button_->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  cancel_button_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancel_button_->setObjectName(QStringLiteral("CmdCancel"));
   // Export writes first and closes only when the mod is written.
   connect(export_button_, &QPushButton::clicked, this, &ModExportDialog::Export);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

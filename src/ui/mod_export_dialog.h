@@ -30,6 +30,7 @@ class ModExportDialog : public QDialog {
   QLineEdit* name_box() const { return name_box_; }
   QLabel* name_problem() const { return name_problem_; }
   QPushButton* export_button() const { return export_button_; }
+  QPushButton* cancel_button() const { return cancel_button_; }
 
  public slots:
   // Writes the mod. A failure is reported and the dialog stays, to pick another folder or name.
@@ -49,6 +50,7 @@ class ModExportDialog : public QDialog {
   QLineEdit* name_box_ = nullptr;
   QLabel* name_problem_ = nullptr;
   QPushButton* export_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
 };
 
 }  // namespace varnelle

@@ -249,6 +249,14 @@ TEST_F(ModLanguagesTest, OwnLanguageFirstThenEachWhoseTextsDiffer) {
               ::testing::ElementsAre("en_US:english", "de_DE:german", "fr_FR:french"));
   EXPECT_EQ((*chosen)[2].texts, edited);
 
+  // A table that ends before the item's strings (its language was not saved into) is left out.
+  WriteFile(game_ / "lang/it_IT/dialog.tlk", MakeDialogue({"Anello"}));
+  auto behind = ModLanguagesOf(RealFileSystem(), Layout("fr_FR"), {}, refs_, edited);
+  ASSERT_TRUE(behind.ok()) << behind.message();
+  EXPECT_THAT(Names(*behind), ::testing::ElementsAre("fr_FR:french", "de_DE:german"));
+  EXPECT_FALSE(ModLanguagesOf(RealFileSystem(), layout, {}, refs_, edited, {"it_IT"}).ok());
+  std::filesystem::remove_all(game_ / "lang/it_IT");
+
   auto unknown = ModLanguagesOf(RealFileSystem(), layout, {}, refs_, edited, {"it_IT"});
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.message(), "The game has no language it_IT (it has de_DE, en_US, fr_FR).");
