@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "support/archive_fixtures.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
@@ -150,13 +151,28 @@ TEST_F(ModExportDialogTest, ExistingModIsReplacedOnlyAfterYes) {
 
 TEST_F(ModExportDialogTest, FailureIsReportedAndTheDialogStays) {
   auto w = Start();
-  std::filesystem::remove(game_ / "ITEM1.ITM");
-  EXPECT_TRUE(ExportAs(*w, "item1", [](ModExportDialog& d) { EXPECT_TRUE(d.isVisible()); }));
+  const std::string missing = (mods_ / "missing").string();
+  EXPECT_TRUE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
+                                          [&](ModExportDialog& d) {
+                                            d.folder_box()->setText(PathText(missing));
+                                            d.export_button()->click();
+                                            // To pick another folder.
+                                            EXPECT_TRUE(d.isVisible());
+                                          }));
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("The mod item1 was not written"));
+  EXPECT_EQ(boxes_.shown[0].text.toStdString(),
+            "The mod item1 was not written: the folder " + missing + " does not exist.");
   EXPECT_TRUE(std::filesystem::is_empty(mods_.path()));
   EXPECT_TRUE(Action(*w, "MNUexportmod")->isEnabled());
+
+  // An item file gone since it was opened is reported before the dialog opens.
+  boxes_.shown.clear();
+  std::filesystem::remove(game_ / "ITEM1.ITM");
+  EXPECT_FALSE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
+                                           [](ModExportDialog&) {}));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("Could not open ITEM1.ITM"));
 }
 
 // An Enhanced Edition: the language in use first, then every other whose texts differ.
