@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
+  # Spelling in the games' languages
+  libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de hunspell-pl hunspell-ru hunspell-es
+  hunspell-it
   clang libclang-rt-dev
   fonts-dejavu-core
   # The Windows build and its tests under Wine (scripts/build-windows.sh)

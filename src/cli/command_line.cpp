@@ -3,6 +3,9 @@
 #include <charconv>
 #include <map>
 
+#include "packages/package_import.h"
+#include "platform/text_encoding.h"
+
 namespace varnelle::cli {
 namespace {
 
@@ -30,8 +33,10 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]\n"
          "               [--language LOCALE]... [--replace]\n"
-         "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
+         "               [--package-encoding NAME] [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
          "  varnelle-cli --version | --help\n"
          "\n"
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
@@ -45,8 +50,17 @@ std::string UsageText() {
          "         other whose texts differ, or each --language given (en_US, fr_FR...);\n"
          "         --replace replaces a mod folder already there\n"
          "import   installs a package's item into the game's override folder; --save also\n"
-         "         saves its texts as new strings\n"
+         "         saves its texts as new strings; --as NAME installs the item as NAME.itm\n"
+         "         (1 to 8 letters, digits, _, - or #), needed when the package's file name is\n"
+         "         no item name; --package-encoding NAME reads the texts of a package from a\n"
+         "         game of a code page in NAME when this game stores UTF-8 (windows-1252 unless\n"
+         "         given)\n"
          "string   prints the texts of strrefs\n"
+         "check    reports what is wrong in items' texts (every item of the game's override\n"
+         "         folder with --all): tokens the game does not replace, a \"<\" without \">\",\n"
+         "         words not in the dictionary of the game's language nor in the game's own\n"
+         "         texts, texts too long for the game or that its encoding cannot hold, and\n"
+         "         missing texts; exits 1 when it finds something\n"
          "\n"
          "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it.\n"
          "TEXT is the text itself, or @FILE to read it from a file, @- from standard input;\n"
@@ -101,6 +115,18 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.game, take_value());
     } else if (name == "--encoding") {
       VARNELLE_ASSIGN_OR_RETURN(inv.encoding, take_value());
+    } else if (name == "--as") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.item_name, take_value());
+      VARNELLE_RETURN_IF_ERROR(CheckItemName(*inv.item_name));
+    } else if (name == "--package-encoding") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.package_encoding, take_value());
+      const auto named = TextEncoding::Named(*inv.package_encoding);
+      if (!named || named->is_utf8()) {
+        return Status::Error(
+            "--package-encoding names a code page (windows-1250 ... "
+            "windows-1258, windows-874), not \"" +
+            *inv.package_encoding + "\"");
+      }
     } else if (name == "--json") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));
     } else if (name == "--save") {
@@ -112,6 +138,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       inv.languages.push_back(std::move(language));
     } else if (name == "--replace") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.replace));
+    } else if (name == "--all") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.all));
     } else {
       size_t slot = 0;
       while (slot < kTextOptions.size() && name != kTextOptions[slot]) ++slot;
@@ -165,16 +193,27 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       if (!strref) return Status::Error("\"" + word + "\" is not a strref (a whole number)");
       inv.strrefs.push_back(*strref);
     }
+  } else if (verb == "check") {
+    inv.verb = Verb::kCheck;
+    if (rest.empty() && !inv.all) return Status::Error("check needs an ITEM or --all");
+    if (!rest.empty() && inv.all) return Status::Error("check takes ITEMs or --all, not both");
+    inv.items = rest;
   } else {
     return Status::Error("unknown command \"" + verb + "\"");
   }
   if (has_text && inv.verb != Verb::kSet) return Status::Error("texts are given only to set");
-  if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString) {
-    return Status::Error("--json goes with show and string");
+  if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString &&
+      inv.verb != Verb::kCheck) {
+    return Status::Error("--json goes with show, string and check");
   }
+  if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
   if ((inv.mod_name || !inv.languages.empty() || inv.replace) && inv.verb != Verb::kExportMod) {
     return Status::Error("--mod-name, --language and --replace go with export-mod");
+  }
+  if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
+  if (inv.package_encoding && inv.verb != Verb::kImport) {
+    return Status::Error("--package-encoding goes with import");
   }
   return inv;
 }

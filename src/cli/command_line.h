@@ -8,8 +8,10 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
 //   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]
 //                [--language LOCALE]... [--replace]
-//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]
+//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
+//                [--package-encoding NAME] [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
+//   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
 //   varnelle-cli --version | --help
 //
 // Options may stand before or after the command's own words, as "--game DIR" or "--game=DIR";
@@ -26,7 +28,7 @@
 
 namespace varnelle::cli {
 
-enum class Verb { kShow, kSet, kExport, kExportMod, kImport, kString, kVersion, kHelp };
+enum class Verb { kShow, kSet, kExport, kExportMod, kImport, kString, kCheck, kVersion, kHelp };
 
 struct Invocation {
   Verb verb = Verb::kHelp;
@@ -41,9 +43,15 @@ struct Invocation {
   bool replace = false;                 // export-mod: --replace
   std::string package;                  // import
   std::vector<int64_t> strrefs;         // string
+  std::vector<std::string> items;       // check
+  bool all = false;                     // check: every item of the game's override folder
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.
   std::array<std::optional<std::string>, 4> texts;
+  // import: --as NAME, the installed item's name
+  std::optional<std::string> item_name;
+  // import: --package-encoding NAME, the code page of a package from a game of one
+  std::optional<std::string> package_encoding;
 };
 
 // The sorted command line, or an error sentence for a usage mistake ("unknown command

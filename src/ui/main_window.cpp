@@ -37,6 +37,7 @@
 #include "ui/preferences.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
+#include "ui/writing_help.h"
 
 namespace varnelle {
 namespace {
@@ -82,6 +83,14 @@ MainWindow::MainWindow(AppContext context)
   preferences_ = context_.preferences ? context_.preferences : std::make_shared<Preferences>();
 
   CreateBoxes();
+  writing_help_ =
+      new WritingHelp(fs(), context_.dictionary_folders, preferences_->Folder(), this);
+  for (ItemTextBox* b : boxes_) writing_help_->Attach(b);
+  connect(writing_help_, &WritingHelp::WordsChanged, this, &MainWindow::UpdateFindings);
+  // Said when nothing else is being said.
+  connect(writing_help_, &WritingHelp::Note, this, [this](const QString& text) {
+    if (status_message_->isHidden()) ShowStatusMessage(text);
+  });
   CreateStatusBar();
   CreateActions();
   CreateMenus();
@@ -154,6 +163,7 @@ void MainWindow::CreateBoxes() {
     text_box->setAccessibleName(accessible);
     label->setBuddy(text_box);
     connect(text_box, &QTextEdit::textChanged, this, &MainWindow::BoxTextChanged);
+    text_box->SetSingleLine(k == kNameUnidentified || k == kNameIdentified);
     boxes_[static_cast<size_t>(k)] = text_box;
   }
   // The byte count follows the box the user is in.
@@ -192,7 +202,12 @@ void MainWindow::CreateStatusBar() {
   progress_bar_->setTextVisible(false);
   progress_bar_->setRange(0, static_cast<int>(kMaxStringLength));
   progress_bar_->setValue(0);
-  progress_bar_->setFixedSize(Px(6975), Px(255));
+  progress_bar_->setFixedSize(Px(6975 - 1200), Px(255));
+  // How many findings the open item's texts have; its tool tip lists them.
+  findings_label_ = new QLabel(bar);
+  findings_label_->setObjectName(QStringLiteral("StbFindings"));
+  findings_label_->setFixedWidth(Px(1200) - 8);
+  bar->addPermanentWidget(findings_label_);
   bar->addPermanentWidget(progress_bar_);
 }
 
@@ -225,6 +240,7 @@ void MainWindow::CreateActions() {
       make("MNUexit", "E&xit", &QWidget::close, QKeySequence::keyBindings(QKeySequence::Quit));
   commands_action_ = make("MNUCommands", "&BG Com List", &MainWindow::ShowCommandsList);
   about_action_ = make("MNUabout", "&About", &MainWindow::ShowAbout);
+  findings_action_ = make("MNUfindings", "&Findings...", &MainWindow::ShowFindings);
   EnableItemCommands(false);
 }
 
@@ -242,6 +258,13 @@ void MainWindow::CreateMenus() {
   file->addAction(close_action_);
   file->addAction(game_action_);
   file->addAction(exit_action_);
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("MNUedit"));
+  edit->addMenu(writing_help_->InsertTokenMenu(edit, [this]() -> QTextEdit* {
+    ItemTextBox* focused = BoxOf(focusWidget());
+    return focused ? focused : box(kNameUnidentified);
+  }));
+  edit->addAction(findings_action_);
   bar->addAction(commands_action_);
   bar->addAction(about_action_);
 }
@@ -270,7 +293,10 @@ void MainWindow::IndexTable() {
     game_.indexed = true;
     game_.index = StringIndex{};
     ShowError(this, QString::fromStdString(st.message()));
+    return;
   }
+  // The game's own words, for the spelling, read once in the background.
+  writing_help_->ReadGameWords(game_.layout.dialogue, game_.layout.encoding);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -305,6 +331,7 @@ void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
   game_name_ = GameName();
   UpdateTitle();
   SayIfNoDialogueFile();
+  writing_help_->SetGame(game_.layout, context_.layout_options.user_locale);
 }
 
 void MainWindow::SayIfNoDialogueFile() {
@@ -390,7 +417,9 @@ void MainWindow::ShowItem(OpenedItem item) {
   item_ = std::move(item);
   import_unsaved_ = false;
   ShowTexts(item_.texts);
+  writing_help_->SetItemTexts(item_.texts, game_.layout.encoding);
   EnableItemCommands(true);
+  UpdateFindings();
   SetStatusText(PathText(item_.name));
   ClearStatusMessage();
   // An item of the game's archives: where it comes from, and where a save will put it.
@@ -435,15 +464,19 @@ Result<std::array<std::string, 4>> MainWindow::BoxTexts(const char* verb) {
 
 void MainWindow::EnableItemCommands(bool enabled) {
   item_open_ = enabled;
+  // What is typed with no item open could never be saved: the boxes take no typing then.
+  for (ItemTextBox* b : boxes_) b->setReadOnly(busy_ || !item_open_);
   save_action_->setEnabled(enabled);
   close_action_->setEnabled(enabled);
   export_action_->setEnabled(enabled);
   export_mod_action_->setEnabled(enabled);
+  findings_action_->setEnabled(enabled);
 }
 
 void MainWindow::SetBusy(bool busy) {
+  busy_ = busy;
   close_action_->setEnabled(!busy && item_open_);
-  for (ItemTextBox* b : boxes_) b->setReadOnly(busy);
+  for (ItemTextBox* b : boxes_) b->setReadOnly(busy || !item_open_);
 }
 
 QString MainWindow::StatusText() const { return status_panel_->text(); }
@@ -466,6 +499,7 @@ void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
   status_message_->setAccessibleName(text);
   status_panel_->hide();
   progress_bar_->hide();
+  findings_label_->hide();
   status_message_->show();
 }
 
@@ -477,6 +511,7 @@ void MainWindow::ClearStatusMessage() {
   status_message_->setAccessibleName(QString());
   status_panel_->show();
   progress_bar_->show();
+  findings_label_->show();
 }
 
 ItemTextBox* MainWindow::BoxOf(const QWidget* w) const {
@@ -518,6 +553,7 @@ void MainWindow::UpdateByteCount() {
 }
 
 void MainWindow::BoxTextChanged() {
+  UpdateFindings();
   UpdateTitle();
   UpdateByteCount();
   ClearStatusMessage();
@@ -587,7 +623,10 @@ bool MainWindow::SaveTexts() {
 
 void MainWindow::ImportItem() {
   if (!MaySetItemAside()) return;
-  ImportDialog dialog(this, fs(), game_folder(), DisplayName(game_.layout.override_folder));
+  ImportChoices choices;
+  choices.override_name = DisplayName(game_.layout.override_folder);
+  choices.game_encoding = code_page_.encoding();
+  ImportDialog dialog(this, fs(), game_folder(), choices);
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   if (dialog.exec() != QDialog::Accepted) return;
 
@@ -739,6 +778,7 @@ void MainWindow::ClearItem() {
   ClearStatusMessage();
   import_unsaved_ = false;
   EnableItemCommands(false);
+  UpdateFindings();
 }
 
 void MainWindow::ShowCommandsList() {
@@ -770,6 +810,37 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void MainWindow::UpdateFindings() {
+  if (!findings_label_ || !writing_help_) return;
+  if (!item_open_) {
+    findings_label_->clear();
+    findings_label_->setToolTip(QString());
+    findings_action_->setEnabled(false);
+    return;
+  }
+  const std::vector<Finding> findings = writing_help_->Findings(
+      {box(0), box(1), box(2), box(3)}, game_.layout.encoding);
+  const auto n = static_cast<qsizetype>(findings.size());
+  findings_label_->setText(n == 0   ? QStringLiteral("No findings")
+                           : n == 1 ? QStringLiteral("1 finding")
+                                    : QStringLiteral("%1 findings").arg(n));
+  QStringList lines;
+  for (const Finding& f : findings) {
+    lines << QStringLiteral("%1: %2").arg(QString::fromLatin1(kSlotNames[static_cast<size_t>(f.slot)]),
+                                          QString::fromStdString(f.message));
+  }
+  findings_label_->setToolTip(lines.join(u'\n'));
+  findings_label_->setAccessibleDescription(findings_label_->toolTip());
+  findings_action_->setEnabled(true);
+}
+
+void MainWindow::ShowFindings() {
+  UpdateFindings();
+  ShowFindingsList(this, findings_label_->toolTip().isEmpty()
+                             ? QStringList()
+                             : findings_label_->toolTip().split(u'\n'));
 }
 
 }  // namespace varnelle

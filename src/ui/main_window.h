@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/speller.h"
 #include "games/game_layout.h"
 #include "games/game_session.h"
 #include "games/installed_games.h"
@@ -30,6 +31,7 @@ class CommandsWindow;
 class ExportDialog;
 class ItemTextBox;
 class Preferences;
+class WritingHelp;
 
 // What the main window needs from the world; tests give their own.
 struct AppContext {
@@ -45,6 +47,8 @@ struct AppContext {
   LayoutOptions layout_options = LayoutOptionsFromEnvironment();
   // What is remembered between runs; the user's own settings when not given.
   std::shared_ptr<Preferences> preferences;
+  // Where the dictionaries of the games' languages are looked for; none checks no spelling.
+  std::vector<std::string> dictionary_folders = DictionaryFoldersFromEnvironment();
 };
 
 class MainWindow : public QMainWindow {
@@ -74,6 +78,8 @@ class MainWindow : public QMainWindow {
   bool HasUnsavedTexts() const;
   // The commands list window, while one is open.
   CommandsWindow* commands_window() const;
+  // The spelling and tokens of the boxes.
+  WritingHelp* writing_help() const { return writing_help_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,6 +95,9 @@ class MainWindow : public QMainWindow {
   void SaveItem();
   void CloseItem();
   void ShowCommandsList();
+  // The findings of the open item's texts: counted in the status bar, listed by a command.
+  void UpdateFindings();
+  void ShowFindings();
   void ShowAbout();
   // While an export or an import works on the game's files, the item can be neither closed nor
   // edited.
@@ -159,6 +168,7 @@ class MainWindow : public QMainWindow {
   std::optional<QString> game_name_;  // what the title calls it
   OpenedItem item_;                   // the item being edited
   bool item_open_ = false;
+  bool busy_ = false;  // an export or import is at work
   bool paint_then_index_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
   bool import_unsaved_ = false;
@@ -179,6 +189,10 @@ class MainWindow : public QMainWindow {
   QAction* exit_action_ = nullptr;
   QAction* commands_action_ = nullptr;
   QAction* about_action_ = nullptr;
+  QAction* findings_action_ = nullptr;
+
+  WritingHelp* writing_help_ = nullptr;
+  QLabel* findings_label_ = nullptr;
 
   QPointer<ExportDialog> export_dialog_;
   QPointer<CommandsWindow> commands_window_;

@@ -1,5 +1,6 @@
 #include "ui/preferences.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include "ui/picker_widgets.h"
@@ -24,6 +25,18 @@ Preferences::Preferences(const QString& path)
     : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
 
 Preferences::~Preferences() = default;
+
+std::string Preferences::Folder() const {
+#ifdef Q_OS_WIN
+  // There the native settings live in the registry, not in a file.
+  if (settings_->format() != QSettings::IniFormat) return "";
+#endif
+  if (settings_->format() != QSettings::IniFormat && settings_->format() != QSettings::NativeFormat)
+    return "";
+  const QFileInfo file(settings_->fileName());
+  if (!file.isAbsolute()) return "";
+  return PathBytes(file.absolutePath());
+}
 
 std::optional<std::string> Preferences::RememberedGameFolder() const {
   const QString folder = settings_->value(QStringLiteral("game/folder")).toString();

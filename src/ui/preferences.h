@@ -29,6 +29,9 @@ class Preferences {
   GameSelection ChoicesFor(const std::string& folder) const;
   // Remembers the game chosen, and the language and encoding chosen for it.
   void Remember(const GameSelection& selection);
+  // The folder the settings file is in, where the user's own words are kept too; "" when the
+  // settings are not kept in a file (the Windows registry).
+  std::string Folder() const;
 
   // The user's name; "" when none is set.
   std::string UserName() const;

@@ -42,6 +42,8 @@ inline AppContext TestContext(const std::string& game_folder, FileSystem* fs = n
   context.layout_options.user_locale = "en_US";
   context.layout_options.user_folder_roots.clear();
   context.preferences = FreshPreferences();
+  // No spelling unless a test asks for it: the game's words are read in the background.
+  context.dictionary_folders.clear();
   return context;
 }
 
@@ -101,6 +103,11 @@ inline QStringList UnnamedControls(const QWidget& window) {
   return out;
 }
 
+// What a text box shows: its text, or the placeholder of a missing text while it holds none.
+inline QString Shown(const ItemTextBox* box) {
+  return box->Text().isEmpty() ? box->placeholderText() : box->Text();
+}
+
 // Types `text` at the end of `box`, as the user would.
 inline void TypeAtEnd(ItemTextBox* box, const QString& text) {
   box->moveCursor(QTextCursor::End);
@@ -125,7 +132,7 @@ inline Snapshot Take(const MainWindow& w) {
              Action(w, "MNUexport")->isEnabled(),
              {},
              StatusText(w)};
-  for (int k = 0; k < 4; ++k) s.boxes << Box(w, k)->Text();
+  for (int k = 0; k < 4; ++k) s.boxes << Shown(Box(w, k));
   return s;
 }
 

@@ -1,0 +1,67 @@
+#include "checks/speller.h"
+
+#include <cstdlib>
+
+#include "platform/file_toolkit.h"
+
+namespace varnelle {
+namespace {
+
+class NullSpeller final : public Speller {
+ public:
+  bool available() const override { return false; }
+  std::string language() const override { return ""; }
+  bool Knows(std::string_view) const override { return true; }
+  std::vector<std::string> Suggest(std::string_view) const override { return {}; }
+};
+
+}  // namespace
+
+#ifdef VARNELLE_HUNSPELL
+// hunspell_speller.cpp
+std::unique_ptr<Speller> MakeHunspellSpeller(const std::string& language, const std::string& aff,
+                                             const std::string& dic);
+bool HunspellBuiltIn() { return true; }
+#else
+bool HunspellBuiltIn() { return false; }
+#endif
+
+std::unique_ptr<Speller> MakeNullSpeller() { return std::make_unique<NullSpeller>(); }
+
+std::vector<std::string> DictionaryFoldersFromEnvironment() {
+#ifdef _WIN32
+  return {};
+#else
+  std::vector<std::string> folders;
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (data_home && *data_home) {
+    folders.push_back(JoinPath(data_home, "hunspell"));
+  } else if (home && *home) {
+    folders.push_back(JoinPath(JoinPath(home, ".local/share"), "hunspell"));
+  }
+  folders.push_back("/usr/share/hunspell");
+  folders.push_back("/usr/share/myspell/dicts");
+  folders.push_back("/usr/share/myspell");
+  return folders;
+#endif
+}
+
+std::unique_ptr<Speller> OpenSpeller([[maybe_unused]] FileSystem& fs,
+                                     [[maybe_unused]] const std::vector<std::string>& languages,
+                                     [[maybe_unused]] const std::vector<std::string>& folders) {
+#ifdef VARNELLE_HUNSPELL
+  for (const std::string& language : languages) {
+    for (const std::string& folder : folders) {
+      const std::string aff = JoinPath(folder, language + ".aff");
+      const std::string dic = JoinPath(folder, language + ".dic");
+      if (IsFile(fs, aff) && IsFile(fs, dic)) {
+        if (auto speller = MakeHunspellSpeller(language, aff, dic)) return speller;
+      }
+    }
+  }
+#endif
+  return MakeNullSpeller();
+}
+
+}  // namespace varnelle

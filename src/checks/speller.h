@@ -1,0 +1,44 @@
+// Spelling in the game's language, behind one interface: a Hunspell dictionary where the system
+// has one, and a speller that knows no language where it has none (and on Windows, whose build
+// has no Hunspell: a face there may put the system's own spell checker behind this interface).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace varnelle {
+
+class Speller {
+ public:
+  virtual ~Speller() = default;
+  // Whether the speller has a dictionary at all. One that has none knows every word.
+  virtual bool available() const = 0;
+  // The dictionary's language, as its file is named ("fr_FR"); "" for none.
+  virtual std::string language() const = 0;
+  // Whether UTF-8 `word` is spelt right.
+  virtual bool Knows(std::string_view word) const = 0;
+  // Words the user may have meant, best first (UTF-8).
+  virtual std::vector<std::string> Suggest(std::string_view word) const = 0;
+};
+
+// A speller with no dictionary: it knows every word and suggests none.
+std::unique_ptr<Speller> MakeNullSpeller();
+
+// Where the system keeps dictionaries, in the order they are looked in (on Linux
+// /usr/share/hunspell and /usr/share/myspell/dicts, and $XDG_DATA_HOME/hunspell or
+// ~/.local/share/hunspell for the user's own); none on Windows.
+std::vector<std::string> DictionaryFoldersFromEnvironment();
+
+// Whether spelling is built in at all (not in the Windows build).
+bool HunspellBuiltIn();
+
+// The speller for the first of `languages` ("fr_FR", then "fr") with a dictionary (NAME.aff and
+// NAME.dic) in one of `folders`; the null speller when none has one.
+std::unique_ptr<Speller> OpenSpeller(FileSystem& fs, const std::vector<std::string>& languages,
+                                     const std::vector<std::string>& folders);
+
+}  // namespace varnelle

@@ -1,0 +1,66 @@
+// What is wrong with a text a player will read: tokens the game does not replace, a "<" without
+// its ">", words the dictionary of the game's language does not know (the game's own words and
+// the user's allowed), a text longer than the game shows, characters the game's encoding cannot
+// hold, and a text that is missing. Warnings, never refusals: a mod may define its own tokens
+// and words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/speller.h"
+#include "checks/tokens.h"
+#include "checks/words.h"
+#include "items/item_texts.h"
+#include "platform/text_encoding.h"
+
+namespace varnelle {
+
+enum class FindingKind {
+  kUnknownToken,
+  kUnbalancedToken,
+  kUnknownWord,
+  kTooLong,
+  kNotEncodable,
+  kMissingText,
+};
+
+struct Finding {
+  FindingKind kind = FindingKind::kUnknownWord;
+  int slot = -1;  // the item's text it is in (items/item_refs.h slot order); -1 for a lone text
+  TextSpan span;  // where in the text; empty for what concerns the text as a whole
+  std::string text;     // the token, word or character concerned (UTF-8)
+  std::string message;  // a sentence for the user
+};
+
+// What a text is checked against. Every part may be left out: no speller checks no words, no
+// encoding checks neither length nor characters.
+struct CheckContext {
+  const Speller* speller = nullptr;
+  const WordSet* game_words = nullptr;
+  // The words of the texts being checked as the table holds them: a word the game's table has
+  // only there is the text's own, not the game's (a misspelling saved before is no less one).
+  const WordSet* checked_words = nullptr;
+  const WordSet* personal_words = nullptr;
+  std::optional<TextEncoding> encoding;
+  uint32_t limit = 32767;  // bytes the game shows at most
+};
+
+// The findings of UTF-8 `text`, in order of where they are.
+std::vector<Finding> CheckText(std::string_view text, const CheckContext& context);
+
+// Whether `word` is known to the speller, the game or the user.
+bool WordKnown(std::string_view word, const CheckContext& context);
+
+// The findings of an item's four texts as the game stores them (bytes in context.encoding, which
+// must be given).
+std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& context);
+
+// The kind as a word for machines ("unknown-token").
+const char* FindingKindName(FindingKind kind);
+
+}  // namespace varnelle

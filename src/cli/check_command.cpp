@@ -1,0 +1,157 @@
+#include "cli/check_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <unordered_set>
+
+#include "checks/language.h"
+#include "checks/personal_words.h"
+#include "checks/speller.h"
+#include "checks/text_checks.h"
+#include "items/item_refs.h"
+#include "platform/file_toolkit.h"
+#include "strings/dialogue_file.h"
+
+namespace varnelle::cli {
+namespace {
+
+std::string Json(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool IsItemFileName(const std::string& name) {
+  return name.size() > 4 && name.size() <= 12 && SameNameIgnoringCase(name.substr(name.size() - 4), ".itm");
+}
+
+}  // namespace
+
+int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
+             const CheckRequest& request, const ItemFinder& find_item, std::ostream& out,
+             std::ostream& err) {
+  std::vector<std::string> items = request.items;
+  if (request.all) {
+    const std::string& folder = game.layout.override_folder;
+    if (fs.IsFolder(folder)) {
+      auto entries = fs.ListFolder(folder);
+      if (!entries) {
+        err << "varnelle-cli: " << entries.message() << "\n";
+        return 1;
+      }
+      std::vector<std::string> names;
+      for (const FolderEntry& e : *entries) {
+        if (!e.is_folder && IsItemFileName(e.name)) names.push_back(e.name);
+      }
+      std::sort(names.begin(), names.end());
+      for (const std::string& name : names) items.push_back(JoinPath(folder, name));
+    }
+  }
+  // The table indexed once, so that every item's texts are found without reading its entries
+  // anew; its words read once, the game's own.
+  if (Status st = IndexGame(fs, game); !st.ok()) {
+    err << "varnelle-cli: " << st.message() << "\n";
+    return 1;
+  }
+  const TextLanguage language = LanguageOfGame(game.layout, request.user_locale);
+  const auto speller = OpenSpeller(fs, language.dictionaries, request.dictionary_folders);
+  WordSet game_words;
+  PersonalWords personal(request.settings_folder, speller->language());
+  if (speller->available()) {
+    auto words = ReadGameWords(fs, game.layout.dialogue, encoding);
+    if (words) {
+      game_words = std::move(*words);
+    } else {
+      err << "varnelle-cli: The game's own words are not known, so some may be reported: "
+          << words.message() << "\n";
+    }
+    if (Status st = personal.Load(fs); !st.ok()) {
+      err << "varnelle-cli: Your own words are not known, so some may be reported: "
+          << st.message() << "\n";
+    }
+  } else {
+    err << "varnelle-cli: No " << (language.name.empty() ? "" : language.name + " ")
+        << "dictionary is installed: spelling is not checked.\n";
+  }
+  // Every item opened first: the words of their texts are theirs, not the game's.
+  std::vector<OpenedItem> opened;
+  bool failed = false;
+  for (const std::string& given : items) {
+    auto item = find_item(given);
+    if (!item) {
+      err << "varnelle-cli: " << item.message() << "\n";
+      failed = true;
+      continue;
+    }
+    opened.push_back(std::move(*item));
+  }
+  WordSet checked_words;
+  std::unordered_set<int32_t> strrefs_seen;
+  for (const OpenedItem& item : opened) {
+    for (const ItemText& text : item.texts) {
+      if (text.missing == MissingText::kNone && strrefs_seen.insert(text.strref).second) {
+        checked_words.AddWordsOf(encoding.ToUtf8(text.bytes));
+      }
+    }
+  }
+  const CheckContext context{.speller = speller.get(),
+                             .game_words = &game_words,
+                             .checked_words = &checked_words,
+                             .personal_words = &personal.words(),
+                             .encoding = encoding,
+                             .limit = kMaxStringLength};
+
+  size_t total = 0;
+  size_t items_with_findings = 0;
+  if (request.json) out << "{\"items\": [";
+  for (size_t i = 0; i < opened.size(); ++i) {
+    const OpenedItem* item = &opened[i];
+    const std::string shown = item->from_archive() ? item->name : DisplayName(item->path);
+    const std::vector<Finding> findings = CheckItemTexts(item->texts, context);
+    total += findings.size();
+    if (!findings.empty()) ++items_with_findings;
+    if (request.json) {
+      out << (i ? ", " : "") << "{\"item\": " << Json(item->from_archive() ? item->name : item->path)
+          << ", \"findings\": [";
+      for (size_t k = 0; k < findings.size(); ++k) {
+        const Finding& f = findings[k];
+        out << (k ? ", " : "") << "{\"text\": " << Json(kSlotNames[static_cast<size_t>(f.slot)])
+            << ", \"strref\": " << item->texts[static_cast<size_t>(f.slot)].strref
+            << ", \"kind\": \"" << FindingKindName(f.kind) << "\", \"found\": " << Json(f.text)
+            << ", \"byte\": " << f.span.byte_begin << ", \"character\": " << f.span.utf16_begin
+            << ", \"message\": " << Json(f.message) << "}";
+      }
+      out << "]}";
+    } else {
+      for (const Finding& f : findings) {
+        out << shown << ", " << kSlotNames[static_cast<size_t>(f.slot)];
+        if (!f.text.empty()) out << ", character " << f.span.utf16_begin;
+        out << ": " << f.message << "\n";
+      }
+    }
+  }
+  if (request.json) {
+    out << "], \"findings\": " << total << "}\n";
+  } else if (total == 0) {
+    out << "Nothing found in " << items.size() << (items.size() == 1 ? " item" : " items") << ".\n";
+  } else {
+    out << total << (total == 1 ? " finding" : " findings") << " in " << items_with_findings
+        << " of " << items.size() << (items.size() == 1 ? " item" : " items") << ".\n";
+  }
+  return total > 0 || failed ? 1 : 0;
+}
+
+}  // namespace varnelle::cli

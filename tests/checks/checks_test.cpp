@@ -1,0 +1,367 @@
+// Help while writing: the tokens of a text, its words against a dictionary, the game's own words
+// and the user's, the language of a game, and the checks of an item's texts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "checks/language.h"
+#include "checks/personal_words.h"
+#include "checks/speller.h"
+#include "checks/text_checks.h"
+#include "checks/tokens.h"
+#include "checks/words.h"
+#include "support/failure_walk.h"
+#include "support/fixtures.h"
+#include "support/folder_snapshot.h"
+
+namespace varnelle {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::MakeDialogue;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// A dictionary of a few words, so that the tables below say exactly what is known.
+class ListSpeller final : public Speller {
+ public:
+  explicit ListSpeller(std::set<std::string> words) : words_(std::move(words)) {}
+  bool available() const override { return true; }
+  std::string language() const override { return "en_US"; }
+  // As a real dictionary, a word capitalised at the start of a sentence is the word.
+  bool Knows(std::string_view word) const override {
+    std::string lower(word);
+    if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z') lower[0] += 'a' - 'A';
+    return words_.contains(std::string(word)) || words_.contains(lower);
+  }
+  std::vector<std::string> Suggest(std::string_view) const override { return {}; }
+
+ private:
+  std::set<std::string> words_;
+};
+
+struct TokenCase {
+  std::string text;
+  // kind, text as written, byte offset, UTF-16 offset, what it becomes or the nearest known one
+  struct Expected {
+    TokenKind kind;
+    std::string text;
+    size_t byte_begin;
+    size_t utf16_begin;
+    std::string becomes_or_nearest;
+  };
+  std::vector<Expected> expected;
+};
+
+TEST(TokensTest, FindsKnownUnknownAndUnbalancedTokensWithTheirPlaces) {
+  const std::vector<TokenCase> cases = {
+      {"Hail, <CHARNAME>!", {{TokenKind::kKnown, "<CHARNAME>", 6, 6, "the main character's name"}}},
+      {"No tokens at all.", {}},
+      // A slip of the fingers names the token meant.
+      {"Hail, <CHARNMAE>.", {{TokenKind::kUnknown, "<CHARNMAE>", 6, 6, "<CHARNAME>"}}},
+      {"<charname>", {{TokenKind::kUnknown, "<charname>", 0, 0, "<CHARNAME>"}}},
+      {"<MYMOD_TOKEN>", {{TokenKind::kUnknown, "<MYMOD_TOKEN>", 0, 0, ""}}},
+      // Offsets in bytes and in UTF-16 units part after "é" (2 bytes, 1 unit) and an emoji (4
+      // bytes, 2 units).
+      {"\u00E9\U0001F600 <PRO_HESHE>",
+       {{TokenKind::kKnown, "<PRO_HESHE>", 7, 4, "he or she, for the main character"}}},
+      {"a < b", {{TokenKind::kUnbalanced, "<", 2, 2, ""}}},
+      // The first "<" is closed by nothing before the second opens.
+      {"<<GABBER>", {{TokenKind::kUnbalanced, "<", 0, 0, ""},
+                     {TokenKind::kKnown, "<GABBER>", 1, 1,
+                      "the name of the party member who is talking"}}},
+      // A token never spans a line break.
+      {"<CHAR\nNAME>", {{TokenKind::kUnbalanced, "<", 0, 0, ""}}},
+      {"<PLAYER1> and <PLAYER7>",
+       {{TokenKind::kKnown, "<PLAYER1>", 0, 0, "the name of the first party member"},
+        {TokenKind::kUnknown, "<PLAYER7>", 14, 14, "<PLAYER1>"}}},
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<TokenFound> found = FindTokens(c.text);
+    ASSERT_EQ(found.size(), c.expected.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].kind, c.expected[i].kind);
+      EXPECT_EQ(found[i].text, c.expected[i].text);
+      EXPECT_EQ(found[i].span.byte_begin, c.expected[i].byte_begin);
+      EXPECT_EQ(found[i].span.byte_end, c.expected[i].byte_begin + c.expected[i].text.size());
+      EXPECT_EQ(found[i].span.utf16_begin, c.expected[i].utf16_begin);
+      EXPECT_EQ(found[i].span.utf16_end, c.expected[i].utf16_begin + c.expected[i].text.size());
+      EXPECT_EQ(found[i].becomes_or_nearest, c.expected[i].becomes_or_nearest);
+    }
+  }
+}
+
+TEST(TokensTest, EveryKnownTokenIsFoundAsKnownAndSaysWhatItBecomes) {
+  EXPECT_GE(KnownTokens().size(), 40u);
+  for (const KnownToken& token : KnownTokens()) {
+    SCOPED_TRACE(token.name);
+    const auto found = FindTokens(std::string("x ") + token.name + " y");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, TokenKind::kKnown);
+    EXPECT_FALSE(std::string(token.becomes).empty());
+  }
+  EXPECT_EQ(DescribeToken(FindTokens("<CHARNMAE>")[0]),
+            "The game does not replace <CHARNMAE>: it shows it as typed, unless a mod defines "
+            "it. Did you mean <CHARNAME>?");
+  EXPECT_EQ(DescribeToken(FindTokens("<GABBER>")[0]),
+            "The game shows the name of the party member who is talking here.");
+}
+
+TEST(WordsTest, SplitsWordsAroundTokensNumbersAndApostrophes) {
+  std::vector<std::string> words;
+  for (const WordFound& w :
+       FindWords("Don't <CHARNAME>, the heroes' 2d6 +3 sword-arm \u00E9p\u00E9e, l\u2019\u00E2me."))
+    words.push_back(w.word);
+  EXPECT_THAT(words, ElementsAre("Don't", "the", "heroes", "sword", "arm", "\u00E9p\u00E9e",
+                                 "l\u2019\u00E2me"));
+  const auto placed = FindWords("\u00E9 word");
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[1].span.byte_begin, 3u);
+  EXPECT_EQ(placed[1].span.utf16_begin, 2u);
+  EXPECT_EQ(placed[1].span.utf16_end, 6u);
+}
+
+struct WordCase {
+  std::string text;
+  std::vector<std::string> unknown;
+};
+
+// Words known to the dictionary, unknown, the game's own and the user's; and no findings at all
+// for a language without a dictionary.
+TEST(CheckTextTest, FlagsOnlyWordsNoOneKnows) {
+  const ListSpeller speller({"the", "sword", "of", "is", "sharp"});
+  WordSet game;
+  game.Add("Drizzt");
+  game.Add("mithral");
+  WordSet personal;
+  personal.Add("Varnelle");
+  CheckContext context;
+  context.speller = &speller;
+  context.game_words = &game;
+  context.personal_words = &personal;
+  const std::vector<WordCase> cases = {
+      {"The sword is sharp.", {}},
+      {"The swrod is sharp.", {"swrod"}},
+      {"The sword of Drizzt is mithral.", {}},
+      // The game's words as written, and capitalised or in capitals at the start of a sentence.
+      {"Mithral. MITHRAL!", {}},
+      {"drizzt", {"drizzt"}},
+      {"Varnelle sword", {}},
+      // Their possessives.
+      {"Varnelle's sword of Drizzt\u2019s", {}},
+      {"Swrod's sword", {"Swrod's"}},
+      {"<CHARNAME> the sword", {}},
+  };
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> unknown;
+    for (const Finding& f : CheckText(c.text, context)) {
+      EXPECT_EQ(f.kind, FindingKind::kUnknownWord);
+      unknown.push_back(f.text);
+    }
+    EXPECT_EQ(unknown, c.unknown);
+  }
+  // A word the table has only in the texts being checked is theirs, not the game's: saved once,
+  // a misspelling stays one.
+  game.Add("swrod");
+  WordSet checked;
+  checked.AddWordsOf("The swrod");
+  context.checked_words = &checked;
+  EXPECT_EQ(CheckText("The swrod of Drizzt", context).size(), 1u);
+  game.Add("swrod");  // and once elsewhere in the game
+  EXPECT_TRUE(CheckText("The swrod of Drizzt", context).empty());
+
+  const auto without = MakeNullSpeller();
+  CheckContext no_dictionary;
+  no_dictionary.speller = without.get();
+  no_dictionary.game_words = &game;
+  EXPECT_TRUE(CheckText("Teh swrod is shrap.", no_dictionary).empty());
+}
+
+TEST(CheckTextTest, FlagsTokensCharactersTheEncodingLacksAndLength) {
+  CheckContext context;
+  context.encoding = TextEncoding::Named("windows-1252");
+  context.limit = 20;
+  const auto findings = CheckText("\u00E9t\u00E9 \u0142 <CHARNMAE> < and more text", context);
+  std::vector<std::pair<FindingKind, std::string>> got;
+  for (const Finding& f : findings) got.emplace_back(f.kind, f.text);
+  EXPECT_THAT(got, ElementsAre(std::pair(FindingKind::kTooLong, std::string()),
+                               std::pair(FindingKind::kNotEncodable, std::string("\u0142")),
+                               std::pair(FindingKind::kUnknownToken, std::string("<CHARNMAE>")),
+                               std::pair(FindingKind::kUnbalancedToken, std::string("<"))));
+  EXPECT_EQ(findings[0].message,
+            "The text takes 32 bytes; the game shows nothing for a text over 20.");
+  EXPECT_EQ(findings[1].message,
+            "The game's encoding, windows-1252, has no \"\u0142\" (U+0142).");
+  EXPECT_EQ(findings[1].span.byte_begin, 6u);
+  EXPECT_EQ(findings[1].span.utf16_begin, 4u);
+}
+
+TEST(CheckTextTest, ItemTextsMissingTooLongAndNotUtf8) {
+  ItemTexts texts;
+  texts[0].bytes = "Sword";
+  texts[1].strref = -1;
+  texts[1].missing = MissingText::kNotInTable;
+  texts[1].why = "String -1 is not in dialog.tlk";
+  texts[2].strref = 900;
+  texts[2].missing = MissingText::kNotInTable;
+  texts[2].why = "String 900 is not in dialog.tlk";
+  texts[3].bytes = "Bad \xC3 byte " + std::string(40, 'x');
+  CheckContext context;
+  context.encoding = TextEncoding::Utf8();
+  context.limit = 40;
+  const auto findings = CheckItemTexts(texts, context);
+  std::vector<std::pair<int, FindingKind>> got;
+  for (const Finding& f : findings) got.emplace_back(f.slot, f.kind);
+  EXPECT_THAT(got, ElementsAre(std::pair(1, FindingKind::kMissingText),
+                               std::pair(2, FindingKind::kMissingText),
+                               std::pair(3, FindingKind::kNotEncodable),
+                               std::pair(3, FindingKind::kTooLong)));
+  EXPECT_EQ(findings[0].message, "The identified name is missing: the item names no text.");
+  EXPECT_EQ(findings[1].message,
+            "The unidentified description is missing: String 900 is not in dialog.tlk.");
+  EXPECT_EQ(findings[2].message,
+            "The text is not valid UTF-8 at byte 4: the game shows nothing or garbage there.");
+}
+
+// The real dictionaries: English and French (UTF-8) and Polish (ISO-8859-2, spoken to through a
+// conversion).
+TEST(SpellerTest, HunspellDictionariesOfTheGamesLanguages) {
+  if (!HunspellBuiltIn()) GTEST_SKIP() << "this build has no Hunspell";
+  FileSystem& fs = RealFileSystem();
+  const auto folders = DictionaryFoldersFromEnvironment();
+  const auto english = OpenSpeller(fs, {"en_US", "en"}, folders);
+  if (!english->available()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  EXPECT_EQ(english->language(), "en_US");
+  EXPECT_TRUE(english->Knows("sword"));
+  EXPECT_TRUE(english->Knows("Sword"));
+  EXPECT_FALSE(english->Knows("swrod"));
+  EXPECT_THAT(english->Suggest("swrod"), ::testing::Contains("sword"));
+  const auto french = OpenSpeller(fs, LanguageOfLocale("fr_FR").dictionaries, folders);
+  ASSERT_TRUE(french->available());
+  EXPECT_TRUE(french->Knows("\u00E9p\u00E9e"));
+  EXPECT_FALSE(french->Knows("\u00E9pp\u00E9e"));
+  const auto polish = OpenSpeller(fs, LanguageOfLocale("pl").dictionaries, folders);
+  ASSERT_TRUE(polish->available());
+  EXPECT_EQ(polish->language(), "pl_PL");
+  EXPECT_TRUE(polish->Knows("mi\u0119kki"));
+  EXPECT_FALSE(polish->Knows("mi\u0119kkki"));
+  EXPECT_THAT(polish->Suggest("mi\u0119kkki"), ::testing::Contains("mi\u0119kki"));
+  // No such dictionary: the speller that knows every word.
+  const auto none = OpenSpeller(fs, {"xx_XX"}, folders);
+  EXPECT_FALSE(none->available());
+  EXPECT_TRUE(none->Knows("qwzx"));
+}
+
+TEST(LanguageTest, TheGamesLanguageFromItsFolderOrCodePageAndTheUsersLocale) {
+  struct Case {
+    bool enhanced;
+    std::string locale;    // an Enhanced Edition's language folder
+    std::string encoding;  // an original game's code page
+    std::string user;
+    std::string code;
+    std::string name;
+    std::vector<std::string> dictionaries;
+  };
+  const std::vector<Case> cases = {
+      {true, "fr_FR", "UTF-8", "en_US.UTF-8", "fr_FR", "French", {"fr_FR", "fr"}},
+      {true, "de_DE", "UTF-8", "", "de_DE", "German", {"de_DE", "de"}},
+      {true, "pt_BR", "UTF-8", "", "pt_BR", "Portuguese", {"pt_BR", "pt"}},
+      {true, "es_MX", "UTF-8", "", "es_MX", "Spanish", {"es_MX", "es_ES", "es"}},
+      // An original game in the user's code page is in the user's language...
+      {false, "", "windows-1250", "pl_PL.UTF-8", "pl_PL", "Polish", {"pl_PL", "pl"}},
+      {false, "", "windows-1252", "de_AT.UTF-8", "de_AT", "German", {"de_AT", "de_DE", "de"}},
+      // ... and otherwise in its code page's main language.
+      {false, "", "windows-1251", "en_US.UTF-8", "ru_RU", "Russian", {"ru_RU", "ru"}},
+      {false, "", "windows-1252", "C", "en_US", "English", {"en_US", "en"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale + c.encoding + " " + c.user);
+    GameLayout layout;
+    layout.enhanced_edition = c.enhanced;
+    layout.locale = c.locale;
+    layout.encoding = c.encoding;
+    const TextLanguage language = LanguageOfGame(layout, c.user);
+    EXPECT_EQ(language.code, c.code);
+    EXPECT_EQ(language.name, c.name);
+    EXPECT_EQ(language.dictionaries, c.dictionaries);
+  }
+}
+
+TEST(GameWordsTest, ReadsEveryWordOfTheTableInItsEncoding) {
+  TempFolder game;
+  // "\xE9" is é in windows-1252.
+  WriteFile(game / "dialog.tlk",
+            MakeDialogue({"Drizzt Do'Urden", "", "Sun\xE9 blade of <CHARNAME>", "Drizzt again"}));
+  auto words =
+      ReadGameWords(RealFileSystem(), (game / "dialog.tlk").string(),
+                    *TextEncoding::Named("windows-1252"));
+  ASSERT_TRUE(words.ok()) << words.message();
+  EXPECT_EQ(words->size(), 6u);  // Drizzt, Do'Urden, Suné, blade, of, again
+  EXPECT_TRUE(words->Contains("Drizzt"));
+  EXPECT_TRUE(words->Contains("Do'Urden"));
+  EXPECT_TRUE(words->Contains("Sun\u00E9"));
+  EXPECT_FALSE(words->Contains("CHARNAME"));
+  EXPECT_GT(words->MemoryBytes(), 0u);
+
+  auto none = ReadGameWords(RealFileSystem(), (game / "missing.tlk").string(),
+                            TextEncoding::Utf8());
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(none->size(), 0u);
+  WriteFile(game / "damaged.tlk", "TLK V1  \0\0");
+  EXPECT_FALSE(ReadGameWords(RealFileSystem(), (game / "damaged.tlk").string(),
+                             TextEncoding::Utf8())
+                   .ok());
+}
+
+TEST(PersonalWordsTest, AddedWordsAreKeptPerLanguageBesideTheSettings) {
+  TempFolder home;
+  const std::string folder = (home / "Varnelle").string();
+  {
+    PersonalWords words(folder, "fr_FR");
+    ASSERT_TRUE(words.Load(RealFileSystem()).ok());
+    EXPECT_EQ(words.words().size(), 0u);
+    ASSERT_TRUE(words.Add(RealFileSystem(), "Varnelle").ok());
+    ASSERT_TRUE(words.Add(RealFileSystem(), "Sun\u00E9").ok());
+    ASSERT_TRUE(words.Add(RealFileSystem(), "Varnelle").ok());
+  }
+  EXPECT_EQ(testing::ReadFile(home / "Varnelle/words-fr_FR.txt"), "Varnelle\nSun\u00E9\n");
+  PersonalWords again(folder, "fr_FR");
+  ASSERT_TRUE(again.Load(RealFileSystem()).ok());
+  EXPECT_TRUE(again.words().Contains("Sun\u00E9"));
+  PersonalWords other(folder, "de_DE");
+  ASSERT_TRUE(other.Load(RealFileSystem()).ok());
+  EXPECT_FALSE(other.words().Contains("Varnelle"));
+}
+
+// A failure at any step of keeping a word leaves the old list or the new one, and the word is
+// taken for the run either way.
+TEST(PersonalWordsTest, AFailureAtEveryStepLeavesTheOldListOrTheNew) {
+  TempFolder home;
+  const std::string folder = (home / "Varnelle").string();
+  const int rounds = testing::FailEachOperationInTurn(40, [&](testing::FaultFileSystem& fs) {
+    std::filesystem::remove_all(home / "Varnelle");
+    std::filesystem::create_directory(home / "Varnelle");
+    WriteFile(home / "Varnelle/words-en_US.txt", "Drizzt\n");
+    PersonalWords words(folder, "en_US");
+    ASSERT_TRUE(words.Load(RealFileSystem()).ok());
+    const Status st = words.Add(fs, "Varnelle");
+    EXPECT_TRUE(words.words().Contains("Varnelle"));
+    const std::string now = testing::ReadFile(home / "Varnelle/words-en_US.txt");
+    if (st.ok()) {
+      EXPECT_EQ(now, "Drizzt\nVarnelle\n");
+    } else {
+      EXPECT_THAT(st.message(), HasSubstr("The word is taken for now but not kept"));
+      EXPECT_TRUE(now == "Drizzt\n" || now == "Drizzt\nVarnelle\n") << now;
+    }
+    EXPECT_THAT(testing::FolderContents(home / "Varnelle"),
+                ElementsAre(::testing::Key("words-en_US.txt")));
+  });
+  EXPECT_GT(rounds, 1);
+}
+
+}  // namespace
+}  // namespace varnelle

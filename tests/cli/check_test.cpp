@@ -1,0 +1,155 @@
+// varnelle-cli check: what it reports of items' texts, as text and as JSON, and its exit
+// statuses, run in the test's own process on a game folder made in the test.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "checks/speller.h"
+#include "cli/cli.h"
+#include "games/scoped_environment.h"
+#include "support/archive_fixtures.h"
+#include "support/fixtures.h"
+
+namespace varnelle {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CheckCommandTest : public ::testing::Test {
+ protected:
+  CheckCommandTest() {
+    // An original game in windows-1252 for a user whose language is none in particular: its
+    // texts are English.
+    env_.Set("LC_ALL", "C.UTF-8");
+    env_.Set("WINEPREFIX", (home_ / "no-wine").string());
+    env_.Set("XDG_CONFIG_HOME", (home_ / "config").string());
+    env_.Set("XDG_DATA_HOME", (home_ / "data").string());
+    WriteFile(game_ / "chitin.key", testing::MakeResourceKey({}, {}));
+    WriteFile(game_ / "Dialog.tlk",
+              MakeDialogue({
+                  "Sword",                                  // 0
+                  "Drizzt's blade",                         // 1: Drizzt is the game's
+                  "The scimitar of Drizzt.",                // 2
+                  "A swrod for <CHARNMAE>, hero of <CHARNAME",  // 3
+                  "Sun\xE9",                                // 4: windows-1252
+                  "A sharp sword.",                         // 5
+              }));
+    std::filesystem::create_directory(game_ / "override");
+    WriteFile(game_ / "override/GOOD.ITM", MakeItem({0, 1, 5, 5}));
+    WriteFile(game_ / "override/BAD.ITM", MakeItem({0, -1, 3, 99}));
+  }
+
+  Ran Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", game_.path().string()});
+    std::istringstream in;
+    std::ostringstream out, err;
+    cli::Environment env;
+    env.in = &in;
+    env.out = &out;
+    env.err = &err;
+    env.working_directory = home_.path().string();
+    Ran ran;
+    ran.status = cli::Main(args, env);
+    ran.out = out.str();
+    ran.err = err.str();
+    return ran;
+  }
+
+  bool HaveEnglish() {
+    return OpenSpeller(RealFileSystem(), {"en_US"}, DictionaryFoldersFromEnvironment())
+        ->available();
+  }
+
+  testing::ScopedEnvironment env_;
+  TempFolder home_;
+  TempFolder game_;
+};
+
+TEST_F(CheckCommandTest, NothingFoundExitsZero) {
+  Ran ran = Run({"check", "GOOD"});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_EQ(ran.out, "Nothing found in 1 item.\n");
+}
+
+TEST_F(CheckCommandTest, ReportsEveryKindOfFindingPerItemAndText) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  Ran ran = Run({"check", "BAD", "GOOD"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out,
+            "BAD.ITM, identified name: The identified name is missing: the item names no text.\n"
+            "BAD.ITM, unidentified description, character 2: \"swrod\" is not in the en_US "
+            "dictionary.\n"
+            "BAD.ITM, unidentified description, character 12: The game does not replace "
+            "<CHARNMAE>: it shows it as typed, unless a mod defines it. Did you mean "
+            "<CHARNAME>?\n"
+            "BAD.ITM, unidentified description, character 32: This \"<\" has no \">\": the game "
+            "shows it and what follows as typed.\n"
+            "BAD.ITM, identified description: The identified description is missing: String 99 "
+            "is not in Dialog.tlk.\n"
+            "5 findings in 1 of 2 items.\n");
+  EXPECT_EQ(ran.err, "");
+}
+
+TEST_F(CheckCommandTest, AllChecksEveryItemOfOverrideAsJson) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  Ran ran = Run({"check", "--all", "--json"});
+  EXPECT_EQ(ran.status, 1);
+  const std::string bad = (game_ / "override" / "BAD.ITM").string();
+  const std::string good = (game_ / "override" / "GOOD.ITM").string();
+  EXPECT_THAT(ran.out, HasSubstr("{\"items\": [{\"item\": \"" + bad + "\", \"findings\": ["));
+  EXPECT_THAT(ran.out,
+              HasSubstr("{\"text\": \"unidentified description\", \"strref\": 3, \"kind\": "
+                        "\"unknown-word\", \"found\": \"swrod\", \"byte\": 2, \"character\": 2, "
+                        "\"message\": \"\\\"swrod\\\" is not in the en_US dictionary.\"}"));
+  EXPECT_THAT(ran.out, HasSubstr("{\"item\": \"" + good + "\", \"findings\": []}"));
+  EXPECT_THAT(ran.out, HasSubstr("], \"findings\": 5}\n"));
+}
+
+// "Add to dictionary" words are the user's in the command line too.
+TEST_F(CheckCommandTest, TheUsersOwnWordsAreKnown) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  std::filesystem::create_directories(home_ / "config/Varnelle");
+  WriteFile(home_ / "config/Varnelle/words-en_US.txt", "swrod\n");
+  Ran ran = Run({"check", "BAD"});
+  EXPECT_THAT(ran.out, Not(HasSubstr("swrod")));
+  EXPECT_THAT(ran.out, HasSubstr("4 findings in 1 of 1 item."));
+}
+
+TEST_F(CheckCommandTest, ALanguageWithoutADictionaryIsSaidOnceAndSpellingIsSkipped) {
+  // Read as Vietnamese, a language whose dictionary the set-up script does not install.
+  if (OpenSpeller(RealFileSystem(), {"vi_VN", "vi"}, DictionaryFoldersFromEnvironment())
+          ->available()) {
+    GTEST_SKIP() << "this machine has a Vietnamese dictionary";
+  }
+  Ran ran = Run({"--encoding", "windows-1258", "check", "BAD"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_THAT(ran.err, HasSubstr("No Vietnamese dictionary is installed: spelling is not "
+                                 "checked."));
+  EXPECT_THAT(ran.out, Not(HasSubstr("swrod")));
+  EXPECT_THAT(ran.out, HasSubstr("<CHARNMAE>"));
+}
+
+TEST_F(CheckCommandTest, MistakesInTheCommandLineExitTwo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check"}, {"check", "GOOD", "--all"}, {"show", "GOOD", "--all"}}) {
+    Ran ran = Run(args);
+    EXPECT_EQ(ran.status, 2) << ran.err;
+  }
+  EXPECT_EQ(Run({"check", "NOSUCH"}).status, 1);
+}
+
+}  // namespace
+}  // namespace varnelle

@@ -1,0 +1,201 @@
+// Help while writing in the boxes: unknown words underlined as the user types (the game's own
+// words not), tokens marked with what the game will show, suggestions and "Add to dictionary",
+// the Insert Token menu, the findings in the status bar and their list, and a language without
+// a dictionary said once.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
+#include <filesystem>
+
+#include "checks/speller.h"
+#include "items/item_refs.h"
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+#include "support/window_fixture.h"
+#include "ui/main_window.h"
+#include "ui/writing_help.h"
+
+namespace varnelle {
+namespace {
+
+using testing::Action;
+using testing::Box;
+using testing::Child;
+using testing::FakeMessageBoxes;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// How a span of the box's first line is marked.
+enum class Mark { kNone, kKnownToken, kFlaggedToken, kMisspelt };
+
+Mark MarkAt(const ItemTextBox* box, int position) {
+  const QTextBlock block = box->document()->firstBlock();
+  for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
+    if (position < r.start || position >= r.start + r.length) continue;
+    if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+      return r.format.underlineColor() == QColor(Qt::red) ? Mark::kMisspelt : Mark::kFlaggedToken;
+    }
+    if (r.format.hasProperty(QTextFormat::ForegroundBrush)) return Mark::kKnownToken;
+  }
+  return Mark::kNone;
+}
+
+class WritingHelpTest : public ::testing::Test {
+ protected:
+  void Start(std::vector<std::string> dictionary_folders) {
+    StartWindow(std::move(dictionary_folders));
+    ASSERT_TRUE(w_->OpenItem((game_ / "RING.ITM").string(), "RING.ITM"));
+  }
+  void StartWindow(std::vector<std::string> dictionary_folders) {
+    // Drizzt is a name of the game's: its table has it outside the item's texts.
+    WriteFile(game_ / "Dialog.tlk",
+              MakeDialogue({"Ring", "Ring of Drizzt", "A plain ring.", "It shines.",
+                            "Drizzt Do'Urden"}));
+    WriteFile(game_ / "RING.ITM", MakeItem({0, 1, 2, -1}));
+    AppContext context = testing::TestContext(game_.prefix());
+    context.dictionary_folders = std::move(dictionary_folders);
+    w_ = std::make_unique<MainWindow>(context);
+    w_->LoadGame();
+    w_->show();
+    w_->writing_help()->WaitForGameWords();
+  }
+  bool HaveEnglish() {
+    return OpenSpeller(RealFileSystem(), {"en_US"}, DictionaryFoldersFromEnvironment())
+        ->available();
+  }
+  QString Findings() { return w_->findChild<QLabel*>("StbFindings")->text(); }
+
+  TempFolder game_;
+  FakeMessageBoxes boxes_;
+  std::unique_ptr<MainWindow> w_;
+};
+
+TEST_F(WritingHelpTest, UnderlinesUnknownWordsAndMarksTokensAsTheUserTypes) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  Start(DictionaryFoldersFromEnvironment());
+  EXPECT_GT(w_->writing_help()->game_word_count(), 0u);
+  ItemTextBox* box = Box(*w_, kDescIdentified);
+  box->setFocus();
+  // The placeholder of the missing text is not the user's: nothing on it.
+  EXPECT_EQ(MarkAt(box, 1), Mark::kNone);
+  box->selectAll();
+  QTest::keyClicks(box, "The swrod of Drizzt, <CHARNAME> <CHARNMAE> <");
+  EXPECT_EQ(MarkAt(box, 0), Mark::kNone);           // The
+  EXPECT_EQ(MarkAt(box, 5), Mark::kMisspelt);       // swrod
+  EXPECT_EQ(MarkAt(box, 14), Mark::kNone);          // Drizzt, the game's
+  EXPECT_EQ(MarkAt(box, 22), Mark::kKnownToken);    // <CHARNAME>
+  EXPECT_EQ(MarkAt(box, 34), Mark::kFlaggedToken);  // <CHARNMAE>
+  EXPECT_EQ(MarkAt(box, 43), Mark::kFlaggedToken);  // <
+  // Three findings here; the unidentified name's "Ring" and the rest are fine.
+  EXPECT_EQ(Findings(), "3 findings");
+
+  // The tool tips say what the game will show.
+  WritingHelp* help = w_->writing_help();
+  const QString line = box->document()->firstBlock().text();
+  EXPECT_EQ(help->ToolTipAt(line, 24), "The game shows the main character's name here.");
+  EXPECT_EQ(help->ToolTipAt(line, 36),
+            "The game does not replace <CHARNMAE>: it shows it as typed, unless a mod defines "
+            "it. Did you mean <CHARNAME>?");
+  EXPECT_EQ(help->ToolTipAt(line, 43),
+            "This \"<\" has no \">\": the game shows it and what follows as typed.");
+  EXPECT_EQ(help->ToolTipAt(line, 6), "\"swrod\" is not in the English dictionary.");
+  EXPECT_EQ(help->ToolTipAt(line, 1), "");
+  // And they are what the box shows when the mouse rests there.
+  QTextCursor at(box->document());
+  at.setPosition(36);
+  const QPoint point = box->cursorRect(at).center() + QPoint(2, 0);
+  QHelpEvent event(QEvent::ToolTip, point, box->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(box->viewport(), &event);
+  EXPECT_THAT(QToolTip::text().toStdString(), ::testing::HasSubstr("<CHARNMAE>"));
+}
+
+TEST_F(WritingHelpTest, SuggestionsAndAddToDictionaryOnTheContextMenu) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  Start(DictionaryFoldersFromEnvironment());
+  ItemTextBox* box = Box(*w_, kDescUnidentified);
+  box->selectAll();
+  QTest::keyClicks(box, "A swrod of Zorbulon");
+  auto point_at = [&](int position) {
+    QTextCursor c(box->document());
+    c.setPosition(position);
+    return box->cursorRect(c).center() + QPoint(2, 0);
+  };
+  std::unique_ptr<QMenu> menu(w_->writing_help()->ContextMenu(box, point_at(3)));
+  QAction* sword = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() == "actSuggestion" && a->text() == "sword") sword = a;
+  }
+  ASSERT_NE(sword, nullptr);
+  ASSERT_NE(menu->findChild<QMenu*>("mnuInsertToken"), nullptr);
+  sword->trigger();
+  EXPECT_EQ(box->Text(), "A sword of Zorbulon");
+  // Zorbulon, and the identified description the item has none of.
+  EXPECT_EQ(Findings(), "2 findings");
+
+  std::unique_ptr<QMenu> second(w_->writing_help()->ContextMenu(box, point_at(13)));
+  QAction* add = second->findChild<QAction*>("actAddToDictionary");
+  ASSERT_NE(add, nullptr);
+  add->trigger();
+  EXPECT_EQ(MarkAt(box, 13), Mark::kNone);
+  EXPECT_EQ(Findings(), "1 finding");
+  // Kept with the settings, for the language.
+  const std::string folder = testing::TestContext("").preferences->Folder();
+  EXPECT_FALSE(folder.empty());
+  bool kept = false;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (e.path().filename() == "words-en_US.txt") kept = ReadFile(e.path()) == "Zorbulon\n";
+  }
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(WritingHelpTest, InsertTokenPutsTheTokenAtTheCursorAndTheCommandListsFindings) {
+  Start({});
+  ItemTextBox* box = Box(*w_, kNameIdentified);
+  box->setFocus();
+  box->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(box, "x");
+  QMenu* tokens = Child<QMenu>(*Child<QMenu>(*w_, "MNUedit"), "mnuInsertToken");
+  QAction* gabber = nullptr;
+  for (QAction* a : tokens->actions()) {
+    if (a->data().toString() == "<GABBER>") gabber = a;
+  }
+  ASSERT_NE(gabber, nullptr);
+  EXPECT_EQ(gabber->text(), "<GABBER>\tthe name of the party member who is talking");
+  gabber->trigger();
+  EXPECT_EQ(box->Text(), "x<GABBER>Ring of Drizzt");
+  // No spelling: the missing identified description is the one finding.
+  EXPECT_EQ(Findings(), "1 finding");
+  Action(*w_, "MNUfindings")->trigger();
+  auto* list = w_->findChild<QListWidget*>("LstFindings");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "identified description: The identified description is "
+                                   "missing.");
+}
+
+TEST_F(WritingHelpTest, ALanguageWithoutADictionaryIsSaidOnceAndNothingIsUnderlined) {
+  TempFolder no_dictionaries;
+  StartWindow({no_dictionaries.path().string()});
+  EXPECT_EQ(testing::StatusMessage(*w_),
+            "No English dictionary is installed: spelling is not checked.");
+  ASSERT_TRUE(w_->OpenItem((game_ / "RING.ITM").string(), "RING.ITM"));
+  ItemTextBox* box = Box(*w_, kDescUnidentified);
+  box->selectAll();
+  QTest::keyClicks(box, "Teh swrod");
+  EXPECT_EQ(MarkAt(box, 5), Mark::kNone);
+  EXPECT_EQ(testing::StatusMessage(*w_), "");
+}
+
+}  // namespace
+}  // namespace varnelle
