@@ -99,6 +99,12 @@ int MakeEnhancedEdition(const fs::path& folder) {
     resources.push_back({name, kItemType, MakeLocator(0, index)});
     contents.push_back({MakeLocator(0, index), MakeItem(refs)});
   }
+  // The first area of the game's start, which the mod installer looks for to know an Enhanced
+  // Edition; its bytes are never read here.
+  constexpr uint16_t kAreaType = 0x03F2;
+  const uint32_t area = static_cast<uint32_t>(contents.size());
+  resources.push_back({"OH1000", kAreaType, MakeLocator(0, area)});
+  contents.push_back({MakeLocator(0, area), "AREAV1.0", kAreaType});
   fs::create_directories(folder / "data");
   WriteFile(folder / "data/EEITEMS.BIF", MakeBiff(contents));
   WriteFile(folder / "chitin.key", MakeResourceKey({{"data\\EEITEMS.BIF", 0, 1}}, resources));

@@ -15,6 +15,8 @@
 #include "games/game_session.h"
 #include "items/item_refs.h"
 #include "items/item_texts.h"
+#include "packages/mod_export.h"
+#include "packages/mod_files.h"
 #include "packages/package_export.h"
 #include "packages/package_import.h"
 #include "platform/file_toolkit.h"
@@ -56,6 +58,8 @@ class Command {
         return Set();
       case Verb::kExport:
         return Export();
+      case Verb::kExportMod:
+        return ExportAsMod();
       case Verb::kImport:
         return Import();
       case Verb::kString:
@@ -250,6 +254,39 @@ class Command {
                     : WritePackageFile(fs_, item->path, inv_.output, texts);
     if (!st.ok()) return Fail(st.message());
     *env_.out << "Wrote " << inv_.output << ".\n";
+    return kDone;
+  }
+
+  // The item and its texts as a mod for the installer players use. The command line knows no
+  // user's name: the mod's author is "unknown".
+  int ExportAsMod() {
+    auto item = FindItem(inv_.item);
+    if (!item) return Fail(item.message());
+    PackageTexts texts;
+    ItemRefs refs{};
+    for (size_t k = 0; k < 4; ++k) {
+      texts[k] = item->texts[k].bytes;
+      refs[k] = item->texts[k].strref;
+    }
+    ModToWrite mod;
+    mod.mod_name = inv_.mod_name.value_or(DefaultModName(item->name));
+    auto languages = ModLanguagesOf(fs_, game_.layout, LayoutOptionsFromEnvironment(), refs,
+                                    texts, inv_.languages);
+    if (!languages) {
+      return Fail("The mod " + mod.mod_name + " was not written: " + languages.message());
+    }
+    mod.folder = inv_.output;
+    mod.item_name = item->name;
+    mod.item_path = item->path;
+    mod.item_bytes = item->archive_bytes;
+    mod.languages = std::move(*languages);
+    mod.replace = inv_.replace;
+    auto written = ExportMod(fs_, mod);
+    if (!written) return Fail(written.message());
+    std::string names;
+    for (const ModLanguage& language : mod.languages) names += (names.empty() ? "" : ", ") + language.name;
+    *env_.out << "Wrote the mod " << written->path << " (" << names << ").\n";
+    for (const std::string& note : written->notes) *env_.err << "varnelle-cli: " << note << "\n";
     return kDone;
   }
 

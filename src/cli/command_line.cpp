@@ -31,6 +31,8 @@ std::string UsageText() {
          "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
          "               [--identified-description TEXT]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]\n"
+         "               [--language LOCALE]... [--replace]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
          "               [--package-encoding NAME] [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
@@ -42,6 +44,11 @@ std::string UsageText() {
          "set      saves new texts for an item as four new strings, as the editor's Save does;\n"
          "         a text not given keeps the item's current text\n"
          "export   packs an item and its texts into a .KPX package\n"
+         "export-mod  writes FOLDER/NAME, a mod that the WeiDU installer installs in any\n"
+         "         player's game; NAME is the item's name in lower case unless --mod-name\n"
+         "         gives it. An Enhanced Edition's mod holds the language in use and every\n"
+         "         other whose texts differ, or each --language given (en_US, fr_FR...);\n"
+         "         --replace replaces a mod folder already there\n"
          "import   installs a package's item into the game's override folder; --save also\n"
          "         saves its texts as new strings; --as NAME installs the item as NAME.itm\n"
          "         (1 to 8 letters, digits, _, - or #), needed when the package's file name is\n"
@@ -95,7 +102,7 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       target = true;
       return Status::Ok();
     };
-    if (++seen[name] > 1) return Status::Error(name + " is given twice");
+    if (++seen[name] > 1 && name != "--language") return Status::Error(name + " is given twice");
     if (name == "--help") {
       inv.verb = Verb::kHelp;
       return inv;
@@ -124,6 +131,13 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));
     } else if (name == "--save") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.save));
+    } else if (name == "--mod-name") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.mod_name, take_value());
+    } else if (name == "--language") {
+      VARNELLE_ASSIGN_OR_RETURN(std::string language, take_value());
+      inv.languages.push_back(std::move(language));
+    } else if (name == "--replace") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.replace));
     } else if (name == "--all") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.all));
     } else {
@@ -162,6 +176,11 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     VARNELLE_RETURN_IF_ERROR(expect(2, "an ITEM and an OUT.KPX"));
     inv.item = rest[0];
     inv.output = rest[1];
+  } else if (verb == "export-mod") {
+    inv.verb = Verb::kExportMod;
+    VARNELLE_RETURN_IF_ERROR(expect(2, "an ITEM and a FOLDER"));
+    inv.item = rest[0];
+    inv.output = rest[1];
   } else if (verb == "import") {
     inv.verb = Verb::kImport;
     VARNELLE_RETURN_IF_ERROR(expect(1, "a PACKAGE.KPX"));
@@ -189,6 +208,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
+  if ((inv.mod_name || !inv.languages.empty() || inv.replace) && inv.verb != Verb::kExportMod) {
+    return Status::Error("--mod-name, --language and --replace go with export-mod");
+  }
   if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
   if (inv.package_encoding && inv.verb != Verb::kImport) {
     return Status::Error("--package-encoding goes with import");

@@ -6,6 +6,8 @@
 //                [--identified-name TEXT] [--unidentified-description TEXT]
 //                [--identified-description TEXT]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
+//   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]
+//                [--language LOCALE]... [--replace]
 //   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
 //                [--package-encoding NAME] [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
@@ -26,7 +28,7 @@
 
 namespace varnelle::cli {
 
-enum class Verb { kShow, kSet, kExport, kImport, kString, kCheck, kVersion, kHelp };
+enum class Verb { kShow, kSet, kExport, kExportMod, kImport, kString, kCheck, kVersion, kHelp };
 
 struct Invocation {
   Verb verb = Verb::kHelp;
@@ -35,7 +37,10 @@ struct Invocation {
   bool json = false;                    // show, string
   bool save = false;                    // import
   std::string item;                     // show, set, export: a path or an item's name
-  std::string output;                   // export: the package to write
+  std::string output;                   // export: the package to write; export-mod: the folder
+  std::optional<std::string> mod_name;  // export-mod: --mod-name
+  std::vector<std::string> languages;   // export-mod: every --language, in order
+  bool replace = false;                 // export-mod: --replace
   std::string package;                  // import
   std::vector<int64_t> strrefs;         // string
   std::vector<std::string> items;       // check

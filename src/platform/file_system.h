@@ -99,6 +99,11 @@ class FileSystem {
   // Removes the name; a link goes, never the file it leads to.
   virtual Status Remove(const std::string& path) = 0;
   virtual Status CreateFolder(const std::string& path) = 0;
+  // Removes the empty folder `path`; a link to a folder goes as a name, never what it leads to.
+  // A file system that cannot remove folders says so.
+  virtual Status RemoveFolder(const std::string& path) {
+    return Status::Error("Could not delete the folder " + path + ": not possible here");
+  }
   // Makes the renames, links, removals and new files of the folder durable.
   virtual Status SyncFolder(const std::string& path) = 0;
 

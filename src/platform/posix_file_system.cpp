@@ -217,6 +217,13 @@ class PosixFileSystem final : public FileSystem {
     if (::unlink(path.c_str()) != 0) return ErrnoError("Could not delete", path, errno);
     return Status::Ok();
   }
+  Status RemoveFolder(const std::string& path) override {
+    struct stat st {};
+    // A link to a folder is only a name, removed as one (rmdir refuses it).
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Remove(path);
+    if (::rmdir(path.c_str()) != 0) return ErrnoError("Could not delete the folder", path, errno);
+    return Status::Ok();
+  }
   Status CreateFolder(const std::string& path) override {
     if (::mkdir(path.c_str(), 0755) != 0)
       return ErrnoError("Could not create the folder", path, errno);

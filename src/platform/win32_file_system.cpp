@@ -309,6 +309,16 @@ class Win32FileSystem final : public FileSystem {
     return SystemError("Could not delete", path, error);
   }
 
+  Status RemoveFolder(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not delete the folder", path);
+    // A junction or a link to a folder goes as a name; what it leads to stays.
+    if (!RemoveDirectoryW(wide->c_str())) {
+      return SystemError("Could not delete the folder", path, GetLastError());
+    }
+    return Status::Ok();
+  }
+
   Status CreateFolder(const std::string& path) override {
     const auto wide = Wide(path);
     if (!wide) return NotUtf8("Could not create the folder", path);

@@ -31,6 +31,7 @@
 #include "ui/game_item_dialog.h"
 #include "ui/import_dialog.h"
 #include "ui/message_boxes.h"
+#include "ui/mod_export_dialog.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
 #include "ui/preferences.h"
@@ -225,6 +226,7 @@ void MainWindow::CreateActions() {
       make("MNUimport", "&Import Item and Text...", &MainWindow::ImportItem, ctrl(Qt::Key_I));
   export_action_ =
       make("MNUexport", "&Export Item and Text...", &MainWindow::ExportItem, ctrl(Qt::Key_E));
+  export_mod_action_ = make("MNUexportmod", "Export as Mo&d...", &MainWindow::ExportItemAsMod);
   open_action_ = make("MNUopen", "&Open Item File...", &MainWindow::ChooseItemFile,
                       QKeySequence::keyBindings(QKeySequence::Open));
   open_game_item_action_ = make("MNUopengame", "Open Ga&me Item...", &MainWindow::ChooseGameItem,
@@ -248,6 +250,7 @@ void MainWindow::CreateMenus() {
   file->setObjectName(QStringLiteral("MNUfile"));
   file->addAction(import_action_);
   file->addAction(export_action_);
+  file->addAction(export_mod_action_);
   file->addSeparator()->setObjectName(QStringLiteral("mnuSpacer1"));
   file->addAction(open_action_);
   file->addAction(open_game_item_action_);
@@ -466,6 +469,7 @@ void MainWindow::EnableItemCommands(bool enabled) {
   save_action_->setEnabled(enabled);
   close_action_->setEnabled(enabled);
   export_action_->setEnabled(enabled);
+  export_mod_action_->setEnabled(enabled);
   findings_action_->setEnabled(enabled);
 }
 
@@ -688,6 +692,51 @@ void MainWindow::ExportItem() {
   ShowStatusMessage(QStringLiteral("Package written: %1").arg(package), package);
   ShowDone(this);
   SetBusy(false);
+}
+
+void MainWindow::ExportItemAsMod() {
+  auto texts = BoxTexts("exported");
+  if (!texts) {
+    ShowError(this, QString::fromStdString(texts.message() + ". Nothing was written."));
+    return;
+  }
+  // An imported item not saved yet still points at strings of the game it came from: only its
+  // texts in the boxes are known.
+  // The references as the item holds them now, a save's new ones included.
+  std::optional<ItemRefs> refs;
+  if (!import_unsaved_) {
+    auto read = item_.archive_bytes ? ItemRefsOf(*item_.archive_bytes, item_.name)
+                                    : ReadItemRefs(fs(), item_.path);
+    if (!read) {
+      ShowError(this, QString::fromStdString(read.message()));
+      return;
+    }
+    refs = *read;
+  }
+  auto languages = ModLanguagesOf(fs(), game_.layout, context_.layout_options, refs, *texts);
+  if (!languages) {
+    ShowError(this, QString::fromStdString(languages.message()));
+    return;
+  }
+  ModToWrite mod;
+  mod.item_name = item_.name;
+  mod.item_path = item_.path;
+  mod.item_bytes = item_.archive_bytes;
+  mod.author = preferences_->UserName();
+  mod.languages = std::move(*languages);
+  ModExportDialog dialog(this, fs(), std::move(mod),
+                         preferences_->ModFolder().value_or(PathBytes(QDir::homePath())));
+  if (dialog.exec() != QDialog::Accepted) return;
+  preferences_->RememberModFolder(dialog.chosen_folder());
+  const QString folder = QDir::toNativeSeparators(PathText(dialog.written().path));
+  ShowStatusMessage(QStringLiteral("Mod written: %1").arg(folder), folder);
+  ShowDone(this);
+  if (!dialog.written().notes.empty()) {
+    QStringList notes;
+    for (const std::string& note : dialog.written().notes) notes << QString::fromStdString(note);
+    Messages().Show(this, {QStringLiteral("Export as Mod"), notes.join(QStringLiteral("\n\n")),
+                           Buttons::kOk, false});
+  }
 }
 
 void MainWindow::ChooseItemFile() {

@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow {
  private slots:
   void ImportItem();
   void ExportItem();
+  void ExportItemAsMod();
   void ChooseItemFile();
   void ChooseGameItem();
   void ChooseGame();
@@ -179,6 +180,7 @@ class MainWindow : public QMainWindow {
 
   QAction* import_action_ = nullptr;
   QAction* export_action_ = nullptr;
+  QAction* export_mod_action_ = nullptr;
   QAction* open_action_ = nullptr;
   QAction* open_game_item_action_ = nullptr;
   QAction* game_action_ = nullptr;

@@ -62,4 +62,19 @@ void Preferences::Remember(const GameSelection& selection) {
   settings_->sync();
 }
 
+std::string Preferences::UserName() const {
+  return settings_->value(QStringLiteral("user/name")).toString().trimmed().toStdString();
+}
+
+std::optional<std::string> Preferences::ModFolder() const {
+  const QString folder = settings_->value(QStringLiteral("mods/folder")).toString();
+  if (folder.isEmpty()) return std::nullopt;
+  return PathBytes(folder);
+}
+
+void Preferences::RememberModFolder(const std::string& folder) {
+  settings_->setValue(QStringLiteral("mods/folder"), PathText(folder));
+  settings_->sync();
+}
+
 }  // namespace varnelle

@@ -1,6 +1,7 @@
 // What the editor remembers between runs, in the user's settings (QSettings: on Linux
 // ~/.config/Varnelle/Varnelle.conf): the game folder chosen last, and for each game the language
-// and the encoding chosen for it.
+// and the encoding chosen for it; the user's name, which mods name as their author
+// ("user/name", set by hand); the folder mods were exported to last.
 #pragma once
 
 #include <QString>
@@ -31,6 +32,12 @@ class Preferences {
   // The folder the settings file is in, where the user's own words are kept too; "" when the
   // settings are not kept in a file (the Windows registry).
   std::string Folder() const;
+
+  // The user's name; "" when none is set.
+  std::string UserName() const;
+  // The folder a mod was exported to last; nullopt when none was.
+  std::optional<std::string> ModFolder() const;
+  void RememberModFolder(const std::string& folder);
 
  private:
   std::unique_ptr<QSettings> settings_;

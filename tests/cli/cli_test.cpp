@@ -304,6 +304,37 @@ TEST_F(CliTest, ImportWithSaveIntoADamagedTableInstallsNothing) {
   EXPECT_EQ(FolderContents(game_.path()), before);
 }
 
+// export-mod writes the mod folder, in the game's code page, and refuses to replace one unless
+// told to.
+TEST_F(CliTest, ExportModWritesTheModFolder) {
+  const stdfs::path mods = elsewhere_ / "mods";
+  stdfs::create_directory(mods);
+  Ran exported = Run({"export-mod", "SW1H01", mods.string(), "--language", "fr_FR"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "Wrote the mod " + (mods / "sw1h01").string() + " (french).\n");
+  EXPECT_EQ(ReadFile(mods / "sw1h01/tra/french/setup.tra"),
+            "@1 = ~Sword~\n@2 = ~Sun\xE9 Blade~\n@3 = ~~\n@4 = ~A blade.\r\nIt shines.~\n");
+  EXPECT_EQ(ReadFile(mods / "sw1h01/SW1H01.ITM"), ReadFile(game_ / "override/SW1H01.ITM"));
+  EXPECT_THAT(ReadFile(mods / "sw1h01/sw1h01.tp2"), HasSubstr("AUTHOR ~unknown~"));
+  EXPECT_TRUE(stdfs::exists(mods / "sw1h01/readme.txt"));
+
+  const auto before = FolderContents(mods);
+  Ran again = Run({"export-mod", "SW1H01", mods.string(), "--mod-name", "sw1h01"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "varnelle-cli: The mod sw1h01 was not written: sw1h01 already exists in " +
+                           mods.string() + ".\n");
+  EXPECT_EQ(FolderContents(mods), before);
+  // Replaced when asked; a C locale's game is taken for English.
+  Ran replaced = Run({"export-mod", "SW1H01", mods.string(), "--replace"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_TRUE(stdfs::exists(mods / "sw1h01/tra/english/setup.tra"));
+  EXPECT_FALSE(stdfs::exists(mods / "sw1h01/tra/french"));
+
+  Ran bad_name = Run({"export-mod", "SW1H01", mods.string(), "--mod-name", "my sword"});
+  EXPECT_EQ(bad_name.status, 1);
+  EXPECT_THAT(bad_name.err, HasSubstr("may hold only letters"));
+}
+
 // An Enhanced Edition: UTF-8 tables under lang/, the item inside the game's archives. A set
 // writes the item's copy to override and the tables of every language take the strings at the
 // same strrefs, a translation keeping its own words; the archive stays.

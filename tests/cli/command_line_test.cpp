@@ -47,6 +47,21 @@ TEST(ParseCommandLine, SortsGoodCommandLines) {
          EXPECT_EQ(i.verb, Verb::kExport);
          EXPECT_EQ(i.output, "out/RING.KPX");
        }},
+      {{"export-mod", "RING", "mods", "--language", "fr_FR", "--mod-name=ring", "--language=en_US"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.verb, Verb::kExportMod);
+         EXPECT_EQ(i.item, "RING");
+         EXPECT_EQ(i.output, "mods");
+         EXPECT_EQ(i.mod_name, "ring");
+         EXPECT_EQ(i.languages, (std::vector<std::string>{"fr_FR", "en_US"}));
+         EXPECT_FALSE(i.replace);
+       }},
+      {{"export-mod", "--replace", "RING", "mods"},
+       [](const Invocation& i) {
+         EXPECT_TRUE(i.replace);
+         EXPECT_FALSE(i.mod_name.has_value());
+         EXPECT_TRUE(i.languages.empty());
+       }},
       {{"import", "--save", "RING.KPX"},
        [](const Invocation& i) {
          EXPECT_EQ(i.verb, Verb::kImport);
@@ -90,6 +105,10 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"show", "a", "b"}, "show takes no more than an ITEM"},
       {{"export", "a"}, "export needs an ITEM and an OUT.KPX"},
       {{"import"}, "import needs a PACKAGE.KPX"},
+      {{"export-mod", "RING"}, "export-mod needs an ITEM and a FOLDER"},
+      {{"export", "a", "b", "--mod-name", "x"}, "--mod-name, --language and --replace go with export-mod"},
+      {{"show", "a", "--language", "en_US"}, "--mod-name, --language and --replace go with export-mod"},
+      {{"export-mod", "a", "b", "--mod-name", "x", "--mod-name", "y"}, "--mod-name is given twice"},
       {{"string"}, "string needs at least one STRREF"},
       {{"string", "12x"}, "\"12x\" is not a strref (a whole number)"},
       {{"string", "99999999999999999999"}, "\"99999999999999999999\" is not a strref"},

@@ -144,6 +144,11 @@ Status FaultFileSystem::CreateFolder(const std::string& path) {
   return base_.CreateFolder(path);
 }
 
+Status FaultFileSystem::RemoveFolder(const std::string& path) {
+  VARNELLE_RETURN_IF_ERROR(Step("remove folder " + path));
+  return base_.RemoveFolder(path);
+}
+
 Status FaultFileSystem::SyncFolder(const std::string& path) {
   VARNELLE_RETURN_IF_ERROR(Step("sync folder " + path));
   return base_.SyncFolder(path);

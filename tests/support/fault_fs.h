@@ -34,6 +34,7 @@ class FaultFileSystem final : public FileSystem {
   Status Link(const std::string& from, const std::string& to) override;
   Status Remove(const std::string& path) override;
   Status CreateFolder(const std::string& path) override;
+  Status RemoveFolder(const std::string& path) override;
   Status SyncFolder(const std::string& path) override;
   bool Exists(const std::string& path) override { return base_.Exists(path); }
   bool IsFolder(const std::string& path) override { return base_.IsFolder(path); }

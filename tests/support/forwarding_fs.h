@@ -29,6 +29,7 @@ class ForwardingFs : public FileSystem {
   Status Link(const std::string& a, const std::string& b) override { return base().Link(a, b); }
   Status Remove(const std::string& p) override { return base().Remove(p); }
   Status CreateFolder(const std::string& p) override { return base().CreateFolder(p); }
+  Status RemoveFolder(const std::string& p) override { return base().RemoveFolder(p); }
   Status SyncFolder(const std::string& p) override { return base().SyncFolder(p); }
   bool Exists(const std::string& p) override { return base().Exists(p); }
   bool IsFolder(const std::string& p) override { return base().IsFolder(p); }

@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <filesystem>
+
+#include "support/archive_fixtures.h"
+#include "support/fake_message_boxes.h"
+#include "support/fixtures.h"
+#include "support/window_fixture.h"
+#include "ui/mod_export_dialog.h"
+#include "ui/picker_widgets.h"
+
+namespace varnelle {
+namespace {
+
+using testing::Action;
+using testing::Box;
+using testing::FakeMessageBoxes;
+using ::testing::HasSubstr;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::ReadFile;
+using testing::StatusMessage;
+using testing::TempFolder;
+using testing::WhileModal;
+using testing::WriteFile;
+
+class ModExportDialogTest : public ::testing::Test {
+ protected:
+  ModExportDialogTest() {
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "Sunblade", "A blade.", "Forged."}));
+    WriteFile(game_ / "ITEM1.ITM", item_);
+  }
+  std::unique_ptr<MainWindow> Start() {
+    auto w = testing::StartMain(game_.prefix());
+    w->show();
+    EXPECT_TRUE(w->OpenItem((game_ / "ITEM1.ITM").string(), "ITEM1.ITM"));
+    return w;
+  }
+  // Runs the command and, in its dialog, names the folder and the mod and presses Export.
+  bool ExportAs(MainWindow& w, const std::string& name,
+                const std::function<void(ModExportDialog&)>& then = {}) {
+    return WhileModal<ModExportDialog>([&] { Action(w, "MNUexportmod")->trigger(); },
+                                       [&](ModExportDialog& d) {
+                                         d.folder_box()->setText(PathText(mods_.path().string()));
+                                         d.name_box()->setText(QString::fromStdString(name));
+                                         d.export_button()->click();
+                                         if (then) then(d);
+                                       });
+  }
+
+  const std::string item_ = MakeItem({0, 1, 2, 3});
+  TempFolder game_;
+  TempFolder mods_;
+  FakeMessageBoxes boxes_;
+};
+
+TEST_F(ModExportDialogTest, MenuEntryBesideExportWithItsOwnAltKey) {
+  auto w = testing::StartMain(game_.prefix());
+  QAction* entry = Action(*w, "MNUexportmod");
+  EXPECT_EQ(entry->text(), "Export as Mo&d...");
+  auto* file = w->menuBar()->findChild<QMenu*>(QStringLiteral("MNUfile"));
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> actions = file->actions();
+  const qsizetype at = actions.indexOf(Action(*w, "MNUexport"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(actions.value(at + 1), entry);
+  // No other command of the menu is reached by the same letter.
+  for (QAction* other : actions) {
+    if (other == entry || other->isSeparator()) continue;
+    EXPECT_FALSE(other->text().contains(QStringLiteral("&D"), Qt::CaseInsensitive))
+        << other->text().toStdString();
+  }
+  EXPECT_FALSE(entry->isEnabled());  // no item open
+  ASSERT_TRUE(w->OpenItem((game_ / "ITEM1.ITM").string(), "ITEM1.ITM"));
+  EXPECT_TRUE(entry->isEnabled());
+}
+
+TEST_F(ModExportDialogTest, NameIsCheckedAsTypedAndTheModIsWritten) {
+  auto w = Start();
+  Box(*w, kDescIdentified)->SetText(QStringLiteral("Forged ~anew~."));
+  EXPECT_TRUE(WhileModal<ModExportDialog>(
+      [&] { Action(*w, "MNUexportmod")->trigger(); },
+      [&](ModExportDialog& d) {
+        EXPECT_EQ(d.name_box()->text(), "item1");
+        EXPECT_TRUE(d.export_button()->isEnabled());
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LblModContents"))->text(),
+                  "ITEM1.ITM, with its texts in English");
+        EXPECT_TRUE(testing::UnnamedControls(d).isEmpty()) << testing::UnnamedControls(d).join(
+            QStringLiteral(", ")).toStdString();
+        QTest::keyClicks(d.name_box(), QStringLiteral(" x"));
+        EXPECT_FALSE(d.export_button()->isEnabled());
+        EXPECT_THAT(d.name_problem()->text().toStdString(), HasSubstr("may hold only letters"));
+        d.name_box()->setText(QStringLiteral("nul"));
+        EXPECT_FALSE(d.export_button()->isEnabled());
+        d.name_box()->setText(QStringLiteral("sunblade"));
+        EXPECT_TRUE(d.name_problem()->text().isEmpty());
+        d.folder_box()->setText(QString());
+        EXPECT_FALSE(d.export_button()->isEnabled());
+        d.folder_box()->setText(PathText(mods_.path().string()));
+        d.export_button()->click();
+        EXPECT_FALSE(d.isVisible());
+      }));
+  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  EXPECT_EQ(ReadFile(mods_ / "sunblade/ITEM1.ITM"), item_);
+  // The texts as the boxes hold them, not yet saved.
+  EXPECT_EQ(ReadFile(mods_ / "sunblade/tra/english/setup.tra"),
+            "@1 = ~Sword~\n@2 = ~Sunblade~\n@3 = ~A blade.~\n@4 = \"Forged ~anew~.\"\n");
+  EXPECT_THAT(ReadFile(mods_ / "sunblade/sunblade.tp2"), HasSubstr("AUTHOR ~unknown~"));
+  EXPECT_THAT(StatusMessage(*w).toStdString(), HasSubstr("Mod written: "));
+  EXPECT_THAT(StatusMessage(*w).toStdString(), HasSubstr("sunblade"));
+}
+
+TEST_F(ModExportDialogTest, ExistingModIsReplacedOnlyAfterYes) {
+  auto w = Start();
+  ASSERT_TRUE(ExportAs(*w, "item1"));
+  Box(*w, kNameIdentified)->SetText(QStringLiteral("Sunblade +1"));
+  const std::string first = ReadFile(mods_ / "item1/tra/english/setup.tra");
+
+  for (Answer answer : {Answer::kNo, Answer::kYes}) {
+    SCOPED_TRACE(answer == Answer::kYes ? "Yes" : "No");
+    boxes_.shown.clear();
+    boxes_.Script(answer);
+    EXPECT_TRUE(ExportAs(*w, "item1", [&](ModExportDialog& d) {
+      // On No the dialog stays, to pick another folder or name.
+      EXPECT_EQ(d.isVisible(), answer == Answer::kNo);
+    }));
+    ASSERT_FALSE(boxes_.shown.empty());
+    const MessageBoxSpec& question = boxes_.shown[0];
+    EXPECT_EQ(question.title, "Export as Mod");
+    EXPECT_EQ(question.text,
+              "item1 already exists in " + PathText(mods_.path().string()) + ".\nReplace it?");
+    EXPECT_EQ(question.buttons, Buttons::kYesNo);
+    EXPECT_EQ(question.default_answer, Answer::kNo);
+    const std::string tra = ReadFile(mods_ / "item1/tra/english/setup.tra");
+    if (answer == Answer::kNo) {
+      EXPECT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(tra, first);
+    } else {
+      EXPECT_THAT(tra, HasSubstr("@2 = ~Sunblade +1~"));
+      EXPECT_EQ(boxes_.texts().at(1), "              Done !");
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mods_.path()), {}), 1);
+}
+
+TEST_F(ModExportDialogTest, FailureIsReportedAndTheDialogStays) {
+  auto w = Start();
+  const std::string missing = (mods_ / "missing").string();
+  EXPECT_TRUE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
+                                          [&](ModExportDialog& d) {
+                                            d.folder_box()->setText(PathText(missing));
+                                            d.export_button()->click();
+                                            // To pick another folder.
+                                            EXPECT_TRUE(d.isVisible());
+                                          }));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_EQ(boxes_.shown[0].text.toStdString(),
+            "The mod item1 was not written: the folder " + missing + " does not exist.");
+  EXPECT_TRUE(std::filesystem::is_empty(mods_.path()));
+  EXPECT_TRUE(Action(*w, "MNUexportmod")->isEnabled());
+
+  // An item file gone since it was opened is reported before the dialog opens.
+  boxes_.shown.clear();
+  std::filesystem::remove(game_ / "ITEM1.ITM");
+  EXPECT_FALSE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
+                                           [](ModExportDialog&) {}));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("Could not open ITEM1.ITM"));
+}
+
+// An Enhanced Edition: the language in use first, then every other whose texts differ.
+TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
+  FakeMessageBoxes boxes;
+  TempFolder game;
+  TempFolder mods;
+  for (const char* locale : {"de_DE", "en_US", "fr_FR"}) {
+    std::filesystem::create_directories(game / "lang" / locale);
+  }
+  WriteFile(game / "lang/en_US/dialog.tlk", MakeDialogue({"Ring", "Ring of Fire", "", "Hot."}));
+  WriteFile(game / "lang/de_DE/dialog.tlk", MakeDialogue({"Ring", "Ring of Fire", "", "Hot."}));
+  WriteFile(game / "lang/fr_FR/dialog.tlk", MakeDialogue({"Anneau", "Anneau de feu", "", "Chaud."}));
+  WriteFile(game / "weidu.conf", "lang_dir = en_us\n");
+  WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
+  std::filesystem::create_directory(game / "override");
+  WriteFile(game / "override/RING1.ITM", MakeItem({0, 1, 2, 3}));
+  auto w = testing::StartMain(game.prefix());
+  w->show();
+  ASSERT_TRUE(w->OpenItem((game / "override/RING1.ITM").string(), "RING1.ITM"));
+  EXPECT_TRUE(WhileModal<ModExportDialog>(
+      [&] { Action(*w, "MNUexportmod")->trigger(); },
+      [&](ModExportDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LblModContents"))->text(),
+                  "RING1.ITM, with its texts in English, French");
+        d.folder_box()->setText(PathText(mods.path().string()));
+        d.export_button()->click();
+      }));
+  EXPECT_EQ(ReadFile(mods / "ring1/tra/french/setup.tra"),
+            "@1 = ~Anneau~\n@2 = ~Anneau de feu~\n@3 = ~~\n@4 = ~Chaud.~\n");
+  EXPECT_TRUE(std::filesystem::exists(mods / "ring1/tra/english/setup.tra"));
+  EXPECT_FALSE(std::filesystem::exists(mods / "ring1/tra/german"));
+}
+
+}  // namespace
+}  // namespace varnelle
