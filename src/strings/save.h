@@ -58,6 +58,9 @@ struct ItemToSave {
   // An item of the archives: its bytes, written whole at `path` with the new references, once
   // the tables are in place. The archive itself never changes.
   std::optional<std::string> archive_bytes;
+  // The texts given back as the item had them, byte for byte: the table already holds them, so
+  // the length limit for new texts does not stop their save.
+  std::array<bool, 4> unchanged{};
 };
 
 // Appends `texts` (bytes, in slot order) to the tables, keeps each previous table as its backup,
