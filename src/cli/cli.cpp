@@ -352,6 +352,8 @@ int Main(const std::vector<std::string>& args, const Environment& env) {
     return kUsage;
   }
   int status = Command(*inv, env).Run();
+  const bool changes_files =
+      inv->verb == Verb::kSet || inv->verb == Verb::kImport || inv->verb == Verb::kExport;
   // What was printed must have arrived (a full disk, a closed pipe, /dev/full): a script reads
   // the exit status, and a report it never got is no success. The system's reason is known only
   // when the last flush is what failed.
@@ -363,7 +365,8 @@ int Main(const std::vector<std::string>& args, const Environment& env) {
     *env.err << "varnelle-cli: Standard output could not be written"
              << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
              << ", so what the command printed is lost"
-             << (status == kDone ? "; the command itself was carried out.\n" : ".\n");
+             << (status == kDone && changes_files ? "; the command's work itself was done.\n"
+                                                  : ".\n");
     if (status == kDone) status = kFailed;
   }
   return status;
