@@ -252,9 +252,27 @@ TEST_F(CliTest, OutputThatCouldNotBeWrittenFails) {
   EXPECT_EQ(StoredText(5), "Saved");
 }
 
-// A damaged table is not an item without texts: show fails with the table's own message, and
-// prints nothing a script could take for the item's texts.
-TEST_F(CliTest, ShowFailsOnADamagedTable) {
+// A damaged or missing table is not an item without texts: show fails with the table's own
+// message, and prints nothing a script could take for the item's texts.
+TEST_F(CliTest, ShowFailsOnADamagedOrMissingTable) {
+  // The working directory is the game when none is named: here one without its table.
+  TempFolder no_table;
+  WriteFile(no_table / "chitin.key", testing::MakeResourceKey({}, {}));
+  stdfs::create_directory(no_table / "override");
+  WriteFile(no_table / "override/SW1H01.ITM", MakeItem({0, 1, -1, 3}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "override/SW1H01.ITM"},
+        std::vector<std::string>{"show", "override/SW1H01.ITM", "--json"},
+        std::vector<std::string>{"string", "0"}}) {
+    SCOPED_TRACE(args.back());
+    Ran ran = RunCli(args, no_table.path());
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err,
+              "varnelle-cli: Dialog.tlk was not found in the game folder, so there are no texts "
+              "to show.\n");
+  }
+
   const std::string table = ReadFile(game_ / "Dialog.tlk");
   struct Case {
     const char* what;
