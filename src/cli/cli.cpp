@@ -112,9 +112,9 @@ class Command {
     return item;
   }
 
-  // A text given on the command line: itself, @FILE or @- (standard input), as UTF-8. A file's
-  // text loses one final line break, as a shell's $(cat FILE) does, since editors end a file with
-  // one that is no part of the text.
+  // A text given on the command line: itself, @FILE or @- (standard input), as UTF-8. A text
+  // read from a file or standard input loses one final line break, as a shell's $(cat FILE)
+  // does: editors end a file with one, and echo a line with one, that is no part of the text.
   Result<std::string> ReadText(const std::string& given) {
     if (given.empty() || given[0] != '@') return given;
     // Generous: the text is counted again in the game's encoding, in which a character may take
@@ -223,8 +223,7 @@ class Command {
       if (!given) return given.status();
       if (const size_t zero = given->find('\0'); zero != std::string::npos) {
         return Status::Error("The " + std::string(kSlotNames[k]) + " holds a zero byte (at " +
-                             std::to_string(zero) +
-                             "), where the game would cut the text short");
+                             std::to_string(zero) + "), where the game would cut the text short");
       }
       auto bytes = encoding_.FromUtf8(*given);
       if (!bytes) {

@@ -155,7 +155,8 @@ Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path, uint6
   for (;;) {
     const uint64_t read = bytes.size();
     const uint64_t expected = read < size ? size - read : 0;
-    const uint64_t room = std::min<uint64_t>(std::max<uint64_t>(kCopyBlock, expected), wanted - read);
+    const uint64_t room =
+        std::min<uint64_t>(std::max<uint64_t>(kCopyBlock, expected), wanted - read);
     if (room == 0) break;
     bytes.resize(static_cast<size_t>(read + room));
     auto n = file->ReadNext(std::span<char>(bytes.data() + read, static_cast<size_t>(room)));

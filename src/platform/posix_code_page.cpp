@@ -2,6 +2,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 #include "platform/system_code_page.h"
 #include "platform/text_encoding.h"
@@ -16,7 +18,8 @@ std::string IconvName(int code_page) { return "CP" + std::to_string(code_page); 
 // One converter, closed when it goes.
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  Converter(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {}
   ~Converter() {
     if (ok()) iconv_close(cd_);
   }
@@ -55,9 +58,17 @@ class Converter {
 }  // namespace
 
 bool Available(int code_page) {
-  Converter from(IconvName(code_page), "UTF-8");
-  Converter to("UTF-8", IconvName(code_page));
-  return from.ok() && to.ok();
+  // Asked each time an encoding is named; the answer does not change while the program runs.
+  static std::mutex mutex;
+  static std::map<int, bool> known;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto [at, added] = known.try_emplace(code_page, false);
+  if (added) {
+    Converter from(IconvName(code_page), "UTF-8");
+    Converter to("UTF-8", IconvName(code_page));
+    at->second = from.ok() && to.ok();
+  }
+  return at->second;
 }
 
 std::string ToUtf8(int code_page, std::string_view bytes) {
@@ -65,7 +76,10 @@ std::string ToUtf8(int code_page, std::string_view bytes) {
   Converter converter("UTF-8", IconvName(code_page));
   if (!converter.ok()) {
     // Not reached once Available said yes; ASCII still reads as itself.
-    for (char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c) < 0x80 ? static_cast<unsigned char>(c) : 0xFFFD);
+    for (char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      AppendUtf8(out, b < 0x80 ? b : 0xFFFD);
+    }
     return out;
   }
   while (!bytes.empty()) {

@@ -203,9 +203,10 @@ std::optional<TextEncoding> TextEncoding::Named(std::string_view name) {
   }
   for (const DoubleBytePage& page : kDoubleBytePages) {
     const std::string number = std::to_string(page.number);
-    const bool named = wanted == "windows" + number || wanted == "cp" + number ||
-                       (!wanted.empty() && std::string_view(page.other_names).find(
-                                               " " + wanted + " ") != std::string_view::npos);
+    const bool named =
+        wanted == "windows" + number || wanted == "cp" + number ||
+        (!wanted.empty() &&
+         std::string_view(page.other_names).find(" " + wanted + " ") != std::string_view::npos);
     if (!named) continue;
     // A C library installed without its converters cannot read them.
     if (!system_code_page::Available(page.number)) return std::nullopt;

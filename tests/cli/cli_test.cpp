@@ -43,9 +43,9 @@ struct Ran {
 #ifndef _WIN32
 // How the program is started, beyond its arguments.
 struct Start {
-  std::string input = "";     // standard input's bytes
-  bool input_piped = false;   // through a pipe, whose size the system does not know, not a file
-  std::string output = "";    // where standard output goes ("/dev/full"); a file read back if ""
+  std::string input = "";    // standard input's bytes
+  bool input_piped = false;  // through a pipe, whose size the system does not know, not a file
+  std::string output = "";   // where standard output goes ("/dev/full"); a file read back if ""
   // Variables set for the program, after LC_ALL=C.UTF-8 (an original game's texts in
   // windows-1252); an empty value unsets one.
   std::vector<std::pair<std::string, std::string>> environment = {};

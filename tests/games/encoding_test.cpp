@@ -56,10 +56,12 @@ TEST(EncodingTest, WindowsCodePageOfALanguage) {
 TEST(EncodingTest, EveryLanguagesCodePageAndUtf8AreOnesTheEngineConverts) {
   EXPECT_EQ(TextEncoding::Utf8().name(), kEnhancedEditionEncoding);
   const std::pair<const char*, const char*> locales[] = {
-      {"en", "windows-1252"},         {"pl", "windows-1250"},         {"ru", "windows-1251"},
-      {"el", "windows-1253"},         {"tr", "windows-1254"},         {"he", "windows-1255"},
-      {"ar", "windows-1256"},         {"lt", "windows-1257"},         {"vi", "windows-1258"},
-      {"th", "windows-874"},          {"ja_JP.UTF-8", "windows-932"}, {"zh_CN.UTF-8", "windows-936"},
+      {"en", "windows-1252"},         {"pl", "windows-1250"},
+      {"ru", "windows-1251"},         {"el", "windows-1253"},
+      {"tr", "windows-1254"},         {"he", "windows-1255"},
+      {"ar", "windows-1256"},         {"lt", "windows-1257"},
+      {"vi", "windows-1258"},         {"th", "windows-874"},
+      {"ja_JP.UTF-8", "windows-932"}, {"zh_CN.UTF-8", "windows-936"},
       {"ko_KR.UTF-8", "windows-949"}, {"zh_TW.UTF-8", "windows-950"}};
   for (const auto& [locale, converted_as] : locales) {
     const std::string name = WindowsCodePageForLocale(locale);

@@ -58,7 +58,9 @@ TEST(GameSettingsTest, EngineNameFromEngineLua) {
       {"engine_name = \"..\"\n", std::nullopt},
       {"engine_name = \"a\\nb\"\n", std::nullopt},
       {"engine_name = \"" + std::string(256, 'x') + "\"\n", std::nullopt},
-      {"\xEF\xBB\xBF" "engine_name = \"Marked\"\n", "Marked"},
+      {"\xEF\xBB\xBF"
+       "engine_name = \"Marked\"\n",
+       "Marked"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadEngineName(c.text), c.expected) << c.text;
 }

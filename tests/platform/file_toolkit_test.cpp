@@ -194,10 +194,8 @@ TEST(ReadWholeFile, EveryFileSystemReadsInOrder) {
   struct Case {
     const char* name;
     FileSystem& fs;
-  } cases[] = {{"real", RealFileSystem()},
-               {"memory", memory},
-               {"power cut", power_cut},
-               {"failing", fault}};
+  } cases[] = {
+      {"real", RealFileSystem()}, {"memory", memory}, {"power cut", power_cut}, {"failing", fault}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadWholeFile(c.fs, path).value(), bytes);

@@ -79,7 +79,7 @@ TEST(TextEncoding, DoubleByteCodePagesGoBothWays) {
     const char* bytes;
     const char* utf8;
   } broken[] = {
-      {"windows-932", "A\xFF\x42", "A\uFFFDB"},    // a byte of no character
+      {"windows-932", "A\xFF\x42", "A\uFFFDB"},         // a byte of no character
       {"windows-932", "\x93\xFA\x93", "\u65E5\uFFFD"},  // a character cut off at the end
       {"windows-936", "\xFF\xD6\xD0", "\uFFFD\u4E2D"},
       {"windows-949", "\xC7\xD1\xFF", "\uD55C\uFFFD"},
@@ -94,8 +94,10 @@ TEST(TextEncoding, DoubleByteCodePagesGoBothWays) {
   for (const char* name : {"windows-932", "windows-936", "windows-949", "windows-950"}) {
     auto bytes = TextEncoding::Named(name)->FromUtf8("\u4E2D Caf \u0E01 \u0E02");
     ASSERT_FALSE(bytes.ok()) << name;
-    EXPECT_EQ(bytes.message(), "the character \"\u0E01\" (U+0E01) cannot be stored in the game's "
-                               "code page (" + std::string(name) + ")");
+    EXPECT_EQ(bytes.message(),
+              "the character \"\u0E01\" (U+0E01) cannot be stored in the game's "
+              "code page (" +
+                  std::string(name) + ")");
   }
 }
 
