@@ -43,6 +43,10 @@ class FaultFileSystem final : public FileSystem {
   Result<std::string> ResolveLinks(const std::string& path) override;
   Result<std::string> ReadLink(const std::string& path) override;
   Status CopyAccess(const std::string& from, const std::string& to) override;
+  Result<FileStamp> Stamp(const std::string& path) override;
+  // Taking a lock is one more step that can fail.
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                         std::chrono::milliseconds wait) override;
 
  private:
   FileSystem& base_;

@@ -42,6 +42,11 @@ class ForwardingFs : public FileSystem {
   Status CopyAccess(const std::string& a, const std::string& b) override {
     return base().CopyAccess(a, b);
   }
+  Result<FileStamp> Stamp(const std::string& p) override { return base().Stamp(p); }
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& p,
+                                         std::chrono::milliseconds wait) override {
+    return base().Lock(p, wait);
+  }
 
  private:
   static FileSystem& base() { return RealFileSystem(); }

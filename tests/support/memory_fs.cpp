@@ -162,3 +162,27 @@ Result<std::vector<FolderEntry>> MemoryFileSystem::ListFolder(const std::string&
 }
 
 }  // namespace varnelle::testing
+
+namespace varnelle::testing {
+
+// Held locks are names in a set the file system shares with its locks, so that a lock outliving
+// its file system is harmless.
+class MemoryLock final : public FileLock {
+ public:
+  MemoryLock(std::shared_ptr<std::set<std::string>> locked, std::string path)
+      : locked_(std::move(locked)), path_(std::move(path)) {}
+  ~MemoryLock() override { locked_->erase(path_); }
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_;
+  std::string path_;
+};
+
+Result<std::unique_ptr<FileLock>> MemoryFileSystem::Lock(const std::string& path,
+                                                         std::chrono::milliseconds) {
+  if (!Exists(path)) return Missing(path);
+  if (!locked_->insert(path).second) return std::unique_ptr<FileLock>();
+  return std::unique_ptr<FileLock>(new MemoryLock(locked_, path));
+}
+
+}  // namespace varnelle::testing
