@@ -1,7 +1,9 @@
 #include "cli/cli.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "checks/personal_words.h"
 #include "checks/speller.h"
 #include "cli/check_command.h"
+#include "games/encoding.h"
 #include "games/game_choice.h"
 #include "games/game_folder.h"
 #include "games/game_session.h"
@@ -88,24 +91,29 @@ class Command {
     VARNELLE_ASSIGN_OR_RETURN(
         game_,
         DescribeOpenedGame(fs_, choice.folder, LayoutOptionsFromEnvironment(), inv_.encoding));
-    auto named = TextEncoding::Named(game_.layout.encoding);
-    if (!named) {
-      return Status::Error("the encoding " + game_.layout.encoding +
-                           " is not one Varnelle knows (UTF-8, windows-1250 ... windows-1258, "
-                           "windows-874); name the game's encoding with --encoding");
+    // --encoding was checked with the command line; the user's language may name a code page
+    // this system cannot convert, which is no reason to stop.
+    std::string note;
+    encoding_ = EncodingOrWestern(game_.layout.encoding, note);
+    if (!note.empty()) {
+      *env_.err << "varnelle-cli: " << note << " Name the game's encoding with --encoding if "
+                << "that is not it.\n";
     }
-    encoding_ = *named;
     return Status::Ok();
   }
 
-  // The item ITEM names: a file, or an item of the game found by its name as the game finds it.
+  // The item ITEM names. A bare name without a separator or an extension ("VNHELM") is an item
+  // of the game, found by its name as the game finds it, even when a file of that name is in
+  // the working directory; anything else is a file ("./VNHELM", "VNHELM.ITM"), and a bare name
+  // with an extension that is no file there is an item's name too.
   Result<OpenedItem> FindItem(const std::string& word) {
-    if (fs_.Exists(word) && !fs_.IsFolder(word)) {
+    const bool bare = !word.empty() && word.find('/') == std::string::npos &&
+                      word.find('\\') == std::string::npos;
+    const bool item_name = bare && word.find('.') == std::string::npos;
+    if (!item_name && fs_.Exists(word) && !fs_.IsFolder(word)) {
       return OpenItemFile(fs_, game_, word, DisplayName(word));
     }
-    const bool a_name = !word.empty() && word.find('/') == std::string::npos &&
-                        word.find('\\') == std::string::npos;
-    if (!a_name) return Status::Error(word + " is not an item file: it does not exist");
+    if (!bare) return Status::Error(word + " is not an item file: it does not exist");
     auto item = OpenGameItem(fs_, game_, word);
     if (!item)
       return Status::Error(word +
@@ -113,21 +121,49 @@ class Command {
     return item;
   }
 
-  // A text given on the command line: itself, @FILE or @- (standard input), as UTF-8.
+  // A text given on the command line: itself, @FILE or @- (standard input), as UTF-8. A text
+  // read from a file or standard input loses one final line break, as a shell's $(cat FILE)
+  // does: editors end a file with one, and echo a line with one, that is no part of the text.
   Result<std::string> ReadText(const std::string& given) {
     if (given.empty() || given[0] != '@') return given;
+    // Generous: the text is counted again in the game's encoding, in which a character may take
+    // fewer bytes than in UTF-8.
+    constexpr uint64_t kMaxGivenText = 4 * uint64_t{kMaxStringLength} + 2;
+    std::string text;
     if (given == "@-") {
-      return std::string(std::istreambuf_iterator<char>(*env_.in),
-                         std::istreambuf_iterator<char>());
+      if (!env_.in) return Status::Error("Standard input could not be read");
+      std::vector<char> buffer(kCopyBlock);
+      while (text.size() <= kMaxGivenText && env_.in->read(buffer.data(), buffer.size()).gcount()) {
+        text.append(buffer.data(), static_cast<size_t>(env_.in->gcount()));
+      }
+      if (env_.in->bad()) return Status::Error("Standard input could not be read");
+      if (text.size() > kMaxGivenText) {
+        return Status::Error("Standard input is too large for a text (more than " +
+                             std::to_string(kMaxGivenText) + " bytes)");
+      }
+    } else {
+      VARNELLE_ASSIGN_OR_RETURN(text, ReadWholeFile(fs_, given.substr(1), kMaxGivenText, "a text"));
     }
-    auto bytes = ReadWholeFile(fs_, given.substr(1));
-    if (!bytes) return bytes.status();
-    return *bytes;
+    if (text.ends_with("\r\n")) {
+      text.resize(text.size() - 2);
+    } else if (text.ends_with('\n')) {
+      text.pop_back();
+    }
+    return text;
+  }
+
+  // A table that is not there, which the game could not start without.
+  Status CheckTableIsThere() {
+    const std::string& table = game_.layout.dialogue;
+    if (IsFile(fs_, table)) return Status::Ok();
+    return Status::Error(DisplayName(table) + " was not found in the game folder, so there are " +
+                         "no texts to show.");
   }
 
   int Show() {
     auto item = FindItem(inv_.item);
     if (!item) return Fail(item.message());
+    if (Status st = CheckTableIsThere(); !st.ok()) return Fail(st.message());
     const ItemTexts* texts = &item->texts;
     std::array<std::optional<std::string>, 4> shown;
     std::array<int64_t, 4> strrefs{};
@@ -135,8 +171,8 @@ class Command {
       const ItemText& text = (*texts)[k];
       strrefs[k] = text.strref;
       if (text.missing == MissingText::kNone) shown[k] = encoding_.ToUtf8(text.bytes);
-      if (text.missing == MissingText::kUnreadable)
-        *env_.err << "varnelle-cli: " << text.why << "\n";
+      // A damaged table is no item without texts: nothing is shown as if it were.
+      if (text.missing == MissingText::kUnreadable) return Fail(text.why);
     }
     if (inv_.json) {
       std::ostream& o = *env_.out;
@@ -156,6 +192,7 @@ class Command {
   }
 
   int Strings() {
+    if (Status st = CheckTableIsThere(); !st.ok()) return Fail(st.message());
     auto texts = ReadStringsDirectly(fs_, game_.layout.dialogue, inv_.strrefs);
     if (!texts) return Fail(texts.message());
     std::ostream& o = *env_.out;
@@ -190,7 +227,9 @@ class Command {
   // The texts to save, in the game's encoding: the ones given, the item's own for the others (a
   // text the item has none for is saved as an empty one; one the table could not give is
   // refused, so that a save never puts an empty text in place of one that is there).
-  Result<std::array<std::string, 4>> TextsToSave(const ItemTexts& current) {
+  // The texts not given are marked in `unchanged`.
+  Result<std::array<std::string, 4>> TextsToSave(const ItemTexts& current,
+                                                 std::array<bool, 4>& unchanged) {
     std::array<std::string, 4> texts;
     for (size_t k = 0; k < 4; ++k) {
       if (!inv_.texts[k]) {
@@ -199,10 +238,15 @@ class Command {
                                " could not be read, so it cannot be kept: " + current[k].why);
         }
         texts[k] = current[k].bytes;
+        unchanged[k] = true;
         continue;
       }
       auto given = ReadText(*inv_.texts[k]);
       if (!given) return given.status();
+      if (const size_t zero = given->find('\0'); zero != std::string::npos) {
+        return Status::Error("The " + std::string(kSlotNames[k]) + " holds a zero byte (at " +
+                             std::to_string(zero) + "), where the game would cut the text short");
+      }
       auto bytes = encoding_.FromUtf8(*given);
       if (!bytes) {
         return Status::Error("The " + std::string(kSlotNames[k]) +
@@ -235,9 +279,10 @@ class Command {
   int Set() {
     auto item = FindItem(inv_.item);
     if (!item) return Fail(NothingSaved(item.status()).message());
-    auto texts = TextsToSave(item->texts);
+    ItemToSave to_save = item->ToSave();
+    auto texts = TextsToSave(item->texts, to_save.unchanged);
     if (!texts) return Fail(NothingSaved(texts.status()).message());
-    const int status = Save(item->ToSave(), *texts);
+    const int status = Save(to_save, *texts);
     if (status == kDone && !item->spellings_note.empty()) {
       *env_.err << "varnelle-cli: " << item->spellings_note << "\n";
     }
@@ -330,10 +375,23 @@ class Command {
     return kDone;
   }
 
-  // A JSON string.
+  // A JSON string. JSON is Unicode text, so a byte that is not part of a UTF-8 character (a file
+  // name of another system's encoding) is shown as U+FFFD: any reader takes it, and it says
+  // plainly that the name cannot be shown, where the byte's Latin-1 reading would name a file
+  // that does not exist. The plain output keeps a name's bytes as they are.
   static std::string Json(const std::string& utf8) {
     std::string out = "\"";
-    for (char c : utf8) {
+    for (size_t pos = 0; pos < utf8.size();) {
+      const size_t at = pos;
+      if (!NextUtf8(utf8, pos)) {
+        out += "\\ufffd";
+        continue;
+      }
+      if (pos - at > 1) {
+        out.append(utf8, at, pos - at);
+        continue;
+      }
+      const char c = utf8[at];
       const auto u = static_cast<unsigned char>(c);
       if (c == '"' || c == '\\') {
         out += '\\';
@@ -373,7 +431,25 @@ int Main(const std::vector<std::string>& args, const Environment& env) {
     *env.err << "varnelle-cli: " << inv.message() << "\nTry 'varnelle-cli --help'.\n";
     return kUsage;
   }
-  return Command(*inv, env).Run();
+  int status = Command(*inv, env).Run();
+  const bool changes_files =
+      inv->verb == Verb::kSet || inv->verb == Verb::kImport || inv->verb == Verb::kExport;
+  // What was printed must have arrived (a full disk, a closed pipe, /dev/full): a script reads
+  // the exit status, and a report it never got is no success. The system's reason is known only
+  // when the last flush is what failed.
+  const bool failed_before = !*env.out;
+  errno = 0;
+  const bool written = static_cast<bool>(env.out->flush());
+  if (!written) {
+    const int error = failed_before ? 0 : errno;
+    *env.err << "varnelle-cli: Standard output could not be written"
+             << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
+             << ", so what the command printed is lost"
+             << (status == kDone && changes_files ? "; the command's work itself was done.\n"
+                                                  : ".\n");
+    if (status == kDone) status = kFailed;
+  }
+  return status;
 }
 
 }  // namespace varnelle::cli

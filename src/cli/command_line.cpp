@@ -62,11 +62,14 @@ std::string UsageText() {
          "         texts, texts too long for the game or that its encoding cannot hold, and\n"
          "         missing texts; exits 1 when it finds something\n"
          "\n"
-         "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it.\n"
+         "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it;\n"
+         "a name without a folder or an extension is always an item's name (./SW1H01 is a file).\n"
          "TEXT is the text itself, or @FILE to read it from a file, @- from standard input;\n"
          "texts are read and printed as UTF-8. --json prints one JSON object (a missing text is\n"
-         "null). --game DIR uses that game folder; --encoding NAME reads and writes the game's\n"
-         "texts in NAME (UTF-8, windows-1250 ... windows-1258, windows-874).\n"
+         "null). A file's text (or standard input's) loses one final line break. --game DIR\n"
+         "uses that game folder; --encoding NAME reads and writes the game's texts in NAME\n"
+         "(UTF-8, windows-1250 ... windows-1258, windows-874, and windows-932, windows-936,\n"
+         "windows-949, windows-950 of the Japanese, Chinese and Korean games).\n"
          "\n"
          "Exit status: 0 done, 1 refused or failed, 2 a mistake in the command line.\n";
 }
@@ -115,6 +118,12 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.game, take_value());
     } else if (name == "--encoding") {
       VARNELLE_ASSIGN_OR_RETURN(inv.encoding, take_value());
+      if (!TextEncoding::Named(*inv.encoding)) {
+        std::string known;
+        for (const std::string& n : TextEncoding::Names()) known += (known.empty() ? "" : ", ") + n;
+        return Status::Error("the encoding " + *inv.encoding + " is not one Varnelle knows (" +
+                             known + ")");
+      }
     } else if (name == "--as") {
       VARNELLE_ASSIGN_OR_RETURN(inv.item_name, take_value());
       VARNELLE_RETURN_IF_ERROR(CheckItemName(*inv.item_name));
@@ -157,7 +166,13 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     return Status::Ok();
   };
   bool has_text = false;
-  for (const auto& t : inv.texts) has_text |= t.has_value();
+  int from_standard_input = 0;
+  for (const auto& t : inv.texts) {
+    has_text |= t.has_value();
+    from_standard_input += t == "@-" ? 1 : 0;
+  }
+  // Standard input is read once: a second text would silently be empty.
+  if (from_standard_input > 1) return Status::Error("@- (standard input) is given for two texts");
   if (verb == "show") {
     inv.verb = Verb::kShow;
     VARNELLE_RETURN_IF_ERROR(expect(1, "an ITEM"));

@@ -62,6 +62,15 @@ std::string WindowsCodePageForLocale(std::string_view locale_name) {
   return "windows-1252";
 }
 
+TextEncoding EncodingOrWestern(const std::string& name, std::string& note) {
+  note.clear();
+  if (auto encoding = TextEncoding::Named(name)) return *encoding;
+  note = "The encoding " + name +
+         " is not one Varnelle can convert here, so the game's texts are read and written as "
+         "windows-1252.";
+  return *TextEncoding::Named("windows-1252");
+}
+
 std::string UserLocaleFromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);

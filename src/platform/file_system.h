@@ -28,6 +28,11 @@ class ReadableFile {
   virtual ~ReadableFile() = default;
   // Fills `out` from `offset`; a file too short to fill it is an error.
   virtual Status ReadAt(uint64_t offset, std::span<char> out) = 0;
+  // Reads the next bytes in order, from where the previous ReadNext ended (the file's start at
+  // first), into the start of `out`, and says how many; 0 only at the end. ReadAt does not move
+  // where ReadNext goes on. It reads a pipe or a terminal too, whose size is not known until its
+  // end (Size gives 0 for one), so a whole file is read with it.
+  virtual Result<size_t> ReadNext(std::span<char> out) = 0;
   virtual Result<uint64_t> Size() = 0;
 };
 

@@ -261,13 +261,32 @@ Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path) {
 Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path, uint64_t max_size,
                                   std::string_view what) {
   VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  // The size is only a first guess: a pipe's is 0, and a file may grow while it is read. What
+  // counts is what is read up to the end.
   VARNELLE_ASSIGN_OR_RETURN(const uint64_t size, file->Size());
   if (size > max_size) {
     return Status::Error(DisplayName(path) + " is too large for " + std::string(what) + " (" +
                          std::to_string(size) + " bytes)");
   }
-  std::string bytes(static_cast<size_t>(size), '\0');
-  VARNELLE_RETURN_IF_ERROR(file->ReadAt(0, bytes));
+  // One byte past the limit is enough to know the file is over it.
+  const uint64_t wanted = max_size < std::numeric_limits<uint64_t>::max() ? max_size + 1 : max_size;
+  std::string bytes;
+  for (;;) {
+    const uint64_t read = bytes.size();
+    const uint64_t expected = read < size ? size - read : 0;
+    const uint64_t room =
+        std::min<uint64_t>(std::max<uint64_t>(kCopyBlock, expected), wanted - read);
+    if (room == 0) break;
+    bytes.resize(static_cast<size_t>(read + room));
+    auto n = file->ReadNext(std::span<char>(bytes.data() + read, static_cast<size_t>(room)));
+    if (!n) return n.status();
+    bytes.resize(static_cast<size_t>(read + *n));
+    if (*n == 0) break;
+  }
+  if (bytes.size() > max_size) {
+    return Status::Error(DisplayName(path) + " is too large for " + std::string(what) +
+                         " (more than " + std::to_string(max_size) + " bytes)");
+  }
   return bytes;
 }
 

@@ -64,10 +64,12 @@ Result<std::optional<std::string>> LinkLeadingOut(FileSystem& fs, const std::str
 
 // --- Whole files ---
 
-// Reads a whole small file.
+// Reads a whole small file, to its end: a pipe, a terminal or a file that grows while it is read
+// gives all it holds, not the size the system gave when it was opened.
 Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path);
 // The same for a file that must not be larger than `max_size` bytes; the size checked is the
-// open file's, the one read. A larger file is an error: "NAME is too large for `what` (N bytes)".
+// open file's, the one read, and then what it gives. A larger file is an error: "NAME is too
+// large for `what` (N bytes)", or "(more than N bytes)" for one found larger while read.
 Result<std::string> ReadWholeFile(FileSystem& fs, const std::string& path, uint64_t max_size,
                                   std::string_view what);
 

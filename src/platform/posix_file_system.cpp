@@ -92,6 +92,14 @@ class PosixReadable final : public ReadableFile {
   Status ReadAt(uint64_t offset, std::span<char> out) override {
     return ReadFully(d_.fd(), offset, out, d_.path());
   }
+  // read() goes on from the descriptor's own position, which pread() leaves alone.
+  Result<size_t> ReadNext(std::span<char> out) override {
+    for (;;) {
+      const ssize_t n = ::read(d_.fd(), out.data(), out.size());
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) return ErrnoError("Could not read", d_.path(), errno);
+    }
+  }
   Result<uint64_t> Size() override { return SizeOf(d_.fd(), d_.path()); }
 
  private:

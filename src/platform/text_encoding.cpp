@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/system_code_page.h"
+
 namespace varnelle {
 namespace {
 
@@ -174,6 +176,19 @@ std::string Folded(std::string_view name) {
   return out;
 }
 
+// The double-byte code pages of the East Asian releases, and the names other programs give them.
+struct DoubleBytePage {
+  const char* name;
+  int number;
+  const char* other_names;  // folded, each between spaces
+};
+constexpr std::array<DoubleBytePage, 4> kDoubleBytePages = {{
+    {"windows-932", 932, " windows31j ms932 "},
+    {"windows-936", 936, " gbk ms936 "},
+    {"windows-949", 949, " uhc ms949 "},
+    {"windows-950", 950, " big5 ms950 "},
+}};
+
 }  // namespace
 
 std::optional<TextEncoding> TextEncoding::Named(std::string_view name) {
@@ -186,6 +201,17 @@ std::optional<TextEncoding> TextEncoding::Named(std::string_view name) {
       return TextEncoding(kPageNames[k], kPageTables[k].data());
     }
   }
+  for (const DoubleBytePage& page : kDoubleBytePages) {
+    const std::string number = std::to_string(page.number);
+    const bool named =
+        wanted == "windows" + number || wanted == "cp" + number ||
+        (!wanted.empty() &&
+         std::string_view(page.other_names).find(" " + wanted + " ") != std::string_view::npos);
+    if (!named) continue;
+    // A C library installed without its converters cannot read them.
+    if (!system_code_page::Available(page.number)) return std::nullopt;
+    return TextEncoding(page.name, nullptr, page.number);
+  }
   return std::nullopt;
 }
 
@@ -194,6 +220,9 @@ TextEncoding TextEncoding::Utf8() { return TextEncoding("UTF-8", nullptr); }
 std::vector<std::string> TextEncoding::Names() {
   std::vector<std::string> names = {"UTF-8"};
   names.insert(names.end(), kPageNames.begin(), kPageNames.end());
+  for (const DoubleBytePage& page : kDoubleBytePages) {
+    if (system_code_page::Available(page.number)) names.push_back(page.name);
+  }
   return names;
 }
 
@@ -254,6 +283,7 @@ std::optional<uint32_t> NextUtf8(std::string_view text, size_t& pos) {
 }
 
 std::string TextEncoding::ToUtf8(std::string_view bytes) const {
+  if (code_page_ != 0) return system_code_page::ToUtf8(code_page_, bytes);
   std::string out;
   out.reserve(bytes.size());
   if (is_utf8()) {
@@ -270,11 +300,19 @@ std::string TextEncoding::ToUtf8(std::string_view bytes) const {
 
 int TextEncoding::ByteFor(uint32_t code_point) const {
   if (code_point < 0x80) return static_cast<int>(code_point);
-  if (is_utf8()) return -1;
+  if (table_ == nullptr) return -1;
   for (size_t i = 0; i < 128; ++i) {
     if (table_[i] == code_point) return static_cast<int>(0x80 + i);
   }
   return -1;
+}
+
+Status TextEncoding::Lacking(std::string_view character) const {
+  size_t pos = 0;
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", NextUtf8(character, pos).value_or(0xFFFD));
+  return Status::Error("the character \"" + std::string(character) + "\" (" + code +
+                       ") cannot be stored in the game's code page (" + name_ + ")");
 }
 
 Result<std::string> TextEncoding::FromUtf8(std::string_view text) const {
@@ -290,16 +328,22 @@ Result<std::string> TextEncoding::FromUtf8(std::string_view text) const {
       out.append(text.substr(at, pos - at));
       continue;
     }
+    if (code_page_ != 0) continue;  // checked here, converted whole below
     const int byte = ByteFor(*c);
-    if (byte < 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", *c);
-      return Status::Error("the character \"" + std::string(text.substr(at, pos - at)) + "\" (" +
-                           code + ") cannot be stored in the game's code page (" + name_ + ")");
-    }
+    if (byte < 0) return Lacking(text.substr(at, pos - at));
     out += static_cast<char>(byte);
   }
-  return out;
+  if (code_page_ == 0) return out;
+  if (auto bytes = system_code_page::FromUtf8(code_page_, text)) return std::move(*bytes);
+  // Which character it lacks: the first that does not convert alone.
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t at = pos;
+    (void)NextUtf8(text, pos);
+    if (!system_code_page::FromUtf8(code_page_, text.substr(at, pos - at))) {
+      return Lacking(text.substr(at, pos - at));
+    }
+  }
+  return Status::Error("the text cannot be stored in the game's code page (" + name_ + ")");
 }
 
 }  // namespace varnelle

@@ -1,6 +1,7 @@
-// The encodings the games store their texts in: UTF-8 (the Enhanced Editions) and the
-// single-byte Windows code pages of the original games' languages. Texts pass through the
-// program as UTF-8 and reach the game's files in its encoding.
+// The encodings the games store their texts in: UTF-8 (the Enhanced Editions), the single-byte
+// Windows code pages of the original games' languages, and the double-byte code pages of their
+// Japanese, Chinese and Korean releases. Texts pass through the program as UTF-8 and reach the
+// game's files in its encoding.
 #pragma once
 
 #include <cstdint>
@@ -15,31 +16,40 @@ namespace varnelle {
 
 class TextEncoding {
  public:
-  // "UTF-8", "windows-1250" ... "windows-1258", "windows-874"; names match whatever their letter
-  // case, and "utf8" or "cp1252" name the same. nullopt for an encoding the program does not know.
+  // "UTF-8", "windows-1250" ... "windows-1258", "windows-874", and the double-byte "windows-932"
+  // (Japanese), "windows-936" (simplified Chinese), "windows-949" (Korean) and "windows-950"
+  // (traditional Chinese). Names match whatever their letter case; "utf8", "cp1252", "cp932",
+  // and the names other programs give the double-byte ones ("windows-31j", "gbk", "uhc",
+  // "big5") name the same. nullopt for an encoding the program does not know.
   static std::optional<TextEncoding> Named(std::string_view name);
   static TextEncoding Utf8();
   // The names of every encoding the program knows, UTF-8 first.
   static std::vector<std::string> Names();
 
   const std::string& name() const { return name_; }
-  bool is_utf8() const { return table_ == nullptr; }
+  bool is_utf8() const { return table_ == nullptr && code_page_ == 0; }
 
   // The game's bytes as UTF-8 text. In a single-byte code page every byte stands for one
   // character (a byte the code page leaves unassigned for the control character of its number,
-  // as Windows reads it); in UTF-8 a malformed sequence becomes U+FFFD.
+  // as Windows reads it); in UTF-8 and the double-byte code pages a byte that starts no
+  // character becomes U+FFFD.
   std::string ToUtf8(std::string_view bytes) const;
   // UTF-8 text as the game's bytes; an error names the first character the encoding cannot hold.
   Result<std::string> FromUtf8(std::string_view text) const;
-  // The byte for one character, or -1 when a single-byte code page lacks it.
+  // The byte for one character, or -1 when the code page has no single byte for it (a
+  // double-byte code page has single bytes for ASCII only, here).
   int ByteFor(uint32_t code_point) const;
 
   bool operator==(const TextEncoding& other) const { return name_ == other.name_; }
 
  private:
-  TextEncoding(std::string name, const char16_t* table) : name_(std::move(name)), table_(table) {}
+  TextEncoding(std::string name, const char16_t* table, int code_page = 0)
+      : name_(std::move(name)), table_(table), code_page_(code_page) {}
+  // The error for a character (its UTF-8) the encoding cannot hold.
+  Status Lacking(std::string_view character) const;
   std::string name_;
-  const char16_t* table_;  // the characters of bytes 0x80 to 0xFF; null for UTF-8
+  const char16_t* table_;  // the characters of bytes 0x80 to 0xFF of a single-byte code page
+  int code_page_;          // the number of a double-byte code page, which the system converts
 };
 
 // The value of a hexadecimal digit, or -1 for any other character.

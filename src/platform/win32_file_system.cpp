@@ -110,6 +110,23 @@ class Handle {
     return Status::Ok();
   }
 
+  // Up to out.size() bytes: in a file on disk from `offset` (a read at an offset moves the
+  // handle's own position, so a file keeps its reader's), from a pipe or a console what comes
+  // next; 0 at the end.
+  Result<size_t> ReadNext(uint64_t offset, std::span<char> out) {
+    const bool on_disk = GetFileType(h_) == FILE_TYPE_DISK;
+    const auto piece = static_cast<DWORD>(std::min<uint64_t>(out.size(), kLargestPiece));
+    OVERLAPPED at = AtOffset(offset);
+    DWORD n = 0;
+    if (!ReadFile(h_, out.data(), piece, &n, on_disk ? &at : nullptr)) {
+      const DWORD error = GetLastError();
+      // The writing end of a pipe closed: its end, as for a file.
+      if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return size_t{0};
+      return SystemError("Could not read", path_, error);
+    }
+    return static_cast<size_t>(n);
+  }
+
   // Writes at `offset`, or at the end of what was written so far when there is none.
   Status Write(std::string_view data, std::optional<uint64_t> offset) {
     size_t done = 0;
@@ -161,10 +178,16 @@ class Win32Readable final : public ReadableFile {
  public:
   Win32Readable(HANDLE h, std::string path) : h_(h, std::move(path)) {}
   Status ReadAt(uint64_t offset, std::span<char> out) override { return h_.ReadAt(offset, out); }
+  Result<size_t> ReadNext(std::span<char> out) override {
+    VARNELLE_ASSIGN_OR_RETURN(const size_t n, h_.ReadNext(next_, out));
+    next_ += n;
+    return n;
+  }
   Result<uint64_t> Size() override { return h_.Size(); }
 
  private:
   Handle h_;
+  uint64_t next_ = 0;  // where ReadNext goes on in a file on disk
 };
 
 class Win32Writable final : public WritableFile {

@@ -65,9 +65,9 @@ struct Plan {
   }
 };
 
-Status CheckTexts(const std::array<std::string, 4>& texts) {
+Status CheckTexts(const std::array<std::string, 4>& texts, const std::array<bool, 4>& unchanged) {
   for (size_t k = 0; k < texts.size(); ++k) {
-    if (texts[k].size() > kMaxStringLength) {
+    if (!unchanged[k] && texts[k].size() > kMaxStringLength) {
       return Status::Error("The " + std::string(kSlotNames[k]) + " is " +
                            std::to_string(texts[k].size()) +
                            " bytes long; the game shows no text longer than " +
@@ -332,7 +332,7 @@ Status CheckWritable(FileSystem& fs, const Table& t) {
 // Everything a save needs, checked before anything is written.
 Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
                    const std::array<std::string, 4>& texts, const StringIndex& index) {
-  VARNELLE_RETURN_IF_ERROR(CheckTexts(texts));
+  VARNELLE_RETURN_IF_ERROR(CheckTexts(texts, item.unchanged));
   Plan plan;
   const bool languages = !tables.locale.empty() && !tables.other_languages.empty();
   std::vector<LanguageTables> all = {{tables.locale, tables.main, tables.female}};

@@ -121,6 +121,9 @@ struct ItemToSave {
   // The item's references name strings of another game (an item just installed from a package):
   // its old strrefs say nothing about its texts here, and every table takes the texts given.
   bool refs_from_another_game = false;
+  // The texts given back as the item had them, byte for byte: the table already holds them, so
+  // the length limit for new texts does not stop their save.
+  std::array<bool, 4> unchanged{};
 };
 
 // Appends `texts` (bytes, in slot order, as the user left them in the edited language) to the

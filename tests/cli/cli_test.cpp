@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace varnelle {
@@ -43,38 +45,77 @@ struct Ran {
 // Not on Windows: the program is run with fork() and execv() (scripts/build-windows.sh runs
 // varnelle-cli.exe on the demo game under Wine instead).
 #ifndef _WIN32
-// Runs varnelle-cli with `args` in `folder`, `input` on its standard input, and no Wine prefix
-// to find a registered game in.
-Ran RunCli(const std::vector<std::string>& args, const stdfs::path& folder,
-           const std::string& input = "") {
+// How the program is started, beyond its arguments.
+struct Start {
+  std::string input = "";    // standard input's bytes
+  bool input_piped = false;  // through a pipe, whose size the system does not know, not a file
+  std::string output = "";   // where standard output goes ("/dev/full"); a file read back if ""
+  // Variables set for the program, after LC_ALL=C.UTF-8 (an original game's texts in
+  // windows-1252); an empty value unsets one.
+  std::vector<std::pair<std::string, std::string>> environment = {};
+};
+
+// Runs varnelle-cli with `args` in `folder`, and no Wine prefix to find a registered game in.
+Ran RunCli(const std::vector<std::string>& args, const stdfs::path& folder, const Start& start) {
   TempFolder io;
-  WriteFile(io / "in", input);
+  WriteFile(io / "in", start.input);
   std::vector<std::string> argv_strings = {VARNELLE_CLI_PATH};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_strings) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int pipe_ends[2] = {-1, -1};
+  if (start.input_piped && pipe(pipe_ends) != 0) return Ran{};
+  const std::string out_path = start.output.empty() ? (io / "out").string() : start.output;
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
-    const int in = open((io / "in").c_str(), O_RDONLY);
-    const int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = pipe_ends[0];
+    if (start.input_piped) {
+      close(pipe_ends[1]);
+    } else {
+      in = open((io / "in").c_str(), O_RDONLY);
+    }
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     setenv("WINEPREFIX", (io / "no-wine").c_str(), 1);
-    setenv("LC_ALL", "C.UTF-8", 1);  // an original game's texts in windows-1252
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, value] : start.environment) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
     execv(argv[0], argv.data());
     _exit(127);
+  }
+  if (start.input_piped) {
+    close(pipe_ends[0]);
+    // The program may stop reading early; its end of the pipe closed is no reason to stop here.
+    signal(SIGPIPE, SIG_IGN);
+    for (size_t done = 0; done < start.input.size();) {
+      const ssize_t n = write(pipe_ends[1], start.input.data() + done, start.input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(pipe_ends[1]);
   }
   Ran ran;
   int status = 0;
   waitpid(child, &status, 0);
   ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  ran.out = ReadFile(io / "out");
+  if (start.output.empty()) ran.out = ReadFile(io / "out");
   ran.err = ReadFile(io / "err");
   return ran;
+}
+
+Ran RunCli(const std::vector<std::string>& args, const stdfs::path& folder,
+           const std::string& input = "") {
+  return RunCli(args, folder, Start{input});
 }
 
 class CliTest : public ::testing::Test {
@@ -88,11 +129,22 @@ class CliTest : public ::testing::Test {
     WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 1, -1, 3}));
   }
   Ran Run(std::vector<std::string> args, const std::string& input = "") {
+    return Run(std::move(args), Start{input});
+  }
+  Ran Run(std::vector<std::string> args, const Start& start) {
     args.insert(args.begin(), {"--game", game_.path().string()});
-    return RunCli(args, elsewhere_.path(), input);
+    return RunCli(args, elsewhere_.path(), start);
   }
   ItemRefs Refs(const stdfs::path& item) {
     return ReadItemRefs(RealFileSystem(), item.string()).value();
+  }
+  // The bytes the game's table holds at `strref`.
+  std::string StoredText(int32_t strref) {
+    const std::string table = (game_ / "Dialog.tlk").string();
+    auto index = BuildStringIndex(RealFileSystem(), table);
+    if (!index) return "(" + index.message() + ")";
+    auto text = ExtractText(RealFileSystem(), table, *index, strref);
+    return text ? *text : "(" + text.message() + ")";
   }
 
   TempFolder game_;
@@ -150,7 +202,174 @@ TEST_F(CliTest, SetSavesAsTheEditorDoes) {
   EXPECT_TRUE(stdfs::exists(game_ / "dialog.bak"));
 }
 
+// A text from a pipe is read to its end, whatever size the system gives it; a file's (or
+// standard input's) one final line break goes, as a shell's $(cat FILE) drops it.
+TEST_F(CliTest, TextsFromPipesAndFilesAreReadWholeWithoutTheirFinalLineBreak) {
+  WriteFile(elsewhere_ / "as-is.txt", "As it is");
+  WriteFile(elsewhere_ / "lines.txt", "Line one\r\nLine two\r\n");
+  const std::string long_text(30000, 'x');
+  struct Case {
+    const char* what;
+    std::string given;
+    Start start = {};
+    std::string saved;
+  } cases[] = {
+      {"@/dev/stdin from a pipe", "@/dev/stdin", {"Piped text\n", true}, "Piped text"},
+      {"@- from a pipe, CR LF", "@-", {"From a pipe\r\n", true}, "From a pipe"},
+      {"@/dev/stdin, more than one read", "@/dev/stdin", {long_text + "\n", true}, long_text},
+      {"@/dev/stdin from an empty pipe", "@/dev/stdin", {"", true}, ""},
+      {"@- from a file, one of two line breaks", "@-", {"Two lines\n\n"}, "Two lines\n"},
+      {"@FILE, CR LF inside and at the end", "@lines.txt", {}, "Line one\r\nLine two"},
+      {"@FILE without a final line break", "@as-is.txt", {}, "As it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "Sun\xE9 Blade", "", "A blade."}));
+    WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 1, -1, 3}));
+    Ran ran = Run({"set", "SW1H01", "--identified-name", c.given}, c.start);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
+    EXPECT_EQ(StoredText(5), c.saved);
+    EXPECT_EQ(StoredText(4), "Sword");  // a text not given is kept as it was
+  }
+}
+
+// What could not be printed is no success: a full disk under a report, a listing or a save's
+// message fails, though a save itself was made.
+TEST_F(CliTest, OutputThatCouldNotBeWrittenFails) {
+  const std::vector<std::string> commands[] = {
+      {"show", "SW1H01", "--json"}, {"show", "SW1H01"}, {"string", "0", "1", "--json"}};
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    Ran ran = Run(args, Start{"", false, "/dev/full"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err,
+              "varnelle-cli: Standard output could not be written (No space left on device), so "
+              "what the command printed is lost.\n");
+  }
+  Ran set = Run({"set", "SW1H01", "--identified-name", "Saved"}, Start{"", false, "/dev/full"});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.err,
+            "varnelle-cli: Standard output could not be written (No space left on device), so "
+            "what the command printed is lost; the command's work itself was done.\n");
+  EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
+  EXPECT_EQ(StoredText(5), "Saved");
+}
+
+// A damaged or missing table is not an item without texts: show fails with the table's own
+// message, and prints nothing a script could take for the item's texts.
+TEST_F(CliTest, ShowFailsOnADamagedOrMissingTable) {
+  // The working directory is the game when none is named: here one without its table.
+  TempFolder no_table;
+  WriteFile(no_table / "chitin.key", testing::MakeResourceKey({}, {}));
+  stdfs::create_directory(no_table / "override");
+  WriteFile(no_table / "override/SW1H01.ITM", MakeItem({0, 1, -1, 3}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "override/SW1H01.ITM"},
+        std::vector<std::string>{"show", "override/SW1H01.ITM", "--json"},
+        std::vector<std::string>{"string", "0"}}) {
+    SCOPED_TRACE(args.back());
+    Ran ran = RunCli(args, no_table.path());
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err,
+              "varnelle-cli: Dialog.tlk was not found in the game folder, so there are no texts "
+              "to show.\n");
+  }
+
+  const std::string table = ReadFile(game_ / "Dialog.tlk");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"the last string runs past the end", table.substr(0, table.size() - 5),
+       "varnelle-cli: Dialog.tlk is not a dialogue file (string 3 runs past the end of the file)"},
+      {"cut inside the header", table.substr(0, 10), "varnelle-cli: Dialog.tlk"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(game_ / "Dialog.tlk", c.bytes);
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (json ? " --json" : ""));
+      std::vector<std::string> args = {"show", "SW1H01"};
+      if (json) args.push_back("--json");
+      Ran ran = Run(args);
+      EXPECT_EQ(ran.status, 1);
+      EXPECT_EQ(ran.out, "");
+      EXPECT_THAT(ran.err, HasSubstr(c.says));
+    }
+  }
+}
+
+// The original games were sold in Japanese, Chinese and Korean: a user of those languages reads
+// and saves the game's texts in its double-byte code page.
+TEST_F(CliTest, EastAsianLanguagesReadAndSaveInTheirCodePages) {
+  for (const char* locale : {"ja_JP.UTF-8", "zh_CN.UTF-8", "ko_KR.UTF-8", "zh_TW.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    Ran ran = Run({"string", "0"}, Start{"", false, "", {{"LC_ALL", ""}, {"LANG", locale}}});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, "0: Sword\n");
+    EXPECT_EQ(ran.err, "");
+  }
+  // 日本の剣 in windows-932.
+  WriteFile(game_ / "Dialog.tlk",
+            MakeDialogue({"Sword", "\x93\xFA\x96\x7B\x82\xCC\x8C\x95", "", "A blade."}));
+  const Start japanese{"", false, "", {{"LC_ALL", ""}, {"LANG", "ja_JP.UTF-8"}}};
+  Ran shown = Run({"string", "1"}, japanese);
+  EXPECT_EQ(shown.out, "1: \u65E5\u672C\u306E\u5263\n");
+  Ran set = Run({"set", "SW1H01", "--identified-name", "\u5200"}, japanese);  // 刀
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(StoredText(5), "\x93\x81");
+  Ran refused = Run({"set", "SW1H01", "--identified-name", "\u00C9p\u00E9e"}, japanese);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, HasSubstr("(U+00C9) cannot be stored in the game's code page "
+                                     "(windows-932)"));
+}
+
+// JSON is UTF-8 text whatever the bytes of a file's name; the plain listing keeps them.
+TEST_F(CliTest, JsonIsUtf8WhateverTheNames) {
+  WriteFile(elsewhere_ / "B\xFF\xE9.ITM", MakeItem({0, -1, -1, -1}));
+  Ran ran = Run({"show", "B\xFF\xE9.ITM", "--json"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out,
+            "{\"item\": \"B\\ufffd\\ufffd.ITM\", \"source\": \"\", \"strrefs\": [0, -1, -1, -1], "
+            "\"texts\": [\"Sword\", null, null, null]}\n");
+}
+
+// A text that is already in the table goes back byte for byte, however long; the game's limit
+// holds for the texts the user gives.
+TEST_F(CliTest, ALongTextTheUserDidNotGiveDoesNotStopASave) {
+  const std::string long_text(40000, 'L');
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword", "Blade", long_text, "A blade."}));
+  WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 1, 2, 3}));
+  Ran ran = Run({"set", "SW1H01", "--identified-name", "Sun Blade"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
+  EXPECT_EQ(StoredText(6), long_text);
+  EXPECT_EQ(StoredText(5), "Sun Blade");
+  const auto before = FolderContents(game_.path());
+  Ran given = Run({"set", "SW1H01", "--identified-name", long_text});
+  EXPECT_EQ(given.status, 1);
+  EXPECT_THAT(given.err, HasSubstr("The identified name is 40000 bytes long"));
+  EXPECT_EQ(FolderContents(game_.path()), before);
+}
+
+// A bare name without an extension is an item's name, even beside a file of that name; a path
+// names the file.
+TEST_F(CliTest, ABareNameIsTheGamesItemAndAPathIsAFile) {
+  WriteFile(elsewhere_ / "SW1H01", "not an item");
+  Ran item = Run({"show", "SW1H01"});
+  EXPECT_EQ(item.status, 0) << item.err;
+  EXPECT_THAT(item.out, HasSubstr("Unidentified name (strref 0): Sword\n"));
+  Ran file = Run({"show", "./SW1H01"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.out, "");
+  EXPECT_THAT(file.err, HasSubstr("SW1H01"));
+}
+
 TEST_F(CliTest, RefusalsChangeNothingAndSaySo) {
+  WriteFile(elsewhere_ / "zero.txt", std::string("Sun\0Blade", 9));
+  WriteFile(elsewhere_ / "huge.txt", std::string(4 * 32767 + 3, 'x'));
   const auto before = FolderContents(game_.path());
   struct Case {
     std::vector<std::string> args;
@@ -165,8 +384,18 @@ TEST_F(CliTest, RefusalsChangeNothingAndSaySo) {
       {{"set", "NOSUCH", "--identified-name", "x"},
        1,
        "varnelle-cli: NOSUCH is neither an item file nor an item of the game"},
-      {{"show", "SW1H01", "--encoding", "klingon"}, 1, "the encoding klingon is not one"},
+      {{"show", "SW1H01", "--encoding", "klingon"}, 2, "the encoding klingon is not one"},
       {{"shwo", "SW1H01"}, 2, "varnelle-cli: unknown command \"shwo\"\nTry 'varnelle-cli --help'."},
+      {{"set", "SW1H01", "--identified-name", "@-", "--identified-description=@-"},
+       2,
+       "varnelle-cli: @- (standard input) is given for two texts\nTry 'varnelle-cli --help'."},
+      {{"set", "SW1H01", "--identified-name", "@zero.txt"},
+       1,
+       "varnelle-cli: The identified name holds a zero byte (at 3), where the game would cut "
+       "the text short. Nothing was saved.\n"},
+      {{"set", "SW1H01", "--identified-name", "@huge.txt"},
+       1,
+       "varnelle-cli: huge.txt is too large for a text (131071 bytes). Nothing was saved.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

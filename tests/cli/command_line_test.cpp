@@ -21,6 +21,8 @@ TEST(ParseCommandLine, SortsGoodCommandLines) {
          EXPECT_FALSE(i.json);
          EXPECT_FALSE(i.game);
        }},
+      {{"--encoding", "windows-31j", "show", "x"},
+       [](const Invocation& i) { EXPECT_EQ(i.encoding, "windows-31j"); }},
       {{"--game", "/games/bg", "--encoding=UTF-8", "show", "x.itm", "--json"},
        [](const Invocation& i) {
          EXPECT_EQ(i.game, "/games/bg");
@@ -120,6 +122,9 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"show", "a", "--json=yes"}, "--json takes no value"},
       {{"show", "a", "--colour"}, "unknown option --colour"},
       {{"--game", "a", "--game", "b", "show", "x"}, "--game is given twice"},
+      {{"show", "x", "--encoding", "klingon"}, "the encoding klingon is not one Varnelle knows"},
+      {{"set", "x", "--identified-name=@-", "--unidentified-description", "@-"},
+       "@- (standard input) is given for two texts"},
       {{"import", "A.KPX", "--as", "A B"}, "\"A B\" is not an item name: it holds a space"},
       {{"import", "A.KPX", "--as", "PRN"}, "\"PRN\" is not an item name: Windows keeps PRN"},
       {{"import", "A.KPX", "--as="}, "\"\" is not an item name: it is empty"},

@@ -53,14 +53,34 @@ TEST(EncodingTest, WindowsCodePageOfALanguage) {
   }
 }
 
-TEST(EncodingTest, SingleByteCodePagesAndUtf8AreOnesTheEngineConverts) {
+TEST(EncodingTest, EveryLanguagesCodePageAndUtf8AreOnesTheEngineConverts) {
   EXPECT_EQ(TextEncoding::Utf8().name(), kEnhancedEditionEncoding);
-  for (const char* locale : {"en", "pl", "ru", "el", "tr", "he", "ar", "lt", "vi", "th"}) {
+  const std::pair<const char*, const char*> locales[] = {
+      {"en", "windows-1252"},         {"pl", "windows-1250"},
+      {"ru", "windows-1251"},         {"el", "windows-1253"},
+      {"tr", "windows-1254"},         {"he", "windows-1255"},
+      {"ar", "windows-1256"},         {"lt", "windows-1257"},
+      {"vi", "windows-1258"},         {"th", "windows-874"},
+      {"ja_JP.UTF-8", "windows-932"}, {"zh_CN.UTF-8", "windows-936"},
+      {"ko_KR.UTF-8", "windows-949"}, {"zh_TW.UTF-8", "windows-950"}};
+  for (const auto& [locale, converted_as] : locales) {
     const std::string name = WindowsCodePageForLocale(locale);
-    auto encoding = TextEncoding::Named(name);
-    ASSERT_TRUE(encoding.has_value()) << locale << ": " << name;
-    EXPECT_FALSE(encoding->is_utf8()) << locale;
+    std::string note = "left from before";
+    const TextEncoding encoding = EncodingOrWestern(name, note);
+    EXPECT_EQ(encoding.name(), converted_as) << locale;
+    EXPECT_EQ(note, "") << locale;
+    EXPECT_FALSE(encoding.is_utf8()) << locale;
   }
+}
+
+// A code page the program cannot convert is no reason to stop: the game's texts are read as
+// windows-1252, and the user is told.
+TEST(EncodingTest, AnEncodingNotKnownIsWindows1252WithANote) {
+  std::string note;
+  EXPECT_EQ(EncodingOrWestern("x-klingon", note).name(), "windows-1252");
+  EXPECT_EQ(note,
+            "The encoding x-klingon is not one Varnelle can convert here, so the game's texts are "
+            "read and written as windows-1252.");
 }
 
 TEST(EncodingTest, UserLocaleIsTheFirstSetVariable) {

@@ -33,6 +33,9 @@ TEST(GameSettingsTest, WeiduConfLanguageInAnySpacingAndCase) {
       {"# lang_dir = en_us\n", std::nullopt},
       {"", std::nullopt},
       {std::string("lang_dir = e\0n", 14), std::nullopt},
+      // Written by a Windows editor that marks its UTF-8 with a byte-order mark.
+      {"\xEF\xBB\xBFlang_dir = fr_FR\r\n", "fr_FR"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFlang_dir = fr_FR\r\n", std::nullopt},  // one mark only
   };
   for (const Case& c : cases) EXPECT_EQ(ReadWeiduLanguage(c.text), c.expected) << c.text;
 }
@@ -55,6 +58,9 @@ TEST(GameSettingsTest, EngineNameFromEngineLua) {
       {"engine_name = \"..\"\n", std::nullopt},
       {"engine_name = \"a\\nb\"\n", std::nullopt},
       {"engine_name = \"" + std::string(256, 'x') + "\"\n", std::nullopt},
+      {"\xEF\xBB\xBF"
+       "engine_name = \"Marked\"\n",
+       "Marked"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadEngineName(c.text), c.expected) << c.text;
 }

@@ -5,8 +5,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 
+#include "support/fault_fs.h"
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
+#include "support/memory_fs.h"
+#include "support/power_cut_fs.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace varnelle {
 namespace {
@@ -120,6 +131,109 @@ TEST(ReplaceFileWhole, ReplacesOnlyWhatTheNameLeadsToAndKeepsHowTheUserSetItUp) 
 }
 
 #endif  // _WIN32
+
+// A file that gives its bytes as a pipe does: a size of 0 until it is read, and a few bytes at
+// a time.
+class PipeLikeFile final : public ReadableFile {
+ public:
+  explicit PipeLikeFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  Status ReadAt(uint64_t, std::span<char>) override {
+    return Status::Error("Could not read a pipe: Illegal seek");
+  }
+  Result<size_t> ReadNext(std::span<char> out) override {
+    const size_t n = std::min({out.size(), bytes_.size() - next_, size_t{7}});
+    std::copy_n(bytes_.data() + next_, n, out.data());
+    next_ += n;
+    return n;
+  }
+  Result<uint64_t> Size() override { return uint64_t{0}; }
+
+ private:
+  std::string bytes_;
+  size_t next_ = 0;
+};
+
+class PipeLikeFs final : public testing::ForwardingFs {
+ public:
+  explicit PipeLikeFs(std::string bytes) : bytes_(std::move(bytes)) {}
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string&) override {
+    return std::unique_ptr<ReadableFile>(new PipeLikeFile(bytes_));
+  }
+
+ private:
+  std::string bytes_;
+};
+
+// A whole file is what it gives up to its end, not the size it claimed when it was opened.
+TEST(ReadWholeFile, ReadsAStreamToItsEndWithinTheLimit) {
+  const std::string text = "Read to the end, seven bytes at a time.";
+  PipeLikeFs pipe(text);
+  EXPECT_EQ(ReadWholeFile(pipe, "in").value(), text);
+  EXPECT_EQ(ReadWholeFile(pipe, "in", text.size(), "a text").value(), text);
+  auto over = ReadWholeFile(pipe, "in", text.size() - 1, "a text");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.message(),
+            "in is too large for a text (more than " + std::to_string(text.size() - 1) + " bytes)");
+  PipeLikeFs empty("");
+  EXPECT_EQ(ReadWholeFile(empty, "in").value(), "");
+}
+
+// Every file system behind the seam reads a file in order to its end, whatever ReadAt did.
+TEST(ReadWholeFile, EveryFileSystemReadsInOrder) {
+  TempFolder dir;
+  const std::string path = (dir / "RUBY.ITM").string();
+  std::string bytes;
+  for (int i = 0; i < 70000; ++i) bytes += static_cast<char>('a' + i % 26);
+  WriteFile(dir / "RUBY.ITM", bytes);
+  testing::MemoryFileSystem memory;
+  memory.files[path] = bytes;
+  testing::PowerCutFileSystem power_cut;
+  power_cut.MakeFolderDurably(dir.path().string());
+  power_cut.PutDurably(path, bytes);
+  testing::FaultFileSystem fault;
+  struct Case {
+    const char* name;
+    FileSystem& fs;
+  } cases[] = {
+      {"real", RealFileSystem()}, {"memory", memory}, {"power cut", power_cut}, {"failing", fault}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadWholeFile(c.fs, path).value(), bytes);
+    auto file = c.fs.OpenForReading(path);
+    ASSERT_TRUE(file.ok()) << file.message();
+    std::string piece(5, '\0');
+    ASSERT_TRUE((*file)->ReadAt(100, piece).ok());
+    auto n = (*file)->ReadNext(piece);
+    ASSERT_TRUE(n.ok()) << n.message();
+    EXPECT_EQ(piece.substr(0, *n), bytes.substr(0, *n));
+    EXPECT_EQ(ReadWholeFile(c.fs, path, 69999, "an item").message(),
+              "RUBY.ITM is too large for an item (70000 bytes)");
+  }
+}
+
+#ifndef _WIN32
+// A real pipe: the system gives its size as 0.
+TEST(ReadWholeFile, ReadsARealPipe) {
+  TempFolder dir;
+  const std::string fifo = (dir / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string text(100000, 'x');
+  text += "the end";
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    for (size_t done = 0; fd >= 0 && done < text.size();) {
+      const ssize_t n = write(fd, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (fd >= 0) close(fd);
+  });
+  auto read = ReadWholeFile(RealFileSystem(), fifo);
+  writer.join();
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(*read, text);
+}
+#endif
 
 TEST(ReplaceFileWhole, AReadOnlyFileIsLeftAlone) {
   TempFolder dir;

@@ -11,6 +11,10 @@ class FaultReadable final : public ReadableFile {
     VARNELLE_RETURN_IF_ERROR(fs_.Step("read " + path_));
     return f_->ReadAt(offset, out);
   }
+  Result<size_t> ReadNext(std::span<char> out) override {
+    VARNELLE_RETURN_IF_ERROR(fs_.Step("read " + path_));
+    return f_->ReadNext(out);
+  }
   Result<uint64_t> Size() override {
     auto st = fs_.Step("size " + path_);
     if (!st) return st;

@@ -28,11 +28,18 @@ class MemReadable final : public ReadableFile {
   Status ReadAt(uint64_t offset, std::span<char> out) override {
     return ReadFrom(bytes_, offset, out, path_);
   }
+  Result<size_t> ReadNext(std::span<char> out) override {
+    const size_t n = std::min(out.size(), bytes_.size() - next_);
+    std::memcpy(out.data(), bytes_.data() + next_, n);
+    next_ += n;
+    return n;
+  }
   Result<uint64_t> Size() override { return static_cast<uint64_t>(bytes_.size()); }
 
  private:
   std::string bytes_;
   std::string path_;
+  size_t next_ = 0;
 };
 
 class MemWritable final : public WritableFile {

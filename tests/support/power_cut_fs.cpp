@@ -39,6 +39,14 @@ class Readable final : public ReadableFile {
     std::memcpy(out.data(), bytes.data() + offset, out.size());
     return Status::Ok();
   }
+  Result<size_t> ReadNext(std::span<char> out) override {
+    VARNELLE_RETURN_IF_ERROR(fs_.Step());
+    const std::string& bytes = node_->bytes;
+    const size_t n = next_ < bytes.size() ? std::min(out.size(), bytes.size() - next_) : 0;
+    std::memcpy(out.data(), bytes.data() + next_, n);
+    next_ += n;
+    return n;
+  }
   Result<uint64_t> Size() override {
     VARNELLE_RETURN_IF_ERROR(fs_.Step());
     return static_cast<uint64_t>(node_->bytes.size());
@@ -48,6 +56,7 @@ class Readable final : public ReadableFile {
   PowerCutFileSystem& fs_;
   std::shared_ptr<Node> node_;
   std::string path_;
+  size_t next_ = 0;
 };
 
 class Writable final : public WritableFile {
