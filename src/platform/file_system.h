@@ -55,6 +55,18 @@ class UpdatableFile {
   virtual Status Close() = 0;
 };
 
+// What tells one state of a file from another without reading it: its size, when it was last
+// written, and which file it is (the volume and the file's number on it, so that a file put in
+// its place under the same name is another file). Another program that appends to the file or
+// replaces it leaves a different stamp.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modified = 0;  // in the system's own units, comparable only with another stamp
+  uint64_t volume = 0;
+  uint64_t file_id = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct FolderEntry {
   std::string name;
   bool is_folder = false;
@@ -91,6 +103,8 @@ class FileSystem {
   // Whether the user may write the file or folder (its read-only switch is off).
   virtual bool IsWritable(const std::string& path) = 0;
   virtual Result<uint64_t> FileSize(const std::string& path) = 0;
+  // The stamp of the file the name leads to, links followed.
+  virtual Result<FileStamp> Stamp(const std::string& path) = 0;
   // The folder's entries in no particular order.
   virtual Result<std::vector<FolderEntry>> ListFolder(const std::string& path) = 0;
   // Where the name really leads: the path of the file or folder a link points at, links followed

@@ -234,6 +234,21 @@ class PosixFileSystem final : public FileSystem {
     if (::stat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
     return static_cast<uint64_t>(st.st_size);
   }
+  Result<FileStamp> Stamp(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
+    FileStamp stamp;
+    stamp.size = static_cast<uint64_t>(st.st_size);
+#ifdef __APPLE__
+    const struct timespec& written = st.st_mtimespec;
+#else
+    const struct timespec& written = st.st_mtim;
+#endif
+    stamp.modified = static_cast<int64_t>(written.tv_sec) * 1000000000 + written.tv_nsec;
+    stamp.volume = static_cast<uint64_t>(st.st_dev);
+    stamp.file_id = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+  }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
     DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
     if (!dir) return ErrnoError("Could not read the folder", path, errno);

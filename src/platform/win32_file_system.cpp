@@ -347,6 +347,29 @@ class Win32FileSystem final : public FileSystem {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
 
+  Result<FileStamp> Stamp(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not open", path);
+    // Opened for its attributes only, links followed, shared every way: a stamp never keeps
+    // another program from writing the file.
+    HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return SystemError("Could not open", path, GetLastError());
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(h);
+    if (!ok) return SystemError("Could not open", path, error);
+    FileStamp stamp;
+    stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime)
+                                           << 32) |
+                                          info.ftLastWriteTime.dwLowDateTime);
+    stamp.volume = info.dwVolumeSerialNumber;
+    stamp.file_id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return stamp;
+  }
+
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
     const std::string folder = path.empty() ? "." : path;
     const char last = folder.back();

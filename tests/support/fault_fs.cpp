@@ -142,6 +142,12 @@ Result<uint64_t> FaultFileSystem::FileSize(const std::string& path) {
   return base_.FileSize(path);
 }
 
+Result<FileStamp> FaultFileSystem::Stamp(const std::string& path) {
+  auto st = Step("stamp " + path);
+  if (!st) return st;
+  return base_.Stamp(path);
+}
+
 Result<std::vector<FolderEntry>> FaultFileSystem::ListFolder(const std::string& path) {
   auto st = Step("list " + path);
   if (!st) return st;

@@ -39,6 +39,7 @@ class FaultFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override { return base_.IsFolder(path); }
   bool IsWritable(const std::string& path) override { return base_.IsWritable(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
+  Result<FileStamp> Stamp(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Result<std::string> ReadLink(const std::string& path) override;

@@ -34,6 +34,7 @@ class ForwardingFs : public FileSystem {
   bool IsFolder(const std::string& p) override { return base().IsFolder(p); }
   bool IsWritable(const std::string& p) override { return base().IsWritable(p); }
   Result<uint64_t> FileSize(const std::string& p) override { return base().FileSize(p); }
+  Result<FileStamp> Stamp(const std::string& p) override { return base().Stamp(p); }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override {
     return list_folder ? list_folder(p) : base().ListFolder(p);
   }
