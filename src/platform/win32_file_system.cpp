@@ -362,9 +362,9 @@ class Win32FileSystem final : public FileSystem {
     if (!ok) return SystemError("Could not open", path, error);
     FileStamp stamp;
     stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime)
-                                           << 32) |
-                                          info.ftLastWriteTime.dwLowDateTime);
+    const FILETIME& written = info.ftLastWriteTime;
+    stamp.modified = static_cast<int64_t>((static_cast<uint64_t>(written.dwHighDateTime) << 32) |
+                                          written.dwLowDateTime);
     stamp.volume = info.dwVolumeSerialNumber;
     stamp.file_id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return stamp;
