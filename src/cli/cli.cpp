@@ -46,6 +46,7 @@ class Command {
         break;
     }
     if (Status st = OpenGame(); !st.ok()) return Fail(st.message());
+    if (Status st = CheckLanguage(); !st.ok()) return Fail(st.message(), kUsage);
     switch (inv_.verb) {
       case Verb::kShow:
         return Show();
@@ -75,10 +76,11 @@ class Command {
         fs_, inv_.game, std::nullopt, [this] { return FindGameFolder(fs_); },
         env_.working_directory);
     if (choice.source == GameFolderSource::kNone) return Status::Error(choice.problem);
+    LayoutOptions options = LayoutOptionsFromEnvironment();
+    if (inv_.language) options.locale = *inv_.language;
     // Showing texts reads their entries straight from the table; only a save indexes it.
-    VARNELLE_ASSIGN_OR_RETURN(
-        game_,
-        DescribeOpenedGame(fs_, choice.folder, LayoutOptionsFromEnvironment(), inv_.encoding));
+    VARNELLE_ASSIGN_OR_RETURN(game_,
+                              DescribeOpenedGame(fs_, choice.folder, options, inv_.encoding));
     auto named = TextEncoding::Named(game_.layout.encoding);
     if (!named) {
       return Status::Error("the encoding " + game_.layout.encoding +
@@ -87,6 +89,25 @@ class Command {
     }
     encoding_ = *named;
     return Status::Ok();
+  }
+
+  // --language names one of the game's languages; a game that has none takes no --language.
+  Status CheckLanguage() const {
+    if (!inv_.language || game_.layout.locale_source == LocaleSource::kChosen) {
+      return Status::Ok();
+    }
+    const std::string& asked = *inv_.language;
+    if (game_.layout.locales.empty()) {
+      return Status::Error("--language " + asked +
+                           ": the game has no languages to choose from (no lang folder); leave "
+                           "--language out");
+    }
+    std::string known;
+    for (const std::string& locale : game_.layout.locales) {
+      known += (known.empty() ? "" : ", ") + locale;
+    }
+    return Status::Error("--language " + asked + ": the game has no such language; its languages "
+                         "are " + known);
   }
 
   // The item ITEM names: a file, or an item of the game found by its name as the game finds it.

@@ -30,6 +30,7 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
+         "  (each of them also with [--language LOCALE])\n"
          "  varnelle-cli --version | --help\n"
          "\n"
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
@@ -45,7 +46,8 @@ std::string UsageText() {
          "TEXT is the text itself, or @FILE to read it from a file, @- from standard input;\n"
          "texts are read and printed as UTF-8. --json prints one JSON object (a missing text is\n"
          "null). --game DIR uses that game folder; --encoding NAME reads and writes the game's\n"
-         "texts in NAME (UTF-8, windows-1250 ... windows-1258, windows-874).\n"
+         "texts in NAME (UTF-8, windows-1250 ... windows-1258, windows-874); --language LOCALE\n"
+         "shows and edits an Enhanced Edition's texts in that language (de_DE, fr_FR ...).\n"
          "\n"
          "Exit status: 0 done, 1 refused or failed, 2 a mistake in the command line.\n";
 }
@@ -94,6 +96,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.game, take_value());
     } else if (name == "--encoding") {
       VARNELLE_ASSIGN_OR_RETURN(inv.encoding, take_value());
+    } else if (name == "--language") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.language, take_value());
     } else if (name == "--json") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));
     } else if (name == "--save") {
