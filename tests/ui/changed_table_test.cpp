@@ -106,7 +106,7 @@ TEST_F(ChangedTableTest, AnItemOpenedAfterAnOutsideAppendShowsItsOwnTexts) {
 
 TEST_F(ChangedTableTest, ExportAfterAnOutsideAppendPacksTheTextsTheTableNowHolds) {
   ASSERT_TRUE(Open("OPAL.ITM"));
-  Box(*w_, kDescUnidentified)->SetText(QStringLiteral("A milky stone, cut."));  // the user's edit
+  testing::TypeAtEnd(Box(*w_, kDescUnidentified), QStringLiteral(" Cut."));  // the user's edit
   SetFromOutside("OPAL.ITM", {"Pale stone", "Opal of Dusk", "A milky stone.", "It shimmers."});
 
   EXPECT_TRUE(testing::WhileModal<ExportDialog>(
@@ -123,9 +123,9 @@ TEST_F(ChangedTableTest, ExportAfterAnOutsideAppendPacksTheTextsTheTableNowHolds
   ASSERT_TRUE(package.ok()) << package.message();
   EXPECT_EQ(package->item, ReadFile(game_ / "OPAL.ITM"));
   EXPECT_EQ(package->texts,
-            (PackageTexts{"Pale stone", "Opal of Dusk", "A milky stone, cut.", "It shimmers."}));
+            (PackageTexts{"Pale stone", "Opal of Dusk", "A milky stone. Cut.", "It shimmers."}));
   EXPECT_EQ(Boxes(),
-            (QStringList{"Pale stone", "Opal of Dusk", "A milky stone, cut.", "It shimmers."}));
+            (QStringList{"Pale stone", "Opal of Dusk", "A milky stone. Cut.", "It shimmers."}));
   ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
   EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
   EXPECT_TRUE(StatusMessage(*w_).startsWith(kReadAgain + QStringLiteral(" Package written: ")))
@@ -133,7 +133,7 @@ TEST_F(ChangedTableTest, ExportAfterAnOutsideAppendPacksTheTextsTheTableNowHolds
 }
 
 TEST_F(ChangedTableTest, SaveAfterAnOutsideAppendAddsAfterWhatTheOtherProgramAdded) {
-  Box(*w_, kNameIdentified)->SetText(QStringLiteral("Ruby of Kings"));
+  testing::TypeAtEnd(Box(*w_, kNameIdentified), QStringLiteral(" and Kings"));
   SetFromOutside("OPAL.ITM", {"Pale stone", "Opal of Dusk", "A milky stone.", "It shimmers."});
 
   Action(*w_, "MNUsave")->trigger();
@@ -144,7 +144,7 @@ TEST_F(ChangedTableTest, SaveAfterAnOutsideAppendAddsAfterWhatTheOtherProgramAdd
             kReadAgain +
                 QStringLiteral(" Strings 12 to 15 added to Dialog.tlk; the previous file is "
                                "dialog.bak"));
-  EXPECT_EQ(GameShows("RUBY.ITM"), (std::array<std::string, 4>{"Red stone", "Ruby of Kings",
+  EXPECT_EQ(GameShows("RUBY.ITM"), (std::array<std::string, 4>{"Red stone", "Ruby of Ages and Kings",
                                                                 "A red stone.", "It glows."}));
   EXPECT_EQ(GameShows("OPAL.ITM"), (std::array<std::string, 4>{"Pale stone", "Opal of Dusk",
                                                                 "A milky stone.", "It shimmers."}));
@@ -161,7 +161,7 @@ TEST_F(ChangedTableTest, SaveAfterAnOutsideAppendAddsAfterWhatTheOtherProgramAdd
 // The other program saved the very item open: the texts the user left alone are saved as the
 // other program left them, the user's edit as typed.
 TEST_F(ChangedTableTest, SaveKeepsWhatAnotherProgramSavedOfTheSameItemWhereTheUserTypedNothing) {
-  Box(*w_, kDescIdentified)->SetText(QStringLiteral("It glows in the dark."));
+  testing::TypeAtEnd(Box(*w_, kDescIdentified), QStringLiteral(" In the dark."));
   SetFromOutside("RUBY.ITM", {"Red stone", "Ruby of the Deep", "A red stone.", "It glows."});
 
   Action(*w_, "MNUsave")->trigger();
@@ -169,9 +169,9 @@ TEST_F(ChangedTableTest, SaveKeepsWhatAnotherProgramSavedOfTheSameItemWhereTheUs
   ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
   EXPECT_EQ(GameShows("RUBY.ITM"), (std::array<std::string, 4>{"Red stone", "Ruby of the Deep",
                                                                 "A red stone.",
-                                                                "It glows in the dark."}));
+                                                                "It glows. In the dark."}));
   EXPECT_EQ(Boxes(),
-            (QStringList{"Red stone", "Ruby of the Deep", "A red stone.", "It glows in the dark."}));
+            (QStringList{"Red stone", "Ruby of the Deep", "A red stone.", "It glows. In the dark."}));
 }
 
 }  // namespace

@@ -179,13 +179,13 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   EXPECT_EQ(checked(), QStringList{"The &game's own"});
   EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (en_US)");
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
-  Box(*w, kDescIdentified)->SetText(QStringLiteral("Edited"));
+  testing::TypeAtEnd(Box(*w, kDescIdentified), QStringLiteral(" Edited."));
 
   boxes_.Script(Answer::kCancel);
   language("&fr_FR")->trigger();
   ASSERT_EQ(boxes_.texts(), QStringList{"Save the changes to RING.ITM?"});
   EXPECT_EQ(w->game_layout().locale, "en_US");
-  EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Edited");
+  EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>. Edited.");
   EXPECT_EQ(checked(), QStringList{"The &game's own"});
 
   boxes_.Script(Answer::kNo);
