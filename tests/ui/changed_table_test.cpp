@@ -41,8 +41,8 @@ class ChangedTableTest : public ::testing::Test {
   // started on it with RUBY.ITM open.
   void SetUp() override {
     WriteFile(game_ / "Dialog.tlk",
-              MakeDialogue({"Red stone", "Ruby of Ages", "A red stone.", "It glows.",
-                            "Pale stone", "Opal of Dawn", "A milky stone.", "It shimmers."}));
+              MakeDialogue({"Red stone", "Ruby of Ages", "A red stone.", "It glows.", "Pale stone",
+                            "Opal of Dawn", "A milky stone.", "It shimmers."}));
     WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
     WriteFile(game_ / "OPAL.ITM", MakeItem({4, 5, 6, 7}));
     w_ = testing::StartMain(game_.prefix());
@@ -140,14 +140,15 @@ TEST_F(ChangedTableTest, SaveAfterAnOutsideAppendAddsAfterWhatTheOtherProgramAdd
 
   ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
   EXPECT_EQ(boxes_.shown[0].text, "              Done !");
-  EXPECT_EQ(StatusMessage(*w_),
-            kReadAgain +
-                QStringLiteral(" Strings 12 to 15 added to Dialog.tlk; the previous file is "
-                               "dialog.bak"));
-  EXPECT_EQ(GameShows("RUBY.ITM"), (std::array<std::string, 4>{"Red stone", "Ruby of Ages and Kings",
-                                                                "A red stone.", "It glows."}));
+  EXPECT_EQ(
+      StatusMessage(*w_),
+      kReadAgain + QStringLiteral(" Strings 12 to 15 added to Dialog.tlk; the previous file is "
+                                  "dialog.bak"));
+  EXPECT_EQ(GameShows("RUBY.ITM"),
+            (std::array<std::string, 4>{"Red stone", "Ruby of Ages and Kings", "A red stone.",
+                                        "It glows."}));
   EXPECT_EQ(GameShows("OPAL.ITM"), (std::array<std::string, 4>{"Pale stone", "Opal of Dusk",
-                                                                "A milky stone.", "It shimmers."}));
+                                                               "A milky stone.", "It shimmers."}));
   EXPECT_EQ(GameReads(ReadFile(game_ / "Dialog.tlk")).size(), 16u);
   EXPECT_EQ(w_->string_index().count(), 16);
   EXPECT_FALSE(w_->HasUnsavedTexts());
@@ -167,11 +168,11 @@ TEST_F(ChangedTableTest, SaveKeepsWhatAnotherProgramSavedOfTheSameItemWhereTheUs
   Action(*w_, "MNUsave")->trigger();
 
   ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
-  EXPECT_EQ(GameShows("RUBY.ITM"), (std::array<std::string, 4>{"Red stone", "Ruby of the Deep",
-                                                                "A red stone.",
-                                                                "It glows. In the dark."}));
-  EXPECT_EQ(Boxes(),
-            (QStringList{"Red stone", "Ruby of the Deep", "A red stone.", "It glows. In the dark."}));
+  EXPECT_EQ(GameShows("RUBY.ITM"),
+            (std::array<std::string, 4>{"Red stone", "Ruby of the Deep", "A red stone.",
+                                        "It glows. In the dark."}));
+  EXPECT_EQ(Boxes(), (QStringList{"Red stone", "Ruby of the Deep", "A red stone.",
+                                  "It glows. In the dark."}));
 }
 
 }  // namespace
