@@ -213,8 +213,14 @@ class Command {
   }
 
   int Save(const ItemToSave& item, const std::array<std::string, 4>& texts) {
+    // The index is read under the lock: another program's save may have grown the table since
+    // this one first looked at it.
+    auto lock = LockDialogueTables(fs_, game_.tables());
+    if (!lock) return Fail(lock.message());
+    game_.indexed = false;
     if (Status st = IndexGame(fs_, game_); !st.ok()) return Fail(NothingSaved(st).message());
-    SaveOutcome outcome = SaveItemTexts(fs_, game_.tables(), item, texts, game_.index);
+    SaveOutcome outcome =
+        SaveItemTexts(fs_, game_.tables(), item, texts, game_.index, lock->get());
     if (!outcome.status.ok()) return Fail(outcome.status.message());
     *env_.out << "Strings " << outcome.strrefs[0] << " to " << outcome.strrefs[3] << " added to "
               << DisplayName(game_.layout.dialogue) << "; the previous file is "
@@ -246,14 +252,27 @@ class Command {
   }
 
   int Import() {
+    // The game would not load an item of a name such as "VNHELM (1)": the user names it.
+    const std::string package_name = DisplayName(inv_.package);
+    const std::string own_name = ItemNameOfPackage(package_name);
+    if (Status st = CheckItemName(own_name); !st && !inv_.item_name && package_name.size() >= 4) {
+      return Fail(package_name + " was not installed: " + st.message() +
+                  "; give the item a name with import PACKAGE --as NAME (" +
+                  ProposedItemName(own_name) + ", for one)");
+    }
     // A table that cannot take the texts is found before the item is installed.
     if (inv_.save) {
       if (Status st = IndexGame(fs_, game_); !st.ok()) {
         return Fail("Nothing was installed: " + st.message());
       }
     }
-    auto imported =
-        ImportPackage(fs_, inv_.package, game_.folder(), DisplayName(game_.layout.override_folder));
+    ImportChoices choices;
+    choices.override_name = DisplayName(game_.layout.override_folder);
+    choices.item_name = inv_.item_name;
+    choices.game_encoding = encoding_;
+    if (inv_.package_encoding)
+      choices.package_code_page = *TextEncoding::Named(*inv_.package_encoding);
+    auto imported = ImportPackage(fs_, inv_.package, game_.folder(), choices);
     if (!imported) return Fail(imported.message());
     *env_.out << "Installed " << imported->item_path << ".\n";
     if (!inv_.save) {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <map>
 
+#include "packages/package_import.h"
+#include "platform/text_encoding.h"
+
 namespace varnelle::cli {
 namespace {
 
@@ -28,7 +31,8 @@ std::string UsageText() {
          "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
          "               [--identified-description TEXT]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
-         "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
+         "               [--package-encoding NAME] [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  (each of them also with [--language LOCALE])\n"
          "  varnelle-cli --version | --help\n"
@@ -39,7 +43,11 @@ std::string UsageText() {
          "         a text not given keeps the item's current text\n"
          "export   packs an item and its texts into a .KPX package\n"
          "import   installs a package's item into the game's override folder; --save also\n"
-         "         saves its texts as new strings\n"
+         "         saves its texts as new strings; --as NAME installs the item as NAME.itm\n"
+         "         (1 to 8 letters, digits, _, - or #), needed when the package's file name is\n"
+         "         no item name; --package-encoding NAME reads the texts of a package from a\n"
+         "         game of a code page in NAME when this game stores UTF-8 (windows-1252 unless\n"
+         "         given)\n"
          "string   prints the texts of strrefs\n"
          "\n"
          "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it.\n"
@@ -98,6 +106,18 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.encoding, take_value());
     } else if (name == "--language") {
       VARNELLE_ASSIGN_OR_RETURN(inv.language, take_value());
+    } else if (name == "--as") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.item_name, take_value());
+      VARNELLE_RETURN_IF_ERROR(CheckItemName(*inv.item_name));
+    } else if (name == "--package-encoding") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.package_encoding, take_value());
+      const auto named = TextEncoding::Named(*inv.package_encoding);
+      if (!named || named->is_utf8()) {
+        return Status::Error(
+            "--package-encoding names a code page (windows-1250 ... "
+            "windows-1258, windows-874), not \"" +
+            *inv.package_encoding + "\"");
+      }
     } else if (name == "--json") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));
     } else if (name == "--save") {
@@ -158,6 +178,10 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     return Status::Error("--json goes with show and string");
   }
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
+  if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
+  if (inv.package_encoding && inv.verb != Verb::kImport) {
+    return Status::Error("--package-encoding goes with import");
+  }
   return inv;
 }
 

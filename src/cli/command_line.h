@@ -6,7 +6,8 @@
 //                [--identified-name TEXT] [--unidentified-description TEXT]
 //                [--identified-description TEXT]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
-//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--save]
+//   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
+//                [--package-encoding NAME] [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli --version | --help
 //
@@ -43,6 +44,10 @@ struct Invocation {
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.
   std::array<std::optional<std::string>, 4> texts;
+  // import: --as NAME, the installed item's name
+  std::optional<std::string> item_name;
+  // import: --package-encoding NAME, the code page of a package from a game of one
+  std::optional<std::string> package_encoding;
 };
 
 // The sorted command line, or an error sentence for a usage mistake ("unknown command

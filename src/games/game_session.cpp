@@ -37,8 +37,31 @@ GameLayout LayoutAsGiven(FileSystem& fs, const std::string& folder, const Layout
 }
 
 ItemTexts OpenedGame::LookUp(FileSystem& fs, const ItemRefs& refs) const {
-  return indexed ? LookUpItemTexts(fs, refs, layout.dialogue, index)
-                 : LookUpItemTexts(fs, refs, layout.dialogue);
+  ItemTexts texts = indexed ? LookUpItemTexts(fs, refs, layout.dialogue, index)
+                            : LookUpItemTexts(fs, refs, layout.dialogue);
+  // A save stopped between putting its two tables in place leaves dialogF.tlk longer than
+  // Dialog.tlk, or shorter, until the next save brings them in step. A string only the longer
+  // one holds is shown from it; a female table that cannot give it changes nothing.
+  if (layout.dialogue_female.empty()) return texts;
+  std::vector<int64_t> wanted;
+  for (const ItemText& text : texts) {
+    if (text.missing == MissingText::kNotInTable && text.strref >= 0) {
+      wanted.push_back(text.strref);
+    }
+  }
+  if (wanted.empty()) return texts;
+  auto read = ReadStringsDirectly(fs, layout.dialogue_female, wanted);
+  if (!read) return texts;
+  size_t next = 0;
+  for (ItemText& text : texts) {
+    if (text.missing != MissingText::kNotInTable || text.strref < 0) continue;
+    if (auto& bytes = (*read)[next++]) {
+      text.bytes = std::move(*bytes);
+      text.missing = MissingText::kNone;
+      text.why.clear();
+    }
+  }
+  return texts;
 }
 
 Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,

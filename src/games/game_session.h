@@ -27,7 +27,9 @@ struct OpenedGame {
   WindowsPathMapper mapper;
 
   const std::string& folder() const { return layout.game_folder; }
-  DialogueTables tables() const { return {layout.dialogue, layout.dialogue_female}; }
+  DialogueTables tables() const {
+    return {layout.dialogue, layout.dialogue_female, layout.game_folder};
+  }
   // The texts `refs` name in the game's table.
   ItemTexts LookUp(FileSystem& fs, const ItemRefs& refs) const;
 };

@@ -1,9 +1,44 @@
 #include "packages/package_import.h"
 
+#include <array>
+
+#include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
+
+constexpr size_t kItemNameMaxLength = 8;
+constexpr const char* kItemNameRule = "an item name is 1 to 8 letters, digits, _, - or #";
+
+bool ItemNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '#';
+}
+
+// Windows opens a device for these names, whatever follows the dot.
+bool DeviceName(std::string_view name) {
+  std::string upper;
+  for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "CON" || upper == "NUL" || upper == "AUX" || upper == "PRN") return true;
+  return upper.size() == 4 &&
+         (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
+bool PlainAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool ValidUtf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    if (!NextUtf8(text, pos)) return false;
+  }
+  return true;
+}
 
 // `name` in `folder` as it is spelled on disk, or as given when no spelling exists. The game
 // ignores letter case: an existing "override" or "RUBY.ITM" is the one to use, so that a game
@@ -18,30 +53,94 @@ Result<std::string> SpelledAsOnDisk(FileSystem& fs, const std::string& folder,
 
 }  // namespace
 
+Status CheckItemName(std::string_view name) {
+  const std::string quoted = "\"" + std::string(name) + "\" is not an item name: ";
+  if (name.empty()) return Status::Error(quoted + "it is empty, and " + kItemNameRule);
+  for (char c : name) {
+    if (!ItemNameCharacter(c)) {
+      const std::string what = c == ' ' ? std::string("a space") : "\"" + std::string(1, c) + "\"";
+      return Status::Error(quoted + "it holds " + what + ", and " + kItemNameRule);
+    }
+  }
+  if (name.size() > kItemNameMaxLength) {
+    return Status::Error(quoted + "it has " + std::to_string(name.size()) + " characters, and " +
+                         kItemNameRule);
+  }
+  if (DeviceName(name)) {
+    return Status::Error(quoted + "Windows keeps " + std::string(name) + " for a device");
+  }
+  return Status::Ok();
+}
+
+std::string ItemNameOfPackage(std::string_view package_name) {
+  if (package_name.size() < 4) return std::string();
+  return std::string(package_name.substr(0, package_name.size() - 4));
+}
+
+std::string ProposedItemName(std::string_view wanted) {
+  std::string name;
+  for (char c : wanted) {
+    if (ItemNameCharacter(c) && name.size() < kItemNameMaxLength) name += c;
+  }
+  if (name.empty()) return "ITEM";
+  if (DeviceName(name)) name += '_';
+  return name;
+}
+
+Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEncoding& game,
+                                         const TextEncoding& package_code_page) {
+  bool all_valid = true;
+  bool all_ascii = true;
+  for (const std::string& text : texts) {
+    all_valid = all_valid && ValidUtf8(text);
+    all_ascii = all_ascii && PlainAscii(text);
+  }
+  const bool from_utf8 = all_valid && !all_ascii;
+  // Between two games of one code page, or two that store UTF-8, the bytes go as they are.
+  if (from_utf8 == game.is_utf8()) return texts;
+  PackageTexts converted;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (!from_utf8) {
+      converted[k] = package_code_page.ToUtf8(texts[k]);  // every byte has its character
+      continue;
+    }
+    auto bytes = game.FromUtf8(texts[k]);
+    if (!bytes) {
+      return Status::Error("The " + std::string(kSlotNames[k]) +
+                           " cannot be saved: " + bytes.message());
+    }
+    converted[k] = std::move(*bytes);
+  }
+  return converted;
+}
+
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
-                                      const std::string& package_name,
+                                      const std::string& item_name,
                                       const std::string& override_name) {
-  if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
-  const std::string item_name = package_name.substr(0, package_name.size() - 4) + ".itm";
+  VARNELLE_RETURN_IF_ERROR(CheckItemName(item_name));
   VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
                             SpelledAsOnDisk(fs, game_folder, override_name));
-  return SpelledAsOnDisk(fs, override_folder, item_name);
+  return SpelledAsOnDisk(fs, override_folder, item_name + ".itm");
 }
 
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
-                                   const std::string& game_folder,
-                                   const std::string& override_name) {
+                                   const std::string& game_folder, const ImportChoices& choices) {
   const std::string package_name = DisplayName(package_path);
   if (package_name.size() < 4) return Status::Error(kNoPackageNameMessage);
+  const std::string not_installed_package = package_name + " was not installed: ";
+  const std::string wanted_name = choices.item_name.value_or(ItemNameOfPackage(package_name));
+  if (Status st = CheckItemName(wanted_name); !st) {
+    return Status::Error(not_installed_package + st.message());
+  }
 
   // Everything is read and checked before the game folder changes.
   VARNELLE_ASSIGN_OR_RETURN(auto package_file, fs.OpenForReading(package_path));
   VARNELLE_ASSIGN_OR_RETURN(Package package, ReadPackage(*package_file, package_name));
+  auto texts = PackageTextsForGame(package.texts, choices.game_encoding, choices.package_code_page);
+  if (!texts) return Status::Error(not_installed_package + texts.message());
 
-  auto installed = InstalledItemPath(fs, game_folder, package_name, override_name);
-  if (!installed) {
-    return Status::Error(package_name + " was not installed: " + installed.message());
-  }
+  auto installed = InstalledItemPath(fs, game_folder, wanted_name, choices.override_name);
+  if (!installed) return Status::Error(not_installed_package + installed.message());
   const std::string item_name = DisplayName(*installed);
   const std::string not_installed = item_name + " was not installed: ";
 
@@ -75,7 +174,7 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  return ImportedItem{*installed, item_name, std::move(package.texts)};
+  return ImportedItem{*installed, item_name, std::move(*texts)};
 }
 
 }  // namespace varnelle

@@ -2,11 +2,14 @@
 // for the main window's boxes.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "packages/package_file.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
+#include "platform/text_encoding.h"
 
 namespace varnelle {
 
@@ -20,24 +23,60 @@ inline constexpr const char* kOverrideFolderName = "Override";
 struct ImportedItem {
   std::string item_path;  // the installed item's path, spelled as it is on disk
   std::string item_name;  // its file name
-  PackageTexts texts;     // the package's four texts, as bytes
+  PackageTexts texts;     // the package's four texts, as bytes of the game's encoding
 };
 
-// The installed item's path for the package `package_name` in the game folder `game_folder`:
-// the game folder's Override folder, then the package name less its last four characters + ".itm",
-// with the Override folder and the item spelled as on disk when they exist in another letter case.
-// Fails for a package name of fewer than four characters.
+// Whether `name` is an item name the games load: 1 to 8 letters, digits, '_', '-' or '#', and
+// none of the names Windows keeps for its devices (CON, NUL, AUX, PRN, COM1 ... COM9,
+// LPT1 ... LPT9, whatever their letter case). The error says what is wrong with it.
+Status CheckItemName(std::string_view name);
+
+// The item name a package's file name gives: the name less its last four characters (normally
+// ".KPX"). Empty for a name of fewer than four characters. It need not be an item name.
+std::string ItemNameOfPackage(std::string_view package_name);
+
+// An item name close to `wanted` for the user to take or change: its characters an item name may
+// hold, at most eight of them; "ITEM" when none is left; a device name followed by '_'.
+std::string ProposedItemName(std::string_view wanted);
+
+// The code page a package from a code-page game is read in when the game it goes into has none.
+inline constexpr const char* kDefaultPackageCodePage = "windows-1252";
+
+// A package does not name the encoding of its texts. Texts that are all valid UTF-8, at least one
+// of them not plain ASCII, come from a game that stores UTF-8; any other texts from a game of a
+// code page: the game's own when it has one (a package goes between games of one language),
+// else `package_code_page`. Returns the texts in `game`'s encoding; fails, naming the text and the
+// character, when `game` cannot hold a character of them, as a save would.
+Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEncoding& game,
+                                         const TextEncoding& package_code_page);
+
+struct ImportChoices {
+  // A new override folder gets this name; an existing one is used whatever its letter case.
+  std::string override_name = kOverrideFolderName;
+  // The installed item's name, without ".itm"; unset, the package's name gives it.
+  std::optional<std::string> item_name;
+  // The encoding of the game's texts, which the package's texts are converted to.
+  TextEncoding game_encoding = *TextEncoding::Named(kDefaultPackageCodePage);
+  // The code page of a package's texts that are not UTF-8, when the game stores UTF-8.
+  TextEncoding package_code_page = *TextEncoding::Named(kDefaultPackageCodePage);
+};
+
+// The installed item's path for the item named `item_name` (no extension) in the game folder
+// `game_folder`: the game folder's Override folder, then the item name + ".itm", with the
+// Override folder and the item spelled as on disk when they exist in another letter case.
 Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
-                                      const std::string& package_name,
+                                      const std::string& item_name,
                                       const std::string& override_name = kOverrideFolderName);
 
-// Reads and checks the whole package at `package_path` (ReadPackage), then installs its item into
-// the game's Override folder (created when missing), replacing an item of that name whole. The
-// item is written under a temporary name and renamed into place only when complete, so a failure
-// never destroys the item that was there. Nothing in the game folder changes for a package the
-// reader refuses.
+// Reads and checks the whole package at `package_path` (ReadPackage), checks the item's name
+// (CheckItemName) and converts the texts to the game's encoding (PackageTextsForGame), then
+// installs its item into the game's Override folder (created when missing), replacing an item of
+// that name whole. The item is written under a temporary name and renamed into place only when
+// complete, so a failure never destroys the item that was there. Nothing in the game folder
+// changes for a package, a name or a text that is refused. The texts handed back are in the
+// game's encoding.
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
                                    const std::string& game_folder,
-                                   const std::string& override_name = kOverrideFolderName);
+                                   const ImportChoices& choices = {});
 
 }  // namespace varnelle

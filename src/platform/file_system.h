@@ -6,6 +6,7 @@
 // with '\' or '/' separators, turned into the system's wide characters at the seam.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -55,22 +56,26 @@ class UpdatableFile {
   virtual Status Close() = 0;
 };
 
-// What tells one state of a file from another without reading it: its size, when it was last
-// written, and which file it is (the volume and the file's number on it, so that a file put in
-// its place under the same name is another file). Another program that appends to the file or
-// replaces it leaves a different stamp.
-struct FileStamp {
-  uint64_t size = 0;
-  int64_t modified = 0;  // in the system's own units, comparable only with another stamp
-  uint64_t volume = 0;
-  uint64_t file_id = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
 struct FolderEntry {
   std::string name;
   bool is_folder = false;
   bool is_hidden = false;
+};
+
+// An exclusive lock, held until the object goes.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+// What tells a file from another file and from itself before a change. A file system that
+// cannot tell a part leaves it 0, so that it always compares equal.
+struct FileStamp {
+  uint64_t size = 0;
+  uint64_t device = 0;    // the disk or volume the file is on
+  uint64_t file = 0;      // the file's number on it
+  int64_t modified = 0;   // when its bytes last changed, in the system's own units
+  bool operator==(const FileStamp&) const = default;
 };
 
 class FileSystem {
@@ -103,8 +108,6 @@ class FileSystem {
   // Whether the user may write the file or folder (its read-only switch is off).
   virtual bool IsWritable(const std::string& path) = 0;
   virtual Result<uint64_t> FileSize(const std::string& path) = 0;
-  // The stamp of the file the name leads to, links followed.
-  virtual Result<FileStamp> Stamp(const std::string& path) = 0;
   // The folder's entries in no particular order.
   virtual Result<std::vector<FolderEntry>> ListFolder(const std::string& path) = 0;
   // Where the name really leads: the path of the file or folder a link points at, links followed
@@ -119,6 +122,17 @@ class FileSystem {
   // Gives the file `to` the access rights of the file `from` (permission bits, and owner and
   // group where the user may set them), so a replacement is used as the file it replaces was.
   virtual Status CopyAccess(const std::string& from, const std::string& to) = 0;
+
+  // The stamp of the file `path` leads to, links followed. By default only its size.
+  virtual Result<FileStamp> Stamp(const std::string& path);
+
+  // Takes an exclusive lock on the file or folder at `path`, the kind every program that takes
+  // it through this method respects and nothing else notices: the file's bytes stay readable
+  // and writable, and its contents are never changed. While another program (or another lock
+  // object of this one) holds it, waits up to `wait` for it; a null lock when it is held still.
+  // The lock goes with the object, and with the program when it dies.
+  virtual Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                                 std::chrono::milliseconds wait) = 0;
 };
 
 // The machine's real file system.

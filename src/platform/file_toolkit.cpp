@@ -39,6 +39,12 @@ Status WritableFile::AppendFrom(ReadableFile& in, uint64_t from, uint64_t count)
   return Status::Ok();
 }
 
+Result<FileStamp> FileSystem::Stamp(const std::string& path) {
+  FileStamp stamp;
+  VARNELLE_ASSIGN_OR_RETURN(stamp.size, FileSize(path));
+  return stamp;
+}
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   // A Windows root ("C:\") keeps its one separator wherever it is written.

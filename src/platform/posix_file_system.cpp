@@ -1,11 +1,13 @@
 // The POSIX file system behind the seam.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
@@ -154,6 +156,22 @@ class PosixUpdatable final : public UpdatableFile {
   Descriptor d_;
 };
 
+// A flock() lock: it belongs to the open file, so two opens of one file, in one program or two,
+// exclude each other, and it goes when the descriptor is closed or the program dies.
+class PosixLock final : public FileLock {
+ public:
+  explicit PosixLock(int fd) : fd_(fd) {}
+  ~PosixLock() override { ::close(fd_); }
+  PosixLock(const PosixLock&) = delete;
+  PosixLock& operator=(const PosixLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// How long a lock held by another is waited for between two tries.
+constexpr std::chrono::milliseconds kLockRetry{10};
+
 class PosixFileSystem final : public FileSystem {
  public:
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override {
@@ -234,21 +252,6 @@ class PosixFileSystem final : public FileSystem {
     if (::stat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
     return static_cast<uint64_t>(st.st_size);
   }
-  Result<FileStamp> Stamp(const std::string& path) override {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
-    FileStamp stamp;
-    stamp.size = static_cast<uint64_t>(st.st_size);
-#ifdef __APPLE__
-    const struct timespec& written = st.st_mtimespec;
-#else
-    const struct timespec& written = st.st_mtim;
-#endif
-    stamp.modified = static_cast<int64_t>(written.tv_sec) * 1000000000 + written.tv_nsec;
-    stamp.volume = static_cast<uint64_t>(st.st_dev);
-    stamp.file_id = static_cast<uint64_t>(st.st_ino);
-    return stamp;
-  }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
     DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
     if (!dir) return ErrnoError("Could not read the folder", path, errno);
@@ -306,6 +309,54 @@ class PosixFileSystem final : public FileSystem {
     if (::chmod(to.c_str(), st.st_mode & 07777) != 0)
       return ErrnoError("Could not change", to, errno);
     return Status::Ok();
+  }
+  Result<FileStamp> Stamp(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ErrnoError("Could not open", path, errno);
+    FileStamp stamp;
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.file = static_cast<uint64_t>(st.st_ino);
+#ifdef __APPLE__
+    const timespec& modified = st.st_mtimespec;
+#else
+    const timespec& modified = st.st_mtim;
+#endif
+    stamp.modified = static_cast<int64_t>(modified.tv_sec) * 1000000000 + modified.tv_nsec;
+    return stamp;
+  }
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                         std::chrono::milliseconds wait) override {
+    // Read-only is enough for flock() on a local disk; a network file system (NFS emulates
+    // flock() with byte-range locks) needs the file open for writing to lock it exclusively, so
+    // that is tried when the first way is refused. Nothing is ever written through it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("Could not open", path, errno);
+    const auto until = std::chrono::steady_clock::now() + wait;
+    bool writable_tried = false;
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<FileLock>(new PosixLock(fd));
+      const int err = errno;
+      if (err == EINTR) continue;
+      if (err == EBADF && !writable_tried && !IsFolderFd(fd)) {
+        writable_tried = true;
+        const int writable = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (writable >= 0) {
+          ::close(fd);
+          fd = writable;
+          continue;
+        }
+      }
+      if (err != EWOULDBLOCK) {
+        ::close(fd);
+        return ErrnoError("Could not lock", path, err);
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        ::close(fd);
+        return std::unique_ptr<FileLock>();
+      }
+      std::this_thread::sleep_for(kLockRetry);
+    }
   }
 
  private:

@@ -11,8 +11,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <optional>
+#include <thread>
 
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
@@ -195,6 +197,32 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// Byte-range locks are mandatory on Windows: a locked range cannot be read by anyone else, the
+// game included. The range locked lies far beyond the end of any file, where nobody reads.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+// How long a lock held by another is waited for between two tries.
+constexpr std::chrono::milliseconds kLockRetry{10};
+
+class Win32Lock final : public FileLock {
+ public:
+  // `locked` is false for a folder the system cannot lock: the handle is held, nothing more.
+  Win32Lock(HANDLE h, bool locked) : h_(h), locked_(locked) {}
+  ~Win32Lock() override {
+    if (locked_) {
+      OVERLAPPED at{};
+      at.OffsetHigh = kLockOffsetHigh;
+      UnlockFileEx(h_, 0, 1, 0, &at);
+    }
+    CloseHandle(h_);
+  }
+  Win32Lock(const Win32Lock&) = delete;
+  Win32Lock& operator=(const Win32Lock&) = delete;
+
+ private:
+  HANDLE h_;
+  bool locked_;
+};
+
 class Win32FileSystem final : public FileSystem {
  public:
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override {
@@ -347,29 +375,6 @@ class Win32FileSystem final : public FileSystem {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
 
-  Result<FileStamp> Stamp(const std::string& path) override {
-    const auto wide = Wide(path);
-    if (!wide) return NotUtf8("Could not open", path);
-    // Opened for its attributes only, links followed, shared every way: a stamp never keeps
-    // another program from writing the file.
-    HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return SystemError("Could not open", path, GetLastError());
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = GetFileInformationByHandle(h, &info);
-    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-    CloseHandle(h);
-    if (!ok) return SystemError("Could not open", path, error);
-    FileStamp stamp;
-    stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    const FILETIME& written = info.ftLastWriteTime;
-    stamp.modified = static_cast<int64_t>((static_cast<uint64_t>(written.dwHighDateTime) << 32) |
-                                          written.dwLowDateTime);
-    stamp.volume = info.dwVolumeSerialNumber;
-    stamp.file_id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return stamp;
-  }
-
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
     const std::string folder = path.empty() ? "." : path;
     const char last = folder.back();
@@ -457,6 +462,56 @@ class Win32FileSystem final : public FileSystem {
       return SystemError("Could not change", to, GetLastError());
     }
     return Status::Ok();
+  }
+  Result<FileStamp> Stamp(const std::string& path) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not open", path);
+    HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return SystemError("Could not open", path, GetLastError());
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (!ok) return SystemError("Could not open", path, error);
+    FileStamp stamp;
+    stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.modified = static_cast<int64_t>(
+        (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+        info.ftLastWriteTime.dwLowDateTime);
+    return stamp;
+  }
+
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                         std::chrono::milliseconds wait) override {
+    const auto wide = Wide(path);
+    if (!wide) return NotUtf8("Could not lock", path);
+    // Read access is enough to lock; nothing is written through the handle.
+    HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return SystemError("Could not lock", path, GetLastError());
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      OVERLAPPED at{};
+      at.OffsetHigh = kLockOffsetHigh;
+      if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        return std::unique_ptr<FileLock>(new Win32Lock(h, true));
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+        // A folder has no bytes to lock on most file systems: the best there is, is none.
+        if (IsFolder(path)) return std::unique_ptr<FileLock>(new Win32Lock(h, false));
+        CloseHandle(h);
+        return SystemError("Could not lock", path, error);
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        CloseHandle(h);
+        return std::unique_ptr<FileLock>();
+      }
+      std::this_thread::sleep_for(kLockRetry);
+    }
   }
 
  private:

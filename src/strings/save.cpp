@@ -31,6 +31,7 @@ struct Table {
   std::string scratch;  // the new table, written beside the target
   std::string backup;   // the previous table, kept beside the name
   std::unique_ptr<ReadableFile> file;
+  FileStamp stamp;  // of the file read, to tell whether it is still the one in place
   DialogueHeader header;
   uint64_t data_size = 0;  // bytes of string data
   // Entries taken from the other table's tail to bring this one in step, whole entries as they
@@ -76,6 +77,7 @@ Result<Table> OpenTable(FileSystem& fs, const std::string& name, const char* scr
   }
   VARNELLE_ASSIGN_OR_RETURN(t.target, fs.ResolveLinks(name));
   VARNELLE_ASSIGN_OR_RETURN(t.file, fs.OpenForReading(t.target));
+  VARNELLE_ASSIGN_OR_RETURN(t.stamp, fs.Stamp(t.target));
   VARNELLE_ASSIGN_OR_RETURN(t.header, ReadDialogueHeader(*t.file, t.Shown()));
   t.data_size = t.header.file_size - t.header.string_data_offset;
   t.scratch = MatchCaseOnDisk(fs, JoinPath(FolderOf(t.target), scratch_name));
@@ -335,6 +337,47 @@ Status PatchItem(FileSystem& fs, const std::string& item_path, const std::array<
   return file->Close();
 }
 
+// Under the lock no other save runs: a plain file under one of the save's own scratch names is
+// what a killed save left behind, as large as the table, and goes. A link or a folder of such a
+// name is nobody's scratch file; it is left to the writing, which never writes through one.
+Status RemoveLeftovers(FileSystem& fs, const Plan& plan) {
+  std::set<std::string> names;
+  for (const Table& t : plan.tables) {
+    for (const char* scratch : {kMainScratchName, kFemaleScratchName}) {
+      names.insert(MatchCaseOnDisk(fs, JoinPath(FolderOf(t.target), scratch)));
+    }
+    names.insert(t.backup + ".new");
+  }
+  for (const std::string& name : names) {
+    if (!fs.Exists(name) || fs.IsFolder(name)) continue;
+    VARNELLE_ASSIGN_OR_RETURN(const std::string leads_to, fs.ReadLink(name));
+    if (leads_to != name) continue;
+    VARNELLE_RETURN_IF_ERROR(fs.Remove(name));
+  }
+  return Status::Ok();
+}
+
+// Another save waits for the lock, but a program that takes none (a mod installer) may have
+// changed a table since the save read it; putting the new table in place would then drop what
+// that program wrote. The table must still be the very file read: same name, file, size, time
+// of change and count.
+Status CheckStillAsRead(FileSystem& fs, const Table& t) {
+  const Status changed = Status::Error("Another program changed " + t.Shown() +
+                                       " while the texts were being saved, so they were not put "
+                                       "in; try again.");
+  VARNELLE_ASSIGN_OR_RETURN(const std::string target, fs.ResolveLinks(t.name));
+  if (target != t.target) return changed;
+  VARNELLE_ASSIGN_OR_RETURN(const FileStamp now, fs.Stamp(target));
+  if (now != t.stamp || now.size != t.header.file_size) return changed;
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(target));
+  VARNELLE_ASSIGN_OR_RETURN(const DialogueHeader header, ReadDialogueHeader(*file, t.Shown()));
+  if (header.entries != t.header.entries ||
+      header.string_data_offset != t.header.string_data_offset) {
+    return changed;
+  }
+  return Status::Ok();
+}
+
 std::string NotChanged(const Plan& plan) {
   if (plan.tables.size() == 1) return plan.tables[0].Shown() + " was not changed.";
   return plan.tables[0].Shown() + " and " + plan.tables[1].Shown() + " were not changed.";
@@ -373,14 +416,35 @@ DialogueTables DialogueTablesIn(FileSystem& fs, const std::string& game_folder) 
   tables.main = GameFile(fs, game_folder, kDialogueFileName);
   const std::string female = GameFile(fs, game_folder, kFemaleDialogueFileName);
   if (fs.Exists(female)) tables.female = female;
+  tables.game_folder = game_folder;
   return tables;
 }
 
-SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
-                          const std::array<std::string, 4>& texts, StringIndex& index) {
+namespace {
+
+// What the lock is taken on. Not a table: each save renames a new table over the old one, so a
+// lock on the old file would not keep out the save that opens the new one; nor a lock file of
+// our own, which would be one more file in the user's game folder and could never be removed
+// (removing a lock file races with the program about to take it). chitin.key is in every game
+// folder, and neither a save nor the game ever replaces it; on Windows, where byte-range locks
+// are mandatory, the range locked lies far past its end, where the game never reads. One lock
+// for the whole game folder covers every table a save writes, whatever language folder it is
+// in. A folder without chitin.key (tables alone) locks the folder itself.
+std::string LockPath(FileSystem& fs, const DialogueTables& tables) {
+  const std::string folder = tables.game_folder ? *tables.game_folder : FolderOf(tables.main);
+  const std::string key = MatchCaseOnDisk(fs, JoinPath(folder, "chitin.key"));
+  if (IsFile(fs, key)) return key;
+  return folder.empty() ? "." : folder;
+}
+
+SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                            const std::array<std::string, 4>& texts, StringIndex& index) {
   SaveOutcome outcome;
   const std::string& item_path = item.path;
   auto checked = Check(fs, tables, item, texts, index);
+  if (checked) {
+    if (Status st = RemoveLeftovers(fs, *checked); !st.ok()) checked = st;
+  }
   if (!checked) {
     outcome.status = NothingSaved(checked.status());
     return outcome;
@@ -421,6 +485,9 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
     if (Status st = fs.SyncFolder(folder); !st.ok()) return fail_unchanged(st.message() + ".");
   }
   for (Table& t : plan.tables) t.file.reset();
+  for (const Table& t : plan.tables) {
+    if (Status st = CheckStillAsRead(fs, t); !st.ok()) return fail_unchanged(st.message());
+  }
 
   if (Status st = fs.Rename(main.scratch, main.target); !st.ok()) {
     return fail_unchanged(st.message() + ".");
@@ -469,6 +536,33 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
   }
   if (outcome.status.ok()) outcome.notes = std::move(plan.notes);
   return outcome;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<FileLock>> LockDialogueTables(FileSystem& fs, const DialogueTables& tables) {
+  const std::string path = LockPath(fs, tables);
+  auto lock = fs.Lock(path, tables.lock_wait);
+  if (!lock) {
+    return NothingSaved(Status::Error(
+        "The game's dialogue tables could not be locked against other programs' saves: " +
+        lock.message()));
+  }
+  if (!*lock) return Status::Error(kAnotherProgramSaving);
+  return lock;
+}
+
+SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                          const std::array<std::string, 4>& texts, StringIndex& index,
+                          const FileLock* held) {
+  if (held) return SaveHoldingLock(fs, tables, item, texts, index);
+  auto lock = LockDialogueTables(fs, tables);
+  if (!lock) {
+    SaveOutcome outcome;
+    outcome.status = lock.status();
+    return outcome;
+  }
+  return SaveHoldingLock(fs, tables, item, texts, index);
 }
 
 }  // namespace varnelle

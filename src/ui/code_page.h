@@ -1,5 +1,7 @@
-// The game stores texts as single-byte characters of a Windows code page. The windows turn
-// them into characters and back through the code page Windows would use for the user's language.
+// The game stores texts in an encoding: UTF-8 in the Enhanced Editions, a single-byte Windows
+// code page in the original games. The windows turn them into characters and back with the
+// engine's own converter, so that the window and the command line take and refuse the same
+// characters.
 #pragma once
 
 #include <QByteArray>
@@ -8,21 +10,24 @@
 #include <string_view>
 
 #include "platform/status.h"
+#include "platform/text_encoding.h"
 
 namespace varnelle {
 
 class CodePage {
  public:
-  // "windows-1252" and the like; any name Qt's converters know.
-  explicit CodePage(QByteArray name);
+  // "windows-1252", "UTF-8" and the like, any name TextEncoding knows; an unknown name gives
+  // windows-1252.
+  explicit CodePage(const QByteArray& name);
 
-  const QByteArray& name() const { return name_; }
+  QByteArray name() const { return QByteArray::fromStdString(encoding_.name()); }
+  const TextEncoding& encoding() const { return encoding_; }
   QString Decode(std::string_view bytes) const;
   // The bytes of `text`, or an error naming the first character the code page cannot hold.
   Result<std::string> Encode(const QString& text) const;
 
  private:
-  QByteArray name_;
+  TextEncoding encoding_;
 };
 
 }  // namespace varnelle

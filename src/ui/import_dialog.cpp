@@ -1,5 +1,9 @@
 #include "ui/import_dialog.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -10,12 +14,12 @@
 namespace varnelle {
 
 ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
-                           const std::string& override_name)
+                           ImportChoices choices)
     : PickerDialog(owner, fs, game_folder,
                    {.object_name = "FrmImport",
                     .caption = "Import Item",
                     .fixed_frame = false,
-                    .client_twips = {5790, 3975},
+                    .client_twips = {5790, 5355},
                     .lists_files = true,
                     .extension = ".KPX",
                     .empty_text = "No KPX files here",
@@ -23,28 +27,111 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
                     .action_name = "CmdImport",
                     .action_caption = "&Import"}),
       game_folder_(game_folder),
-      override_name_(override_name) {
+      choices_(std::move(choices)) {
   PlaceInTwips(name_list(), {2520, 0, 3255, 3375});
   PlaceInTwips(cancel_button(), {4200, 3600, 1575, 375});
   PlaceInTwips(action_button(), {2520, 3600, 1575, 375});
   PlaceInTwips(folder_list(), {0, 0, 2415, 3465});
   PlaceInTwips(drive_list(), {0, 3600, 2415, 315});
+
+  // Below the pickers: the name the item is installed under, and the code page of a package
+  // whose texts come from a game of a code page.
+  auto* name_label = new QLabel(QStringLiteral("Item &name:"), this);
+  name_label->setObjectName(QStringLiteral("LblItemNameCaption"));
+  PlaceInTwips(name_label, {0, 4080, 2415, 285});
+  item_name_ = new QLineEdit(this);
+  item_name_->setObjectName(QStringLiteral("TxtItemName"));
+  item_name_->setAccessibleName(QStringLiteral("Item name"));
+  item_name_->setMaxLength(64);
+  PlaceInTwips(item_name_, {2520, 4035, 1575, 315});
+  name_label->setBuddy(item_name_);
+  item_name_note_ = new QLabel(this);
+  item_name_note_->setObjectName(QStringLiteral("LblItemName"));
+  item_name_note_->setWordWrap(true);
+  item_name_note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  PlaceInTwips(item_name_note_, {0, 4410, 5775, 465});
+
+  auto* encoding_label = new QLabel(QStringLiteral("Package &code page:"), this);
+  encoding_label->setObjectName(QStringLiteral("LblPackageEncoding"));
+  PlaceInTwips(encoding_label, {0, 4980, 2415, 285});
+  package_encoding_ = new QComboBox(this);
+  package_encoding_->setObjectName(QStringLiteral("CboPackageEncoding"));
+  package_encoding_->setAccessibleName(QStringLiteral("Package code page"));
+  // Where a drop-down's name is its value (Linux), its label comes as its description.
+  package_encoding_->setAccessibleDescription(QStringLiteral("Package code page"));
+  package_encoding_->view()->setAccessibleName(QStringLiteral("Package code page"));
+  for (const std::string& name : TextEncoding::Names()) {
+    if (!TextEncoding::Named(name)->is_utf8())
+      package_encoding_->addItem(QString::fromStdString(name));
+  }
+  package_encoding_->setCurrentText(QString::fromStdString(choices_.package_code_page.name()));
+  PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315});
+  encoding_label->setBuddy(package_encoding_);
+  // A game of a code page reads a package of a code page in its own; only a game that stores
+  // UTF-8 needs to be told.
+  const bool game_is_utf8 = choices_.game_encoding.is_utf8();
+  package_encoding_->setEnabled(game_is_utf8);
+  package_encoding_->setToolTip(
+      game_is_utf8
+          ? QStringLiteral("The code page of a package made in a game that does not store UTF-8")
+          : QStringLiteral("A package's texts are read in this game's own code page (%1)")
+                .arg(QString::fromStdString(choices_.game_encoding.name())));
+
   setTabOrder(name_list(), cancel_button());
   setTabOrder(cancel_button(), action_button());
-  setTabOrder(action_button(), folder_list());
+  setTabOrder(action_button(), item_name_);
+  setTabOrder(item_name_, package_encoding_);
+  setTabOrder(package_encoding_, folder_list());
   setTabOrder(folder_list(), drive_list());
   name_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &ImportDialog::Import);
+  connect(name_list(), &QListWidget::itemSelectionChanged, this, &ImportDialog::PackageChosen);
+  connect(item_name_, &QLineEdit::textEdited, this, [this] {
+    proposal_note_.clear();  // the user's own name now
+    CheckName();
+  });
   LoadPickers();
+  PackageChosen();
+}
+
+void ImportDialog::PackageChosen() {
+  proposal_note_.clear();
+  const std::string package = ChosenFileName();
+  const std::string own = ItemNameOfPackage(package);
+  if (package.empty()) {
+    item_name_->clear();
+  } else if (Status st = CheckItemName(own); st) {
+    item_name_->setText(QString::fromStdString(own));
+  } else {
+    item_name_->setText(QString::fromStdString(ProposedItemName(own)));
+    proposal_note_ = QString::fromStdString(st.message()) +
+                     QStringLiteral(". The game would not load it: give the item a name.");
+  }
+  CheckName();
+}
+
+void ImportDialog::CheckName() {
+  // With no package chosen, Import says so itself.
+  if (ChosenFileName().empty()) {
+    item_name_note_->clear();
+    action_button()->setEnabled(true);
+    return;
+  }
+  const Status st = CheckItemName(item_name_->text().toStdString());
+  item_name_note_->setText(!st ? QString::fromStdString(st.message()) : proposal_note_);
+  action_button()->setEnabled(st.ok());
 }
 
 void ImportDialog::Import() {
   emit busyChanged(true);
   // Empty when nothing is selected and when the empty-list text is: neither names a package.
   const std::string name = ChosenFileName();
+  ImportChoices choices = choices_;
+  choices.item_name = item_name_->text().toStdString();
+  choices.package_code_page = *TextEncoding::Named(package_encoding_->currentText().toStdString());
   auto imported = name.empty() ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
-                                  : ImportPackage(fs(), JoinPath(PathBytes(ChosenFolder()), name),
-                                                  game_folder_, override_name_);
+                               : ImportPackage(fs(), JoinPath(PathBytes(ChosenFolder()), name),
+                                               game_folder_, choices);
   if (!imported) {
     ShowError(QString::fromStdString(imported.message()));
     // The dialog stays open and the item being edited before is left as it was.

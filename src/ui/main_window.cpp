@@ -169,6 +169,7 @@ void MainWindow::CreateBoxes() {
     text_box->setAccessibleName(accessible);
     label->setBuddy(text_box);
     connect(text_box, &QTextEdit::textChanged, this, &MainWindow::BoxTextChanged);
+    text_box->SetSingleLine(k == kNameUnidentified || k == kNameIdentified);
     boxes_[static_cast<size_t>(k)] = text_box;
   }
   // The byte count follows the box the user is in.
@@ -560,14 +561,17 @@ Result<std::array<std::string, 4>> MainWindow::BoxTexts(const char* verb) {
 
 void MainWindow::EnableItemCommands(bool enabled) {
   item_open_ = enabled;
+  // What is typed with no item open could never be saved: the boxes take no typing then.
+  for (ItemTextBox* b : boxes_) b->setReadOnly(busy_ || !item_open_);
   save_action_->setEnabled(enabled);
   close_action_->setEnabled(enabled);
   export_action_->setEnabled(enabled);
 }
 
 void MainWindow::SetBusy(bool busy) {
+  busy_ = busy;
   close_action_->setEnabled(!busy && item_open_);
-  for (ItemTextBox* b : boxes_) b->setReadOnly(busy);
+  for (ItemTextBox* b : boxes_) b->setReadOnly(busy || !item_open_);
 }
 
 QString MainWindow::StatusText() const { return status_panel_->text(); }
@@ -722,7 +726,10 @@ bool MainWindow::SaveTexts() {
 
 void MainWindow::ImportItem() {
   if (!MaySetItemAside()) return;
-  ImportDialog dialog(this, fs(), game_folder(), DisplayName(game_.layout.override_folder));
+  ImportChoices choices;
+  choices.override_name = DisplayName(game_.layout.override_folder);
+  choices.game_encoding = code_page_.encoding();
+  ImportDialog dialog(this, fs(), game_folder(), choices);
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   if (dialog.exec() != QDialog::Accepted) return;
 

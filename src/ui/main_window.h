@@ -175,6 +175,7 @@ class MainWindow : public QMainWindow {
   std::optional<QString> game_name_;  // what the title calls it
   OpenedItem item_;                   // the item being edited
   bool item_open_ = false;
+  bool busy_ = false;  // an export or import is at work
   bool paint_then_index_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
   bool import_unsaved_ = false;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextDocument>
 
 #include "items/item_texts.h"
@@ -26,6 +27,30 @@ bool ItemTextBox::event(QEvent* event) {
   return QTextEdit::event(event);
 }
 
+void ItemTextBox::keyPressEvent(QKeyEvent* event) {
+  if (single_line_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    event->ignore();  // a name has no second line; the key goes on to the window
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void ItemTextBox::insertFromMimeData(const QMimeData* source) {
+  if (!single_line_ || !source->hasText()) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  // Only the text is taken (the box is plain text anyway), on one line.
+  QString text = source->text();
+  text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  for (const QChar br : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator),
+                         QChar(QChar::ParagraphSeparator)}) {
+    text.replace(br, QLatin1Char(' '));
+  }
+  textCursor().insertText(text);
+  ensureCursorVisible();
+}
+
 QString ItemTextBox::Text() const {
   // toRawText keeps no-break spaces, which toPlainText would turn into plain spaces.
   QString text = document()->toRawText();
@@ -37,6 +62,7 @@ QString ItemTextBox::Text() const {
 void ItemTextBox::SetText(const QString& text) {
   crlf_ = false;
   placeholder_ = false;
+  setPlaceholderText(QString());
   setPlainText(text);
   TakeAsOriginal(std::nullopt);
 }
@@ -45,13 +71,15 @@ void ItemTextBox::SetBytes(const std::string& bytes, const CodePage& code_page) 
   QString text = code_page.Decode(bytes);
   crlf_ = text.contains(QLatin1String("\r\n"));
   placeholder_ = false;
+  setPlaceholderText(QString());
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   setPlainText(text);
   TakeAsOriginal(bytes);
 }
 
 void ItemTextBox::ShowMissingText() {
-  SetText(QString::fromLatin1(kMissingTextShown));
+  SetText(QString());
+  setPlaceholderText(QString::fromLatin1(kMissingTextShown));
   placeholder_ = true;
 }
 
@@ -64,7 +92,8 @@ void ItemTextBox::TakeAsOriginal(std::optional<std::string> bytes) {
 }
 
 bool ItemTextBox::ShowsUntouchedPlaceholder() const {
-  return placeholder_ && !document()->isModified();
+  // Typed and erased again, the box shows the placeholder again and stands for what it shows.
+  return placeholder_ && document()->isEmpty();
 }
 
 Result<std::string> ItemTextBox::Bytes(const CodePage& code_page) const {
@@ -76,8 +105,7 @@ Result<std::string> ItemTextBox::Bytes(const CodePage& code_page) const {
 }
 
 bool ItemTextBox::Edited() const {
-  // Once touched, the placeholder is a text the user wants saved, even typed back as it was.
-  if (placeholder_) return document()->isModified();
+  if (placeholder_) return !ShowsUntouchedPlaceholder();
   return Text() != original_text_;
 }
 
@@ -85,6 +113,7 @@ void ItemTextBox::MarkSaved(const std::string& bytes) {
   // The untouched placeholder was saved as an empty text and goes on standing for one.
   if (ShowsUntouchedPlaceholder()) return;
   placeholder_ = false;
+  setPlaceholderText(QString());
   TakeAsOriginal(bytes);
 }
 

@@ -210,6 +210,81 @@ TEST_F(CliTest, ExportThenImportIntoAnotherGameGivesTheSameItemAndTexts) {
   }
 }
 
+// A package's texts come to each game in its encoding, whichever kind of game made the package.
+TEST_F(CliTest, ImportConvertsTheTextsBetweenGamesOfDifferentEncodings) {
+  // From this game of windows-1252 into a game that stores UTF-8.
+  Ran exported = Run({"export", "SW1H01", (elsewhere_ / "SW1H01.KPX").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  TempFolder utf8;
+  WriteFile(utf8 / "Dialog.tlk", MakeDialogue({"x", "y"}));
+  WriteFile(utf8 / "chitin.key", testing::MakeResourceKey({}, {}));
+  auto in_utf8 = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", utf8.path().string(), "--encoding", "UTF-8"});
+    return RunCli(args, elsewhere_.path());
+  };
+  Ran imported = in_utf8({"import", (elsewhere_ / "SW1H01.KPX").string(), "--save"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_THAT(ReadFile(utf8 / "Dialog.tlk"), HasSubstr("Sun\xC3\xA9 Blade"));
+  // The code page chosen reads the same bytes otherwise ("\xE9" is й in windows-1251).
+  Ran cyrillic = in_utf8({"import", (elsewhere_ / "SW1H01.KPX").string(), "--as", "SW1H02",
+                          "--package-encoding", "windows-1251", "--save"});
+  ASSERT_EQ(cyrillic.status, 0) << cyrillic.err;
+  EXPECT_THAT(in_utf8({"show", "SW1H02"}).out,
+              HasSubstr("Identified name (strref 7): Sun\u0439 Blade\n"));
+
+  // And back, from the UTF-8 game into a fresh game of windows-1252.
+  Ran set = in_utf8({"set", "SW1H01", "--unidentified-name", "Anneau de l\u2019\u00E9t\u00E9"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  ASSERT_EQ(in_utf8({"export", "SW1H01", (elsewhere_ / "RING.KPX").string()}).status, 0);
+  TempFolder original;
+  WriteFile(original / "Dialog.tlk", MakeDialogue({"x"}));
+  WriteFile(original / "chitin.key", testing::MakeResourceKey({}, {}));
+  Ran back = RunCli(
+      {"--game", original.path().string(), "import", (elsewhere_ / "RING.KPX").string(), "--save"},
+      elsewhere_.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_THAT(ReadFile(original / "Dialog.tlk"), HasSubstr("Anneau de l\x92\xE9t\xE9"));
+
+  // A character the game of windows-1252 cannot hold installs nothing.
+  ASSERT_EQ(
+      in_utf8({"set", "SW1H01", "--unidentified-name", "\u041A\u043E\u043B\u044C\u0446\u043E"})
+          .status,
+      0);
+  ASSERT_EQ(in_utf8({"export", "SW1H01", (elsewhere_ / "RING2.KPX").string()}).status, 0);
+  const auto before = FolderContents(original.path());
+  Ran refused = RunCli(
+      {"--game", original.path().string(), "import", (elsewhere_ / "RING2.KPX").string(), "--save"},
+      elsewhere_.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err,
+              HasSubstr("RING2.KPX was not installed: The unidentified name cannot be saved: the "
+                        "character \"\u041A\" (U+041A) cannot be stored in the game's code page "
+                        "(windows-1252)"));
+  EXPECT_EQ(FolderContents(original.path()), before);
+}
+
+// A package whose file name is no item name is installed only under a name the user gives.
+TEST_F(CliTest, ImportOfAPackageNamedNoItemNameNeedsAs) {
+  Ran exported = Run({"export", "SW1H01", (elsewhere_ / "SW1H01.KPX").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  stdfs::rename(elsewhere_ / "SW1H01.KPX", elsewhere_ / "SW1H01 (1).KPX");
+  const auto before = FolderContents(game_.path());
+  Ran refused = Run({"import", (elsewhere_ / "SW1H01 (1).KPX").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "varnelle-cli: SW1H01 (1).KPX was not installed: \"SW1H01 (1)\" is not an item name: "
+            "it holds a space, and an item name is 1 to 8 letters, digits, _, - or #; give the "
+            "item a name with import PACKAGE --as NAME (SW1H011, for one)\n");
+  EXPECT_EQ(FolderContents(game_.path()), before);
+
+  Ran named = Run({"import", (elsewhere_ / "SW1H01 (1).KPX").string(), "--as", "SW1H02"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(ReadFile(game_ / "override/SW1H02.itm"), ReadFile(game_ / "override/SW1H01.ITM"));
+  Ran device = Run({"import", (elsewhere_ / "SW1H01 (1).KPX").string(), "--as", "CON"});
+  EXPECT_EQ(device.status, 2);
+  EXPECT_THAT(device.err, HasSubstr("\"CON\" is not an item name: Windows keeps CON for a device"));
+}
+
 // import --save into a game whose table cannot take the texts installs nothing: the item that
 // was there stays as it was.
 TEST_F(CliTest, ImportWithSaveIntoADamagedTableInstallsNothing) {

@@ -53,6 +53,17 @@ TEST(ParseCommandLine, SortsGoodCommandLines) {
          EXPECT_EQ(i.package, "RING.KPX");
          EXPECT_TRUE(i.save);
        }},
+      {{"import", "VNHELM (1).KPX", "--as", "VNHELM2", "--package-encoding=cp1251"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.package, "VNHELM (1).KPX");
+         EXPECT_EQ(i.item_name, "VNHELM2");
+         EXPECT_EQ(i.package_encoding, "cp1251");
+       }},
+      {{"import", "RING.KPX"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.item_name, std::nullopt);
+         EXPECT_EQ(i.package_encoding, std::nullopt);
+       }},
       {{"string", "0", "1234", "-1", "--json"},
        [](const Invocation& i) {
          EXPECT_EQ(i.strrefs, (std::vector<int64_t>{0, 1234, -1}));
@@ -90,6 +101,15 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"show", "a", "--json=yes"}, "--json takes no value"},
       {{"show", "a", "--colour"}, "unknown option --colour"},
       {{"--game", "a", "--game", "b", "show", "x"}, "--game is given twice"},
+      {{"import", "A.KPX", "--as", "A B"}, "\"A B\" is not an item name: it holds a space"},
+      {{"import", "A.KPX", "--as", "PRN"}, "\"PRN\" is not an item name: Windows keeps PRN"},
+      {{"import", "A.KPX", "--as="}, "\"\" is not an item name: it is empty"},
+      {{"show", "a", "--as", "B"}, "--as goes with import"},
+      {{"import", "A.KPX", "--package-encoding", "UTF-8"},
+       "--package-encoding names a code page (windows-1250 ... windows-1258, windows-874), not "
+       "\"UTF-8\""},
+      {{"import", "A.KPX", "--package-encoding", "latin1"}, "--package-encoding names a code page"},
+      {{"show", "a", "--package-encoding", "cp1252"}, "--package-encoding goes with import"},
   };
   for (const auto& [args, message] : cases) {
     auto inv = ParseCommandLine(args);

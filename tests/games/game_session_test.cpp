@@ -154,5 +154,27 @@ TEST_F(GameSessionTest, ATableAnotherProgramChangedIsIndexedAgain) {
   EXPECT_EQ(game->index.count(), 1);
 }
 
+// A save stopped between putting its two tables in place leaves one longer than the other until
+// the next save. Its extra strings are shown from it, whether the table was indexed or not.
+TEST_F(GameSessionTest, ATablePairOutOfStepShowsTheLongerTablesStrings) {
+  AddFile(fs_, "bg/dialogF.tlk",
+          MakeDialogue({"Blade", "Long Blade", "Ring", "", "Band", "Her ring"}));
+  AddFile(fs_, "bg/override/OUT01.ITM", MakeItem({5, 0, 6, -1}));
+  for (bool indexed : {true, false}) {
+    SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+    auto game = indexed ? OpenGame(fs_, "bg", LayoutOptions{})
+                        : DescribeOpenedGame(fs_, "bg", LayoutOptions{});
+    ASSERT_TRUE(game.ok()) << game.message();
+    ASSERT_EQ(game->layout.dialogue_female, "bg/dialogF.tlk");
+    auto item = OpenGameItem(fs_, *game, "OUT01");
+    ASSERT_TRUE(item.ok()) << item.message();
+    EXPECT_EQ(item->texts[0].bytes, "Her ring");
+    EXPECT_EQ(item->texts[0].missing, MissingText::kNone);
+    EXPECT_EQ(item->texts[1].bytes, "Blade");
+    EXPECT_EQ(item->texts[2].missing, MissingText::kNotInTable);  // in neither table
+    EXPECT_EQ(item->texts[3].missing, MissingText::kNotInTable);
+  }
+}
+
 }  // namespace
 }  // namespace varnelle

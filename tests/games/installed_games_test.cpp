@@ -96,6 +96,10 @@ class TouchRecorder final : public FileSystem {
   Status CopyAccess(const std::string& a, const std::string& b) override {
     return Touch(a).CopyAccess(a, Touched(b));
   }
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& p,
+                                         std::chrono::milliseconds wait) override {
+    return Touch(p).Lock(p, wait);
+  }
 
   // Whether any path at or below `folder` was asked about.
   bool TouchedBelow(const std::string& folder) const {

@@ -53,8 +53,9 @@ class PackageImportTest : public ::testing::Test {
     WriteFile(packages_ / name, *BuildPackage(item, texts, name));
     return (packages_ / name).string();
   }
-  Result<ImportedItem> Import(const std::string& package_path, FileSystem& fs = RealFileSystem()) {
-    return ImportPackage(fs, package_path, game_.prefix());
+  Result<ImportedItem> Import(const std::string& package_path, FileSystem& fs = RealFileSystem(),
+                              const ImportChoices& choices = {}) {
+    return ImportPackage(fs, package_path, game_.prefix(), choices);
   }
 
   TempFolder game_;
@@ -185,6 +186,194 @@ TEST_F(PackageImportTest, RefusesWhatCannotBeInstalled) {
   auto missing = Import((packages_ / "NONE.KPX").string());
   ASSERT_FALSE(missing.ok());
   EXPECT_THAT(missing.message(), HasSubstr("NONE.KPX"));
+}
+
+TEST(ItemNameTest, AnItemNameIsOneToEightCharactersTheGameLoads) {
+  for (const char* good : {"A", "VNHELM", "sw1h01", "RING_2-#", "12345678", "COM0", "LPT10X",
+                           "CONSOLE", "NULL", "COM"}) {
+    EXPECT_TRUE(CheckItemName(good).ok()) << good;
+  }
+  struct Case {
+    std::string name;
+    const char* message;
+  } cases[] = {
+      {"",
+       "\"\" is not an item name: it is empty, and an item name is 1 to 8 letters, digits, _, "
+       "- or #"},
+      {"VNHELM (1)",
+       "\"VNHELM (1)\" is not an item name: it holds a space, and an item name is 1 to 8 "
+       "letters, digits, _, - or #"},
+      {"TOOLONGNAME",
+       "\"TOOLONGNAME\" is not an item name: it has 11 characters, and an item name is 1 to 8 "
+       "letters, digits, _, - or #"},
+      {"RING.2",
+       "\"RING.2\" is not an item name: it holds \".\", and an item name is 1 to 8 "
+       "letters, digits, _, - or #"},
+      {"ANNEAU\xC3\xA9",
+       "\"ANNEAU\xC3\xA9\" is not an item name: it holds \"\xC3\", and an item "
+       "name is 1 to 8 letters, digits, _, - or #"},
+      {"CON", "\"CON\" is not an item name: Windows keeps CON for a device"},
+      {"nul", "\"nul\" is not an item name: Windows keeps nul for a device"},
+      {"Aux", "\"Aux\" is not an item name: Windows keeps Aux for a device"},
+      {"PRN", "\"PRN\" is not an item name: Windows keeps PRN for a device"},
+      {"COM1", "\"COM1\" is not an item name: Windows keeps COM1 for a device"},
+      {"lpt9", "\"lpt9\" is not an item name: Windows keeps lpt9 for a device"},
+  };
+  for (const Case& c : cases) {
+    const Status st = CheckItemName(c.name);
+    ASSERT_FALSE(st.ok()) << c.name;
+    EXPECT_EQ(st.message(), c.message);
+  }
+}
+
+TEST(ItemNameTest, APackageNameGivesTheItemNameOrAProposal) {
+  struct Case {
+    const char* package;
+    const char* own;       // the package's own item name
+    const char* proposed;  // what the user is offered instead
+  } cases[] = {
+      {"VNHELM.KPX", "VNHELM", "VNHELM"},
+      {"VNHELM (1).KPX", "VNHELM (1)", "VNHELM1"},
+      {"TOOLONGNAME.KPX", "TOOLONGNAME", "TOOLONGN"},
+      {".KPX", "", "ITEM"},
+      {"(((.kpx", "(((", "ITEM"},
+      {"CON.KPX", "CON", "CON_"},
+      {"com1 .KPX", "com1 ", "com1_"},
+      {"KPX", "", "ITEM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    EXPECT_EQ(ItemNameOfPackage(c.package), c.own);
+    EXPECT_EQ(ProposedItemName(ItemNameOfPackage(c.package)), c.proposed);
+    EXPECT_TRUE(CheckItemName(ProposedItemName(c.own)).ok());
+  }
+}
+
+TEST_F(PackageImportTest, APackageNamedNoItemNameIsRefusedUnlessGivenAName) {
+  const std::string item = MakeItem({1, 2, 3, 4});
+  for (const char* name : {"VNHELM (1).KPX", "TOOLONGNAME.KPX", ".KPX", "CON.KPX", "lpt1.kpx"}) {
+    SCOPED_TRACE(name);
+    const std::string package = Package(name, item);
+    const auto before = FolderContents(game_.path());
+    auto refused = Import(package);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_THAT(refused.message(), HasSubstr(std::string(name) + " was not installed: "));
+    EXPECT_THAT(refused.message(), HasSubstr("is not an item name"));
+    EXPECT_EQ(FolderContents(game_.path()), before);
+
+    ImportChoices named;
+    named.item_name = "VNHELM2";
+    auto imported = Import(package, RealFileSystem(), named);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(imported->item_path, game_.prefix() + "Override/VNHELM2.itm");
+    EXPECT_EQ(ReadFile(game_ / "Override/VNHELM2.itm"), item);
+  }
+  // A name given is checked as the package's own is.
+  ImportChoices device;
+  device.item_name = "AUX";
+  const auto before = FolderContents(game_.path());
+  auto refused = Import(Package("GOOD.KPX", item), RealFileSystem(), device);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(),
+            "GOOD.KPX was not installed: \"AUX\" is not an item name: Windows keeps AUX for a "
+            "device");
+  EXPECT_EQ(FolderContents(game_.path()), before);
+}
+
+// "Anneau de l'été" with a typographic apostrophe, as each kind of game stores it.
+constexpr const char* kRingUtf8 = "Anneau de l\xE2\x80\x99\xC3\xA9t\xC3\xA9";
+constexpr const char* kRing1252 = "Anneau de l\x92\xE9t\xE9";
+
+TEST(PackageTextsTest, TextsComeToTheGameInItsEncoding) {
+  struct Case {
+    const char* what;
+    PackageTexts texts;
+    const char* game;
+    const char* package_code_page;
+    PackageTexts expected;
+  } cases[] = {
+      {"from a UTF-8 game into one of windows-1252",
+       {"Ring", kRingUtf8, "", "Forged."},
+       "windows-1252",
+       "windows-1252",
+       {"Ring", kRing1252, "", "Forged."}},
+      {"from a game of windows-1252 into one of UTF-8",
+       {"Ring", kRing1252, "", "Forged."},
+       "UTF-8",
+       "windows-1252",
+       {"Ring", kRingUtf8, "", "Forged."}},
+      {"from a game of windows-1251 into one of UTF-8, the code page chosen",
+       {"\xCA\xEE\xEB\xFC\xF6\xEE", "", "", ""},
+       "UTF-8",
+       "windows-1251",
+       {"\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE", "", "", ""}},
+      {"between two games of windows-1252",
+       {"Ring", kRing1252, "", ""},
+       "windows-1252",
+       "windows-1252",
+       {"Ring", kRing1252, "", ""}},
+      {"a game of a code page reads in its own, whatever was chosen",
+       {"\xA3\xF3"
+        "d\xBC",
+        "", "", ""},
+       "windows-1250",
+       "windows-1252",
+       {"\xA3\xF3"
+        "d\xBC",
+        "", "", ""}},
+      {"between two UTF-8 games",
+       {kRingUtf8, "", "", ""},
+       "UTF-8",
+       "windows-1251",
+       {kRingUtf8, "", "", ""}},
+      {"plain ASCII into UTF-8",
+       {"Ring", "Ring +1", "", "A ring."},
+       "UTF-8",
+       "windows-1252",
+       {"Ring", "Ring +1", "", "A ring."}},
+      {"plain ASCII into a code page",
+       {"Ring", "", "", ""},
+       "windows-1251",
+       "windows-1252",
+       {"Ring", "", "", ""}},
+      // One text that is no UTF-8 makes them all texts of a code page.
+      {"UTF-8 look-alike beside a code-page text",
+       {"\xC3\xA9", "\xE9", "", ""},
+       "UTF-8",
+       "windows-1252",
+       {"\xC3\x83\xC2\xA9", "\xC3\xA9", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto texts = PackageTextsForGame(c.texts, *TextEncoding::Named(c.game),
+                                     *TextEncoding::Named(c.package_code_page));
+    ASSERT_TRUE(texts.ok()) << texts.message();
+    EXPECT_EQ(*texts, c.expected);
+  }
+}
+
+TEST_F(PackageImportTest, ACharacterTheGameCannotHoldInstallsNothing) {
+  // A Russian description from a UTF-8 game cannot go into a game of windows-1252.
+  const std::string package =
+      Package("RING.KPX", MakeItem({1, 2, 3, 4}),
+              {"Ring", kRingUtf8, "", "\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE"});
+  const auto before = FolderContents(game_.path());
+  auto refused = Import(package);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(),
+            "RING.KPX was not installed: The identified description cannot be saved: the "
+            "character \"\xD0\x9A\" (U+041A) cannot be stored in the game's code page "
+            "(windows-1252)");
+  EXPECT_EQ(FolderContents(game_.path()), before);
+
+  ImportChoices cyrillic;
+  cyrillic.game_encoding = *TextEncoding::Named("windows-1251");
+  EXPECT_FALSE(Import(package, RealFileSystem(), cyrillic).ok());  // no "é" in windows-1251
+  ImportChoices utf8;
+  utf8.game_encoding = TextEncoding::Utf8();
+  auto imported = Import(package, RealFileSystem(), utf8);
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_EQ(imported->texts[1], kRingUtf8);
 }
 
 // What the user marked read-only stays as it is, even for an administrator.

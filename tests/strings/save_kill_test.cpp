@@ -68,7 +68,8 @@ void KillSavesAndCheck(bool female) {
   });
   if (::testing::Test::HasFatalFailure()) return;
 
-  // Whatever the last kill left behind, the next save works and leaves the tables in step.
+  // Whatever the last kill left behind, the next save works, leaves the tables in step and
+  // leaves no scratch file of the killed one.
   auto index = BuildStringIndex(fs, tables[0]);
   ASSERT_TRUE(index.ok());
   SaveOutcome out =
@@ -80,6 +81,10 @@ void KillSavesAndCheck(bool female) {
     ASSERT_TRUE(after.ok()) << after.message();
     EXPECT_EQ(after->count(), first + 4) << table;
     EXPECT_EQ(ExtractText(fs, table, *after, first + 3).value(), "d") << table;
+  }
+  for (const char* scratch :
+       {"DialNew.tlk", "DialFNew.tlk", "dialog.bak.new", "dialogF.bak.new", "RUBY.ITM.tmp"}) {
+    EXPECT_FALSE(std::filesystem::exists(game / scratch)) << scratch;
   }
 }
 

@@ -121,6 +121,19 @@ Status FaultFileSystem::Link(const std::string& from, const std::string& to) {
   return base_.Link(from, to);
 }
 
+Result<FileStamp> FaultFileSystem::Stamp(const std::string& path) {
+  auto st = Step("stamp " + path);
+  if (!st) return st;
+  return base_.Stamp(path);
+}
+
+Result<std::unique_ptr<FileLock>> FaultFileSystem::Lock(const std::string& path,
+                                                        std::chrono::milliseconds wait) {
+  auto st = Step("lock " + path);
+  if (!st) return st;
+  return base_.Lock(path, wait);
+}
+
 Status FaultFileSystem::Remove(const std::string& path) {
   VARNELLE_RETURN_IF_ERROR(Step("remove " + path));
   return base_.Remove(path);
@@ -140,12 +153,6 @@ Result<uint64_t> FaultFileSystem::FileSize(const std::string& path) {
   auto st = Step("size " + path);
   if (!st) return st;
   return base_.FileSize(path);
-}
-
-Result<FileStamp> FaultFileSystem::Stamp(const std::string& path) {
-  auto st = Step("stamp " + path);
-  if (!st) return st;
-  return base_.Stamp(path);
 }
 
 Result<std::vector<FolderEntry>> FaultFileSystem::ListFolder(const std::string& path) {

@@ -39,11 +39,14 @@ class FaultFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override { return base_.IsFolder(path); }
   bool IsWritable(const std::string& path) override { return base_.IsWritable(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
-  Result<FileStamp> Stamp(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Result<std::string> ReadLink(const std::string& path) override;
   Status CopyAccess(const std::string& from, const std::string& to) override;
+  Result<FileStamp> Stamp(const std::string& path) override;
+  // Taking a lock is one more step that can fail.
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                         std::chrono::milliseconds wait) override;
 
  private:
   FileSystem& base_;

@@ -34,7 +34,6 @@ class ForwardingFs : public FileSystem {
   bool IsFolder(const std::string& p) override { return base().IsFolder(p); }
   bool IsWritable(const std::string& p) override { return base().IsWritable(p); }
   Result<uint64_t> FileSize(const std::string& p) override { return base().FileSize(p); }
-  Result<FileStamp> Stamp(const std::string& p) override { return base().Stamp(p); }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override {
     return list_folder ? list_folder(p) : base().ListFolder(p);
   }
@@ -42,6 +41,11 @@ class ForwardingFs : public FileSystem {
   Result<std::string> ReadLink(const std::string& p) override { return base().ReadLink(p); }
   Status CopyAccess(const std::string& a, const std::string& b) override {
     return base().CopyAccess(a, b);
+  }
+  Result<FileStamp> Stamp(const std::string& p) override { return base().Stamp(p); }
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& p,
+                                         std::chrono::milliseconds wait) override {
+    return base().Lock(p, wait);
   }
 
  private:

@@ -145,7 +145,7 @@ Result<FileStamp> MemoryFileSystem::Stamp(const std::string& path) {
   FileStamp stamp;
   stamp.size = it->second.size();
   stamp.modified = static_cast<int64_t>(std::hash<std::string>{}(it->second));
-  stamp.file_id = std::hash<std::string>{}(path);
+  stamp.file = std::hash<std::string>{}(path);
   return stamp;
 }
 
@@ -163,6 +163,30 @@ Result<std::vector<FolderEntry>> MemoryFileSystem::ListFolder(const std::string&
   for (const auto& [name, bytes] : files) add(name, false);
   for (const auto& name : folders) add(name, true);
   return out;
+}
+
+}  // namespace varnelle::testing
+
+namespace varnelle::testing {
+
+// Held locks are names in a set the file system shares with its locks, so that a lock outliving
+// its file system is harmless.
+class MemoryLock final : public FileLock {
+ public:
+  MemoryLock(std::shared_ptr<std::set<std::string>> locked, std::string path)
+      : locked_(std::move(locked)), path_(std::move(path)) {}
+  ~MemoryLock() override { locked_->erase(path_); }
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_;
+  std::string path_;
+};
+
+Result<std::unique_ptr<FileLock>> MemoryFileSystem::Lock(const std::string& path,
+                                                         std::chrono::milliseconds) {
+  if (!Exists(path)) return Missing(path);
+  if (!locked_->insert(path).second) return std::unique_ptr<FileLock>();
+  return std::unique_ptr<FileLock>(new MemoryLock(locked_, path));
 }
 
 }  // namespace varnelle::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -32,6 +33,12 @@ class MemoryFileSystem final : public FileSystem {
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Status CopyAccess(const std::string&, const std::string&) override { return Status::Ok(); }
+  // One program: a path locked already is held still, whatever the wait.
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                         std::chrono::milliseconds wait) override;
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace varnelle::testing

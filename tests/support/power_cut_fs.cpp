@@ -267,7 +267,7 @@ Result<FileStamp> PowerCutFileSystem::Stamp(const std::string& path) {
   FileStamp stamp;
   stamp.size = node->bytes.size();
   stamp.modified = static_cast<int64_t>(node->writes);
-  stamp.file_id = node->number;
+  stamp.file = node->number;
   return stamp;
 }
 
@@ -294,5 +294,28 @@ Result<std::string> PowerCutFileSystem::ResolveLinks(const std::string& path) {
 }
 
 Status PowerCutFileSystem::CopyAccess(const std::string&, const std::string&) { return Step(); }
+
+namespace {
+
+class PowerCutLock final : public FileLock {
+ public:
+  PowerCutLock(std::shared_ptr<std::set<std::string>> locked, std::string path)
+      : locked_(std::move(locked)), path_(std::move(path)) {}
+  ~PowerCutLock() override { locked_->erase(path_); }
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_;
+  std::string path_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<FileLock>> PowerCutFileSystem::Lock(const std::string& path,
+                                                           std::chrono::milliseconds) {
+  VARNELLE_RETURN_IF_ERROR(Step());
+  if (!Follow(path)) return Missing(path);
+  if (!locked_->insert(Normal(path)).second) return std::unique_ptr<FileLock>();
+  return std::unique_ptr<FileLock>(new PowerCutLock(locked_, Normal(path)));
+}
 
 }  // namespace varnelle::testing

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/file_system.h"
@@ -54,6 +55,10 @@ class PowerCutFileSystem final : public FileSystem {
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Status CopyAccess(const std::string& from, const std::string& to) override;
+  // One program: a path locked already is held still. A lock is one more step; it reaches no
+  // disk, and a restarted machine holds none.
+  Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
+                                         std::chrono::milliseconds wait) override;
 
   // One file's bytes, now and as last flushed; shared by every name of the file.
   struct Node {
@@ -75,6 +80,7 @@ class PowerCutFileSystem final : public FileSystem {
 
   std::map<std::string, std::shared_ptr<Node>> names_;          // the names now
   std::map<std::string, std::shared_ptr<Node>> durable_names_;  // the names on the disk
+  std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
   int operations_ = 0;
   int cut_after_ = 0;
 };

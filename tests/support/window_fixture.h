@@ -101,6 +101,11 @@ inline QStringList UnnamedControls(const QWidget& window) {
   return out;
 }
 
+// What a text box shows: its text, or the placeholder of a missing text while it holds none.
+inline QString Shown(const ItemTextBox* box) {
+  return box->Text().isEmpty() ? box->placeholderText() : box->Text();
+}
+
 // Types `text` at the end of `box`, as the user would.
 inline void TypeAtEnd(ItemTextBox* box, const QString& text) {
   box->moveCursor(QTextCursor::End);
@@ -125,7 +130,7 @@ inline Snapshot Take(const MainWindow& w) {
              Action(w, "MNUexport")->isEnabled(),
              {},
              StatusText(w)};
-  for (int k = 0; k < 4; ++k) s.boxes << Box(w, k)->Text();
+  for (int k = 0; k < 4; ++k) s.boxes << Shown(Box(w, k));
   return s;
 }
 

@@ -59,7 +59,7 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
   const QStringList shown = {"<NO TEXT>", "<NO TEXT>", "DAGGER\n\nA short blade.", "<NO TEXT>"};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->Text(), shown[k]);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(testing::Shown(Box(*w, k)), shown[k]);
 
   // Only the identified name is edited, then saved with Ctrl+S.
   ItemTextBox* name = Box(*w, kNameIdentified);
@@ -87,7 +87,7 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
   boxes.Script(Answer::kCancel);
   QTest::keySequence(name, QKeySequence::Close);
   EXPECT_EQ(boxes.texts().back(), "Save the changes to VNLOST.ITM?");
-  EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "<NO TEXT>Found again.");
+  EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Found again.");  // typed into an empty box
   EXPECT_TRUE(Action(*w, "MNUclose")->isEnabled());
 
   // Two exports of the item into one folder: the second asks before replacing the package.

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, StartsWithNoItemAndTheIndexBuilt) {
   EXPECT_TRUE(Action(*w, "MNUimport")->isEnabled());
   for (int k = 0; k < 4; ++k) {
     EXPECT_TRUE(Box(*w, k)->Text().isEmpty());
-    EXPECT_FALSE(Box(*w, k)->isReadOnly());
+    EXPECT_TRUE(Box(*w, k)->isReadOnly());  // nothing typed there could be saved
   }
   EXPECT_TRUE(StatusText(*w).isEmpty());
   EXPECT_TRUE(boxes_.shown.empty());
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, CloseThisItemFileEmptiesTheBoxesAndKeepsTheTarget) {
   StatusPanel(*w)->setText("RUBY.ITM");
   Action(*w, "MNUclose")->trigger();
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(Box(*w, k)->Text().isEmpty());
-  EXPECT_TRUE(Box(*w, 0)->isReadOnly());  // the read-only state is not the command's business
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(Box(*w, k)->isReadOnly());  // no item to type for
   EXPECT_TRUE(StatusText(*w).isEmpty());
   EXPECT_FALSE(Action(*w, "MNUsave")->isEnabled());
   EXPECT_FALSE(Action(*w, "MNUclose")->isEnabled());
@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, KeysReachTheCommandsFromTheBoxes) {
   // A key the editor uses too (on Linux desktops Ctrl+E moves to the end of the line) goes to
   // the window's command while the command can run. Select All's key stands for it here, as
   // every platform's editor claims it.
+  ASSERT_TRUE(w->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));  // a box to type in
   QAction command(w.get());
   command.setShortcut(QKeySequence::SelectAll);
   w->addAction(&command);
@@ -289,8 +290,8 @@ TEST_F(MainWindowTest, TheGaugeCountsTheBytesOfTheBoxBeingEdited) {
   EXPECT_EQ(gauge->text(), "4 of 32767 bytes");
   in(kDescUnidentified);  // the untouched placeholder stands for an empty text
   EXPECT_EQ(gauge->text(), "0 of 32767 bytes");
-  testing::TypeAtEnd(Box(*w, kDescUnidentified), "!");
-  EXPECT_EQ(gauge->text(), "10 of 32767 bytes");
+  testing::TypeAtEnd(Box(*w, kDescUnidentified), "!");  // typed into an empty box
+  EXPECT_EQ(gauge->text(), "1 of 32767 bytes");
   in(kDescIdentified)->insertPlainText(QString::fromUtf8("Sun\xE6\x97\xA5"));
   EXPECT_EQ(gauge->toolTip(),
             QString::fromUtf8("The character \"\xE6\x97\xA5\" (U+65E5) cannot be stored in the "

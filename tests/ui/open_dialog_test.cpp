@@ -75,7 +75,9 @@ TEST_F(OpenTest, EachSlotShowsItsTextOrNoTextForAReferenceOutsideTheIndex) {
     WriteFile(game_ / "SW1H01.ITM", MakeItem(c.refs));
     for (int k = 0; k < 4; ++k) Box(*w, k)->SetText("before");
     ASSERT_TRUE(w->OpenItem((game_ / "SW1H01.ITM").string(), "SW1H01.ITM"));
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->Text(), c.texts[static_cast<size_t>(k)]) << k;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(testing::Shown(Box(*w, k)), c.texts[static_cast<size_t>(k)]) << k;
+    }
   }
   EXPECT_TRUE(boxes_.shown.empty());
 }
@@ -84,7 +86,10 @@ TEST_F(OpenTest, WithAnEmptyIndexEverySlotShowsNoText) {
   auto w = Start({});
   WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 1, -1, 0x7FFF}));
   ASSERT_TRUE(w->OpenItem((game_ / "SW1H01.ITM").string(), "SW1H01.ITM"));
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->Text(), "<NO TEXT>");
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Box(*w, k)->Text(), "");
+    EXPECT_EQ(testing::Shown(Box(*w, k)), "<NO TEXT>");
+  }
   EXPECT_TRUE(boxes_.shown.empty());
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "ui/export_dialog.h"
 #include "ui/import_dialog.h"
 #include "ui/picker_widgets.h"
+#include "ui/text_box.h"
 
 namespace varnelle {
 namespace {
@@ -103,9 +107,10 @@ class PackageDialogsTest : public ::testing::Test {
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     found.front()->setSelected(true);
   }
-  static void ExpectUsable(const MainWindow& w, bool close_enabled) {
-    EXPECT_EQ(Action(w, "MNUclose")->isEnabled(), close_enabled);
-    for (int k = 0; k < 4; ++k) EXPECT_FALSE(Box(w, k)->isReadOnly()) << k;
+  // With an item open, Close is enabled and the boxes take typing; with none, neither.
+  static void ExpectUsable(const MainWindow& w, bool item_open) {
+    EXPECT_EQ(Action(w, "MNUclose")->isEnabled(), item_open);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(w, k)->isReadOnly(), !item_open) << k;
   }
 
   TempFolder game_;
@@ -370,6 +375,94 @@ TEST_F(PackageDialogsTest, RoundTripIntoAnotherGameSavesTheTextsAsItsOwnStrings)
   for (const TempFolder* f : {&game_, &other_game, &packages_}) {
     EXPECT_EQ(TextRtfFiles(f->path()), 0);
   }
+}
+
+// A package saved by a browser as "VNHELM (1).KPX" names no item the game loads: the dialog
+// proposes a name, checks the one typed, and installs under it.
+TEST_F(PackageDialogsTest, ImportAsksForAnItemNameWhenThePackagesNameIsNone) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"one"}));
+  const std::string item = MakeItem({0, 0, 0, 0});
+  WriteFile(packages_ / "VNHELM (1).KPX", *BuildPackage(item, {"Helm", "", "", ""}, "X.KPX"));
+  WriteFile(packages_ / "RING.KPX", *BuildPackage(item, {"Ring", "", "", ""}, "X.KPX"));
+  auto w = testing::StartMain(game_.prefix());
+  w->show();
+  InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
+    QLineEdit* name = d.item_name_box();
+    EXPECT_EQ(name->objectName(), "TxtItemName");
+    EXPECT_TRUE(name->isVisible());
+    Select(d, QStringLiteral("RING.KPX"));
+    EXPECT_EQ(name->text(), "RING");
+    EXPECT_EQ(d.item_name_note()->text(), "");
+    EXPECT_TRUE(d.action_button()->isEnabled());
+
+    d.name_list()->clearSelection();
+    Select(d, QStringLiteral("VNHELM (1).KPX"));
+    EXPECT_EQ(name->text(), "VNHELM1");
+    EXPECT_THAT(d.item_name_note()->text().toStdString(),
+                HasSubstr("\"VNHELM (1)\" is not an item name: it holds a space"));
+    EXPECT_TRUE(d.action_button()->isEnabled());
+
+    // Checked as typed: a name the game would not load cannot be installed.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "VNHELM 2");
+    EXPECT_FALSE(d.action_button()->isEnabled());
+    EXPECT_EQ(d.item_name_note()->text(),
+              "\"VNHELM 2\" is not an item name: it holds a space, and an item name is 1 to 8 "
+              "letters, digits, _, - or #");
+    name->selectAll();
+    QTest::keyClicks(name, "com3");
+    EXPECT_FALSE(d.action_button()->isEnabled());
+    EXPECT_EQ(d.item_name_note()->text(),
+              "\"com3\" is not an item name: Windows keeps com3 for a device");
+    name->selectAll();
+    QTest::keyClicks(name, "VNHELM2");
+    EXPECT_TRUE(d.action_button()->isEnabled());
+    EXPECT_EQ(d.item_name_note()->text(), "");
+    d.action_button()->click();
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(ReadFile(game_ / "Override/VNHELM2.itm"), item);
+  EXPECT_EQ(w->item_name(), "VNHELM2.itm");
+  EXPECT_EQ(Box(*w, kNameUnidentified)->Text(), "Helm");
+  EXPECT_FALSE(std::filesystem::exists(game_ / "Override/VNHELM (1).itm"));
+}
+
+// A package from a game of another encoding: its texts are shown as the characters they were,
+// in the game's own encoding; the code page of a code-page package is chosen in the dialog when
+// the game stores UTF-8.
+TEST_F(PackageDialogsTest, ImportShowsThePackagesTextsInTheGamesEncoding) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"one"}));
+  const std::string item = MakeItem({0, 0, 0, 0});
+  // "Anneau de l'été" from a UTF-8 game, and "Кольцо" from a game of windows-1251.
+  WriteFile(packages_ / "RING.KPX",
+            *BuildPackage(item, {"Anneau de l\xE2\x80\x99\xC3\xA9t\xC3\xA9", "", "", ""}, "X"));
+  WriteFile(packages_ / "KOLTSO.KPX",
+            *BuildPackage(item, {"\xCA\xEE\xEB\xFC\xF6\xEE", "", "", ""}, "X"));
+  auto w = testing::StartMain(game_.prefix());
+  w->show();
+  InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
+    // This game has a code page of its own (windows-1252): nothing to choose.
+    EXPECT_EQ(d.package_encoding_list()->currentText(), "windows-1252");
+    EXPECT_FALSE(d.package_encoding_list()->isEnabled());
+    Select(d, QStringLiteral("RING.KPX"));
+    d.action_button()->click();
+  });
+  EXPECT_EQ(Box(*w, kNameUnidentified)->Text(), QStringLiteral("Anneau de l\u2019\u00E9t\u00E9"));
+
+  // Into a game that stores UTF-8, as the dialog is given one.
+  ImportChoices choices;
+  choices.game_encoding = TextEncoding::Utf8();
+  ImportDialog d(w.get(), RealFileSystem(), game_.prefix(), choices);
+  ASSERT_EQ(d.folder_list()->SetPath(PathText(packages_.path().string())),
+            FolderList::Move::kMoved);
+  EXPECT_TRUE(d.package_encoding_list()->isEnabled());
+  EXPECT_EQ(d.package_encoding_list()->currentText(), "windows-1252");
+  d.package_encoding_list()->setCurrentText(QStringLiteral("windows-1251"));
+  Select(d, QStringLiteral("KOLTSO.KPX"));
+  d.Import();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.imported().texts[0], "\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE");
 }
 
 }  // namespace

@@ -98,10 +98,12 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
        "FrmImport",
        "Import Item",
        false,
-       {5790, 3975},
+       {5790, 5355},
        {{"List1", {2520, 0, 3255, 3375}},
         {"CmdCancel", {4200, 3600, 1575, 375}},
         {"CmdImport", {2520, 3600, 1575, 375}},
+        {"TxtItemName", {2520, 4035, 1575, 315}},
+        {"CboPackageEncoding", {2520, 4935, 1575, 315}},
         {"Dir1", {0, 0, 2415, 3465}},
         {"Drive1", {0, 3600, 2415, 315}}},
        "CmdImport",
@@ -519,6 +521,10 @@ TEST_F(PickerTest, AScreenReaderFindsEachPickerByNameAndNoUnseenList) {
     found.sort();
     QStringList expected = {"drop-down Drive", "its list Drive", "tree Folders"};
     if (kind != Kind::kExport) expected << "list Files";
+    if (kind == Kind::kImport) {
+      expected << "drop-down Package code page"
+               << "its list Package code page";
+    }
     expected.sort();
     EXPECT_EQ(found, expected);
   }

@@ -9,6 +9,7 @@
 
 #include "items/item_refs.h"
 #include "platform/bytes.h"
+#include "strings/save.h"
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
@@ -132,7 +133,7 @@ TEST_F(SaveCommandTest, TheNoTextPlaceholderIsSavedEmptyUnlessTheUserTypedIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Start({"a"});  // strrefs 1 to 3 lie outside the index
-    ASSERT_EQ(Box(*w_, kNameIdentified)->Text(), "<NO TEXT>");
+    ASSERT_EQ(testing::Shown(Box(*w_, kNameIdentified)), "<NO TEXT>");
     c.edit(Box(*w_, kNameIdentified));
     Box(*w_, kNameUnidentified)->moveCursor(QTextCursor::End);
     QTest::keyClicks(Box(*w_, kNameUnidentified), "b");  // an edit elsewhere
@@ -141,7 +142,7 @@ TEST_F(SaveCommandTest, TheNoTextPlaceholderIsSavedEmptyUnlessTheUserTypedIt) {
     EXPECT_EQ(Saved(kNameIdentified), c.saved);
     EXPECT_EQ(Saved(kDescUnidentified), "");
     // The box still shows what the user left there; saved again, it stores the same.
-    EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), c.saved[0] ? c.saved : "<NO TEXT>");
+    EXPECT_EQ(testing::Shown(Box(*w_, kNameIdentified)), c.saved[0] ? c.saved : "<NO TEXT>");
     Action(*w_, "MNUsave")->trigger();
     EXPECT_EQ(Saved(kNameIdentified), c.saved);
   }
@@ -212,6 +213,29 @@ TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {
             "Could not open RUBY.ITM: No such file or directory. Nothing was saved.");
   EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
   EXPECT_EQ(w_->string_index().count(), 4);
+}
+
+// The window takes the game's lock as every save does: while another program holds it, the
+// save waits a few seconds, then says so with nothing written; once it is let go, saving works.
+TEST_F(SaveCommandTest, ASaveWhileAnotherProgramSavesSaysSoAndWritesNothing) {
+  Start({"a", "b", "c", "d"});
+  const std::string dialogue = ReadFile(game_ / "Dialog.tlk");
+  const std::string item = ReadFile(game_ / "RUBY.ITM");
+  Box(*w_, kNameIdentified)->SetText("Ruby of the Deep");
+  {
+    auto held =
+        LockDialogueTables(RealFileSystem(), DialogueTablesIn(RealFileSystem(), game_.prefix()));
+    ASSERT_TRUE(held.ok()) << held.message();
+    Action(*w_, "MNUsave")->trigger();
+  }
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, "Error");
+  EXPECT_EQ(boxes_.shown[0].text, "Another program is saving into this game; try again.");
+  EXPECT_EQ(ReadFile(game_ / "Dialog.tlk"), dialogue);
+  EXPECT_EQ(ReadFile(game_ / "RUBY.ITM"), item);
+  EXPECT_EQ(w_->string_index().count(), 4);
+  Action(*w_, "MNUsave")->trigger();
+  EXPECT_EQ(Saved(kNameIdentified), "Ruby of the Deep");
 }
 
 }  // namespace
