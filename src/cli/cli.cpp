@@ -54,6 +54,7 @@ class Command {
         break;
     }
     if (Status st = OpenGame(); !st.ok()) return Fail(st.message());
+    if (Status st = CheckLanguage(); !st.ok()) return Fail(st.message(), kUsage);
     switch (inv_.verb) {
       case Verb::kShow:
         return Show();
@@ -87,10 +88,11 @@ class Command {
         fs_, inv_.game, std::nullopt, [this] { return FindGameFolder(fs_); },
         env_.working_directory);
     if (choice.source == GameFolderSource::kNone) return Status::Error(choice.problem);
+    LayoutOptions options = LayoutOptionsFromEnvironment();
+    if (inv_.language) options.locale = *inv_.language;
     // Showing texts reads their entries straight from the table; only a save indexes it.
-    VARNELLE_ASSIGN_OR_RETURN(
-        game_,
-        DescribeOpenedGame(fs_, choice.folder, LayoutOptionsFromEnvironment(), inv_.encoding));
+    VARNELLE_ASSIGN_OR_RETURN(game_,
+                              DescribeOpenedGame(fs_, choice.folder, options, inv_.encoding));
     // --encoding was checked with the command line; the user's language may name a code page
     // this system cannot convert, which is no reason to stop.
     std::string note;
@@ -100,6 +102,25 @@ class Command {
                 << "that is not it.\n";
     }
     return Status::Ok();
+  }
+
+  // --language names one of the game's languages; a game that has none takes no --language.
+  Status CheckLanguage() const {
+    if (!inv_.language || game_.layout.locale_source == LocaleSource::kChosen) {
+      return Status::Ok();
+    }
+    const std::string& asked = *inv_.language;
+    if (game_.layout.locales.empty()) {
+      return Status::Error("--language " + asked +
+                           ": the game has no languages to choose from (no lang folder); leave "
+                           "--language out");
+    }
+    std::string known;
+    for (const std::string& locale : game_.layout.locales) {
+      known += (known.empty() ? "" : ", ") + locale;
+    }
+    return Status::Error("--language " + asked + ": the game has no such language; its languages "
+                         "are " + known);
   }
 
   // The item ITEM names. A bare name without a separator or an extension ("VNHELM") is an item

@@ -37,6 +37,7 @@ std::string UsageText() {
          "               [--package-encoding NAME] [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
+         "  (each of them also with [--language LOCALE])\n"
          "  varnelle-cli --version | --help\n"
          "\n"
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
@@ -69,7 +70,8 @@ std::string UsageText() {
          "null). A file's text (or standard input's) loses one final line break. --game DIR\n"
          "uses that game folder; --encoding NAME reads and writes the game's texts in NAME\n"
          "(UTF-8, windows-1250 ... windows-1258, windows-874, and windows-932, windows-936,\n"
-         "windows-949, windows-950 of the Japanese, Chinese and Korean games).\n"
+         "windows-949, windows-950 of the Japanese, Chinese and Korean games); --language\n"
+         "LOCALE shows and edits an Enhanced Edition's texts in that language (de_DE, fr_FR ...).\n"
          "\n"
          "Exit status: 0 done, 1 refused or failed, 2 a mistake in the command line.\n";
 }
@@ -124,6 +126,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
         return Status::Error("the encoding " + *inv.encoding + " is not one Varnelle knows (" +
                              known + ")");
       }
+    } else if (name == "--language") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.language, take_value());
     } else if (name == "--as") {
       VARNELLE_ASSIGN_OR_RETURN(inv.item_name, take_value());
       VARNELLE_RETURN_IF_ERROR(CheckItemName(*inv.item_name));

@@ -14,6 +14,9 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
 //   varnelle-cli --version | --help
 //
+// Each command that reads the game also takes --language LOCALE: an Enhanced Edition's texts in
+// that language.
+//
 // Options may stand before or after the command's own words, as "--game DIR" or "--game=DIR";
 // "--" ends the options.
 #pragma once
@@ -34,6 +37,7 @@ struct Invocation {
   Verb verb = Verb::kHelp;
   std::optional<std::string> game;      // --game DIR
   std::optional<std::string> encoding;  // --encoding NAME
+  std::optional<std::string> language;  // --language LOCALE: an Enhanced Edition's language
   bool json = false;                    // show, string
   bool save = false;                    // import
   std::string item;                     // show, set, export: a path or an item's name

@@ -1,5 +1,7 @@
 #include "games/game_session.h"
 
+#include <limits>
+
 #include "archives/game_items.h"
 #include "games/encoding.h"
 #include "games/game_folder.h"
@@ -87,9 +89,43 @@ Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,
 
 Status IndexGame(FileSystem& fs, OpenedGame& game) {
   if (game.indexed) return Status::Ok();
+  VARNELLE_ASSIGN_OR_RETURN(game.indexed_table, FingerprintTable(fs, game.layout.dialogue));
   VARNELLE_ASSIGN_OR_RETURN(game.index, BuildStringIndex(fs, game.layout.dialogue));
   game.indexed = true;
   return Status::Ok();
+}
+
+Result<bool> ReindexIfChanged(FileSystem& fs, OpenedGame& game) {
+  if (!game.indexed) return false;  // texts are then read straight from the table
+  auto now = FingerprintTable(fs, game.layout.dialogue);
+  if (now && *now == game.indexed_table) return false;
+  // Whatever happens next, the old index is never used again.
+  game.indexed = false;
+  game.index = StringIndex{};
+  game.indexed_table = TableFingerprint{};
+  Status st = now ? IndexGame(fs, game) : now.status();
+  if (!st.ok()) {
+    // No strings until the table can be read; a later look tries again once it changes.
+    game.indexed = true;
+    game.index = StringIndex{};
+    if (now) game.indexed_table = *now;
+    return st;
+  }
+  return true;
+}
+
+void NoteTableSaved(FileSystem& fs, OpenedGame& game) {
+  if (!game.indexed) return;
+  auto now = FingerprintTable(fs, game.layout.dialogue);
+  if (now && IndexMatches(game.index, *now)) {
+    game.indexed_table = *now;
+  } else if (!(now && *now == game.indexed_table)) {
+    // The table is neither what the save left nor what was indexed: a fingerprint no file has,
+    // so that the next look reads it again.
+    game.indexed_table = TableFingerprint{};
+    game.indexed_table.present = true;
+    game.indexed_table.file.size = std::numeric_limits<uint64_t>::max();
+  }
 }
 
 Result<OpenedGame> OpenGame(FileSystem& fs, const std::string& folder, const LayoutOptions& options,

@@ -24,6 +24,9 @@ struct OpenedGame {
   // reads their entries straight from the table instead.
   bool indexed = false;
   StringIndex index;
+  // The table as it was when the index was built (taken just before, so that a change made while
+  // it was built shows too).
+  TableFingerprint indexed_table;
   // Turns the Windows paths of the game's baldur.ini into folders of this machine.
   WindowsPathMapper mapper;
 
@@ -52,6 +55,15 @@ Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,
                                       const std::optional<std::string>& encoding = std::nullopt);
 // Indexes the game's table when it is not yet, before a save.
 Status IndexGame(FileSystem& fs, OpenedGame& game);
+// Whether the game's table is still the one its index describes. When another program changed it
+// since it was indexed (a mod installer or the command line appended strings, or another table
+// took its place), it is indexed again and the answer is true. An error when the table cannot be
+// looked at or read again: the index is then empty, so that nothing is ever read through the
+// index of another table.
+Result<bool> ReindexIfChanged(FileSystem& fs, OpenedGame& game);
+// After a save through `game.index`: the table as it now stands is the one indexed, when it
+// agrees with the grown index; otherwise the next look reads it again.
+void NoteTableSaved(FileSystem& fs, OpenedGame& game);
 
 struct OpenedItem {
   std::string name;    // as the user knows it: "SW1H01.ITM"

@@ -109,9 +109,11 @@ Status CheckAgainstIndex(FileSystem& fs, const Table& t, const StringIndex& inde
   // differs from what was read has been changed since.
   auto fresh = BuildStringIndex(fs, t.target);
   if (!fresh) return fresh.status();
+  // Only a change made in the instant between the caller's last look and the save lands here:
+  // the next save reads the table again first.
   return Status::Error(t.Shown() +
-                       " has been changed by another program since Varnelle read it. Restart "
-                       "Varnelle before saving.");
+                       " has been changed by another program since Varnelle read it. Save "
+                       "again: Varnelle reads it first.");
 }
 
 // Lists names as a sentence does: "a", "a and b", "a, b and c".

@@ -26,6 +26,30 @@ void StringIndex::Append(uint32_t length) {
   string_data_size += length;
 }
 
+Result<TableFingerprint> FingerprintTable(FileSystem& fs, const std::string& path) {
+  TableFingerprint fingerprint;
+  if (!fs.Exists(path)) return fingerprint;
+  fingerprint.present = true;
+  VARNELLE_ASSIGN_OR_RETURN(fingerprint.file, fs.Stamp(path));
+  if (fingerprint.file.size < kDialogueHeaderSize) return fingerprint;
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  std::string header(kDialogueHeaderSize, '\0');
+  // A file that shrank since its stamp was taken has changed again: the next look will see it.
+  if (!file->ReadAt(0, header).ok()) return fingerprint;
+  fingerprint.entry_count_field = ReadU32(header, kEntryCountOffset);
+  fingerprint.string_data_offset = ReadU32(header, kStringDataOffsetField);
+  return fingerprint;
+}
+
+bool IndexMatches(const StringIndex& index, const TableFingerprint& fingerprint) {
+  if (!fingerprint.present) return index.count() == 0;
+  const int64_t data_offset = fingerprint.string_data_offset;
+  return data_offset == index.string_data_offset &&
+         data_offset == int64_t{kDialogueHeaderSize} + int64_t{kEntrySize} * index.count() &&
+         fingerprint.entry_count_field == index.count() &&
+         static_cast<int64_t>(fingerprint.file.size) - data_offset == index.string_data_size;
+}
+
 Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   StringIndex index;
   if (!fs.Exists(path)) return index;

@@ -24,6 +24,28 @@ struct StringIndex {
   void Append(uint32_t length);
 };
 
+// What tells one state of a dialogue table from another without indexing it again: the file's
+// stamp and the two header fields that place its strings. Another program that appends strings
+// (a mod installer, the command line) or puts another table in its place leaves a different
+// fingerprint, and an index built before no longer reads that table right.
+struct TableFingerprint {
+  bool present = false;  // whether there was a file to take it of
+  FileStamp file;
+  uint32_t entry_count_field = 0;
+  uint32_t string_data_offset = 0;
+  bool operator==(const TableFingerprint&) const = default;
+};
+
+// The fingerprint of the table at `path` as it is now. A missing file has the fingerprint of
+// none; a file too short for a header has its stamp alone. An error only when the file is there
+// but cannot be looked at.
+Result<TableFingerprint> FingerprintTable(FileSystem& fs, const std::string& path);
+
+// Whether the index describes the table of `fingerprint` as a file holds it: the same number of
+// entries and the same string data (a table just written from the index, before its
+// fingerprint is taken).
+bool IndexMatches(const StringIndex& index, const TableFingerprint& fingerprint);
+
 // Indexes the dialogue file at `path`. A missing file gives an empty index and no error, as the
 // program then simply knows no strings; a file that is not a valid dialogue file (a string with
 // bytes outside the file among them) is an error that says why.

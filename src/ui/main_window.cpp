@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -65,6 +67,20 @@ void EtchedLine(QWidget* parent, const QRect& twips, bool horizontal) {
   } else {
     line->setGeometry(Px(twips.x()), Px(twips.y()), 3, Px(twips.height()));
   }
+}
+
+// `caption` with an access key: its first letter or digit no other command of the menu has taken
+// (`taken` grows with it), or none when every one is taken.
+QString WithAccessKey(QString caption, QString& taken) {
+  caption.replace(u'&', QStringLiteral("&&"));
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar c = caption.at(i).toUpper();
+    if (!c.isLetterOrNumber() || taken.contains(c)) continue;
+    taken += c;
+    caption.insert(i, u'&');
+    break;
+  }
+  return caption;
 }
 
 }  // namespace
@@ -265,8 +281,74 @@ void MainWindow::CreateMenus() {
     return focused ? focused : box(kNameUnidentified);
   }));
   edit->addAction(findings_action_);
+  language_menu_ = bar->addMenu(QStringLiteral("&Language"));
+  language_menu_->setObjectName(QStringLiteral("MNUlanguage"));
+  languages_ = new QActionGroup(this);
+  languages_->setExclusive(true);
+  connect(languages_, &QActionGroup::triggered, this, &MainWindow::ChooseLanguage);
+  FillLanguageMenu();
   bar->addAction(commands_action_);
   bar->addAction(about_action_);
+}
+
+void MainWindow::FillLanguageMenu() {
+  if (!language_menu_) return;
+  // Later, not now: the menu is filled again from within the action the user chose.
+  for (QAction* action : languages_->actions()) {
+    languages_->removeAction(action);
+    action->deleteLater();
+  }
+  language_menu_->clear();
+  const GameLayout& layout = game_.layout;
+  // An original game has one table, whatever the language it was sold in.
+  language_menu_->setEnabled(layout.enhanced_edition && !layout.locales.empty());
+  if (!language_menu_->isEnabled()) return;
+  const std::string chosen = preferences_->ChoicesFor(game_folder()).locale;
+  auto add = [&](const QString& caption, const std::string& locale, bool checked) {
+    auto* action = new QAction(caption, languages_);
+    action->setData(PathText(locale));
+    action->setCheckable(true);
+    action->setChecked(checked);
+    language_menu_->addAction(action);
+  };
+  // As the Game Folder dialog offers them: the game's own, then each language folder, each
+  // reached by a letter of its own.
+  QString taken = QStringLiteral("G");
+  add(QStringLiteral("The &game's own"), std::string(), chosen.empty());
+  for (const std::string& locale : layout.locales) {
+    add(WithAccessKey(PathText(locale), taken), locale,
+        !chosen.empty() && locale == layout.locale);
+  }
+}
+
+void MainWindow::ChooseLanguage(QAction* action) {
+  const std::string locale = PathBytes(action->data().toString());
+  GameSelection selection = preferences_->ChoicesFor(game_folder());
+  // The same choice again changes nothing; texts not saved are offered a save first, and
+  // Cancel keeps the language in use.
+  if (locale == selection.locale || !MaySetItemAside()) {
+    FillLanguageMenu();
+    return;
+  }
+  selection.folder = game_folder();
+  selection.locale = locale;
+  preferences_->Remember(selection);
+  const OpenedItem item = item_;
+  const bool reopen = item_open_;
+  ClearItem();
+  item_ = OpenedItem{};
+  OpenGameFolder(selection.folder, true);
+  IndexTable();
+  if (!reopen) return;
+  // The item is the same file in every language: shown again with the texts of this one.
+  auto again = item.from_archive() ? OpenGameItem(fs(), game_, item.name)
+                                   : OpenItemFile(fs(), game_, item.path, item.name);
+  if (!again) {
+    ShowError(this, QString::fromStdString(again.message()));
+    UpdateTitle();
+    return;
+  }
+  ShowItem(std::move(*again));
 }
 
 void MainWindow::LoadGame(Indexing when) {
@@ -329,6 +411,7 @@ void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
       game_.layout.encoding.empty() ? WindowsCodePageForLocale(context_.layout_options.user_locale)
                                     : game_.layout.encoding));
   game_name_ = GameName();
+  FillLanguageMenu();
   UpdateTitle();
   SayIfNoDialogueFile();
   writing_help_->SetGame(game_.layout, context_.layout_options.user_locale);
@@ -367,9 +450,13 @@ std::optional<QString> MainWindow::GameName() const {
   if (game_.layout.dialogue.empty() || !context_.fs->Exists(game_.layout.dialogue)) {
     return std::nullopt;
   }
-  if (!game_.layout.name.empty()) return PathText(game_.layout.name);
+  // An Enhanced Edition says which of its languages is shown and edited.
+  const QString language = game_.layout.enhanced_edition && !game_.layout.locale.empty()
+                               ? QStringLiteral(" (%1)").arg(PathText(game_.layout.locale))
+                               : QString();
+  if (!game_.layout.name.empty()) return PathText(game_.layout.name) + language;
   const QString here = QDir::current().dirName();
-  return here.isEmpty() ? std::nullopt : std::optional<QString>(here);
+  return here.isEmpty() ? std::nullopt : std::optional<QString>(here + language);
 }
 
 void MainWindow::UpdateTitle() {
@@ -403,14 +490,53 @@ bool MainWindow::MaySetItemAside() {
 }
 
 bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
-  IndexTable();
+  CheckTable();
   auto item = OpenItemFile(fs(), game_, path, name);
   if (!item) {
     ShowError(this, QString::fromStdString(item.message()));
+    SayTableNote();
     return false;
   }
   ShowItem(std::move(*item));
   return true;
+}
+
+void MainWindow::CheckTable() {
+  IndexTable();
+  auto changed = ReindexIfChanged(fs(), game_);
+  if (changed && !*changed) return;
+  if (!changed) {
+    ShowError(this, QString::fromStdString(changed.message()));
+  } else {
+    table_note_ = QStringLiteral("%1 was changed by another program since Varnelle read it; it "
+                                 "was read again.")
+                      .arg(PathText(DisplayName(game_.layout.dialogue)));
+  }
+  RefreshItemTexts();
+}
+
+void MainWindow::RefreshItemTexts() {
+  // An import not saved shows the package's texts, which no table gave.
+  if (!item_open_ || import_unsaved_) return;
+  // The item as it is now: the other program may have pointed it at other strings.
+  auto refs = item_.archive_bytes ? ItemRefsOf(*item_.archive_bytes, item_.name)
+                                  : ReadItemRefs(fs(), item_.path);
+  ItemRefs now{};
+  for (size_t k = 0; k < now.size(); ++k) now[k] = refs ? (*refs)[k] : item_.texts[k].strref;
+  const ItemTexts texts = game_.LookUp(fs(), now);
+  bool reported = false;
+  for (int k = 0; k < 4; ++k) {
+    const auto slot = static_cast<size_t>(k);
+    if (box(k)->Edited()) continue;
+    item_.texts[slot] = texts[slot];
+    ShowText(k, texts[slot], reported);
+  }
+  UpdateTitle();
+  UpdateByteCount();
+}
+
+void MainWindow::SayTableNote() {
+  if (!table_note_.isEmpty()) ShowStatusMessage(QString());
 }
 
 void MainWindow::ShowItem(OpenedItem item) {
@@ -428,24 +554,26 @@ void MainWindow::ShowItem(OpenedItem item) {
                           .arg(PathText(item_.name), PathText(item_.source),
                                PathText(DisplayName(game_.layout.override_folder))));
   }
+  SayTableNote();
   UpdateTitle();
 }
 
 void MainWindow::ShowTexts(const ItemTexts& texts) {
   bool reported = false;
-  for (int k = 0; k < 4; ++k) {
-    const ItemText& text = texts[static_cast<size_t>(k)];
-    if (text.missing == MissingText::kNone) {
-      box(k)->SetBytes(text.bytes, code_page_);
-      continue;
-    }
-    box(k)->ShowMissingText();
-    // A reference outside the table is common and harmless; a table that cannot give a string
-    // it indexed has changed under the program, which the user must hear of once.
-    if (text.missing == MissingText::kUnreadable && !reported) {
-      ShowError(this, QString::fromStdString(text.why));
-      reported = true;
-    }
+  for (int k = 0; k < 4; ++k) ShowText(k, texts[static_cast<size_t>(k)], reported);
+}
+
+void MainWindow::ShowText(int slot, const ItemText& text, bool& reported) {
+  if (text.missing == MissingText::kNone) {
+    box(slot)->SetBytes(text.bytes, code_page_);
+    return;
+  }
+  box(slot)->ShowMissingText();
+  // A reference outside the table is common and harmless; a table that cannot give a string it
+  // indexed is damaged, which the user must hear of once.
+  if (text.missing == MissingText::kUnreadable && !reported) {
+    ShowError(this, QString::fromStdString(text.why));
+    reported = true;
   }
 }
 
@@ -487,16 +615,22 @@ void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
   // whole; the whole text is the tooltip, and what a screen reader says.
   const QFontMetrics metrics = status_message_->fontMetrics();
   const int room = Px(kClientWidth) - 16;
+  // A table read again on the way is said first, once.
   QString shown = text;
-  if (!path.isEmpty() && metrics.horizontalAdvance(text) > room) {
-    const int rest = metrics.horizontalAdvance(QString(text).remove(path));
+  if (!table_note_.isEmpty()) {
+    shown = text.isEmpty() ? table_note_ : table_note_ + u' ' + text;
+    table_note_.clear();
+  }
+  const QString whole = shown;
+  if (!path.isEmpty() && metrics.horizontalAdvance(whole) > room) {
+    const int rest = metrics.horizontalAdvance(QString(whole).remove(path));
     const int path_room =
         std::max(room - rest, metrics.horizontalAdvance(QStringLiteral("/...//")));
     shown.replace(path, metrics.elidedText(path, Qt::ElideMiddle, path_room));
   }
   status_message_->setText(metrics.elidedText(shown, Qt::ElideRight, room));
-  status_message_->setToolTip(text);
-  status_message_->setAccessibleName(text);
+  status_message_->setToolTip(whole);
+  status_message_->setAccessibleName(whole);
   status_panel_->hide();
   progress_bar_->hide();
   findings_label_->hide();
@@ -571,14 +705,17 @@ void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
 void MainWindow::SaveItem() { (void)SaveTexts(); }
 
 bool MainWindow::SaveTexts() {
+  // The new strings go after whatever another program added meanwhile, and the texts the user
+  // left alone are the table's own as it is now.
+  CheckTable();
   // Every text must fit the game's code page before anything is written.
   auto texts = BoxTexts("saved");
   if (!texts) {
     ShowError(this, QString::fromStdString(NothingSaved(texts.status()).message()));
+    SayTableNote();
     return false;
   }
   ClearStatusMessage();
-  IndexTable();
   const QString before = StatusText();
   SetStatusText(QStringLiteral("WAIT...."));
   status_panel_->repaint();
@@ -587,9 +724,11 @@ bool MainWindow::SaveTexts() {
   // An item just installed from a package still names the strings of the game it was packed in.
   item.refs_from_another_game = import_unsaved_;
   SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, game_.index);
+  NoteTableSaved(fs(), game_);
   SetStatusText(before);
   if (!outcome.status.ok()) {
     ShowError(this, QString::fromStdString(outcome.status.message()));
+    SayTableNote();
     return false;
   }
   // The boxes now hold what the item shows; an item of the archives is now a file in override.
@@ -682,11 +821,16 @@ void MainWindow::ExportItem() {
   }
   export_dialog_->SetSource(
       {item_.path, item_.name, item_.archive_bytes, [this]() -> Result<PackageTexts> {
+         // The texts the user left alone go as the table now holds them.
+         CheckTable();
          auto texts = BoxTexts("exported");
          if (!texts) return Status::Error(texts.message() + ". Nothing was written.");
          return *texts;
        }});
-  if (export_dialog_->exec() != QDialog::Accepted) return;
+  if (export_dialog_->exec() != QDialog::Accepted) {
+    SayTableNote();
+    return;
+  }
   const QString package = QDir::toNativeSeparators(
       QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath());
   ShowStatusMessage(QStringLiteral("Package written: %1").arg(package), package);
@@ -748,17 +892,24 @@ void MainWindow::ChooseItemFile() {
 
 void MainWindow::ChooseGameItem() {
   if (!MaySetItemAside()) return;
-  IndexTable();
+  CheckTable();
   auto rows = ListItemsWithNames(fs(), game_);
   if (!rows) {
     ShowError(this, QString::fromStdString(rows.message()));
+    SayTableNote();
     return;
   }
   GameItemDialog dialog(this, std::move(*rows), code_page_);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) {
+    SayTableNote();
+    return;
+  }
+  // The table may have changed again while the list was open.
+  CheckTable();
   auto item = OpenGameItem(fs(), game_, dialog.chosen());
   if (!item) {
     ShowError(this, QString::fromStdString(item.message()));
+    SayTableNote();
     return;
   }
   ShowItem(std::move(*item));

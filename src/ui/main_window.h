@@ -22,7 +22,9 @@
 #include "ui/code_page.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
+class QMenu;
 class QProgressBar;
 
 namespace varnelle {
@@ -99,6 +101,9 @@ class MainWindow : public QMainWindow {
   void UpdateFindings();
   void ShowFindings();
   void ShowAbout();
+  // A language chosen in the Language menu: after the question about texts not saved, the game's
+  // texts in that language, the open item shown in it; the choice is remembered for the game.
+  void ChooseLanguage(QAction* action);
   // While an export or an import works on the game's files, the item can be neither closed nor
   // edited.
   void SetBusy(bool busy);
@@ -113,6 +118,8 @@ class MainWindow : public QMainWindow {
   void CreateStatusBar();
   void CreateActions();
   void CreateMenus();
+  // The Language menu lists the languages of the game in use, the one in use checked.
+  void FillLanguageMenu();
 
   // The window title: the program, the game when one is in use, the item when one is open, and
   // a star while the boxes hold texts not saved: "Varnelle - BG - VNSWORD.ITM*".
@@ -133,6 +140,14 @@ class MainWindow : public QMainWindow {
   void OpenGameFolder(const std::string& folder, bool any);
   // What the title calls the game in use, worked out when the game is opened; nullopt for none.
   std::optional<QString> GameName() const;
+  // Before anything is shown, exported or saved through the string index: when another program
+  // changed the table since it was indexed, it is read again, the boxes the user has not edited
+  // take the open item's texts as they now are, and the next status message says so once.
+  void CheckTable();
+  // The open item's texts as the game now gives them, in the boxes the user has not edited.
+  void RefreshItemTexts();
+  // The sentence of a table read again, when one waits to be said and no command said it.
+  void SayTableNote();
   // No item is open any more: the boxes and the status bar are emptied and the item's commands
   // disabled.
   void ClearItem();
@@ -140,6 +155,8 @@ class MainWindow : public QMainWindow {
   void ShowItem(OpenedItem item);
   ItemTextBox* box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
   void ShowTexts(const ItemTexts& texts);
+  // Shows one slot's text; a text the table could not give is reported unless `reported`.
+  void ShowText(int slot, const ItemText& text, bool& reported);
   // The four box texts in the game's code page, or why one cannot be stored ("The identified
   // name cannot be saved: ..."; `verb` is "saved" or "exported").
   Result<std::array<std::string, 4>> BoxTexts(const char* verb);
@@ -172,6 +189,8 @@ class MainWindow : public QMainWindow {
   bool paint_then_index_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
   bool import_unsaved_ = false;
+  // That the table was read again, for the next status message.
+  QString table_note_;
 
   std::array<ItemTextBox*, 4> boxes_{};
   QLabel* status_panel_ = nullptr;
@@ -193,6 +212,9 @@ class MainWindow : public QMainWindow {
 
   WritingHelp* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;
+
+  QMenu* language_menu_ = nullptr;
+  QActionGroup* languages_ = nullptr;
 
   QPointer<ExportDialog> export_dialog_;
   QPointer<CommandsWindow> commands_window_;

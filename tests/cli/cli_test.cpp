@@ -755,6 +755,68 @@ TEST(CliHostileFolderTest, WhatLiesOrLeadsOutIsRefusedAndTwoSpellingsActOnTheOne
   }
 }
 
+// --language picks the language of an Enhanced Edition whose texts are shown, packed and saved;
+// a language the game does not have is a mistake in the command line that lists the game's own.
+TEST(CliEnhancedEditionTest, LanguageChoosesWhichTablesAreReadAndWritten) {
+  TempFolder game;
+  TempFolder elsewhere;
+  for (const char* locale : {"en_US", "fr_FR"}) stdfs::create_directories(game / "lang" / locale);
+  stdfs::create_directory(game / "override");
+  WriteFile(game / "lang/en_US/dialog.tlk", MakeDialogue({"Ring", "Summer Ring"}));
+  WriteFile(game / "lang/fr_FR/dialog.tlk", MakeDialogue({"Anneau", "Anneau d'\u00E9t\u00E9"}));
+  WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
+  WriteFile(game / "override/RING.ITM", MakeItem({0, 1, -1, -1}));
+  const std::string folder = game.path().string();
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", folder});
+    return RunCli(args, elsewhere.path());
+  };
+
+  Ran shown = run({"--language", "fr_FR", "show", "RING"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_THAT(shown.out, HasSubstr("Identified name (strref 1): Anneau d'\u00E9t\u00E9"));
+  Ran any_case = run({"string", "0", "--language=FR_fr"});
+  ASSERT_EQ(any_case.status, 0) << any_case.err;
+  EXPECT_THAT(any_case.out, HasSubstr("Anneau"));
+
+  Ran exported = run({"--language", "fr_FR", "export", "RING", (elsewhere / "RING.KPX").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  auto package = ReadPackage(RealFileSystem(), (elsewhere / "RING.KPX").string());
+  ASSERT_TRUE(package.ok()) << package.message();
+  EXPECT_EQ(package->texts[1], "Anneau d'\u00E9t\u00E9");
+
+  Ran set = run({"--language", "fr_FR", "set", "RING", "--identified-name", "Anneau d'hiver"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  const ItemRefs refs = ReadItemRefs(RealFileSystem(), (game / "override/RING.ITM").string()).value();
+  const std::string french = (game / "lang/fr_FR/dialog.tlk").string();
+  auto index = BuildStringIndex(RealFileSystem(), french);
+  ASSERT_TRUE(index.ok()) << index.message();
+  EXPECT_EQ(ExtractText(RealFileSystem(), french, *index, refs[1]).value(), "Anneau d'hiver");
+  EXPECT_EQ(ExtractText(RealFileSystem(), french, *index, refs[0]).value(), "Anneau");
+
+  const std::string before = ReadFile(game / "override/RING.ITM");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"show", "RING"},
+        std::vector<std::string>{"set", "RING", "--identified-name", "Ring"}}) {
+    SCOPED_TRACE(words[0]);
+    std::vector<std::string> args = {"--language", "de_DE"};
+    args.insert(args.end(), words.begin(), words.end());
+    Ran wrong = run(args);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_THAT(wrong.err, HasSubstr("de_DE"));
+    EXPECT_THAT(wrong.err, HasSubstr("its languages are en_US, fr_FR"));
+    EXPECT_TRUE(wrong.out.empty()) << wrong.out;
+  }
+  EXPECT_EQ(ReadFile(game / "override/RING.ITM"), before);
+}
+
+TEST_F(CliTest, AGameOfOneLanguageTakesNoLanguage) {
+  Ran ran = Run({"--language", "fr_FR", "show", "SW1H01"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_THAT(ran.err, HasSubstr("--language fr_FR: the game has no languages to choose from"));
+  EXPECT_TRUE(ran.out.empty()) << ran.out;
+}
+
 TEST_F(CliTest, VersionAndHelp) {
   Ran version = RunCli({"--version"}, elsewhere_.path());
   EXPECT_EQ(version.status, 0);

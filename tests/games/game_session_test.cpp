@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "archives/game_items.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 #include "support/memory_fs.h"
+#include "strings/save.h"
 
 namespace varnelle {
 namespace {
@@ -83,6 +86,72 @@ TEST_F(GameSessionTest, AnItemIsOpenedWhereTheGameFindsIt) {
   ASSERT_FALSE(lost.ok());
   EXPECT_NE(lost.message().find("GONE.BIF"), std::string::npos) << lost.message();
   EXPECT_FALSE(OpenGameItem(fs_, game_, "NOSUCH").ok());
+}
+
+// Another program changes the table after the game was indexed: each change is noticed and the
+// index read again describes the table as it now is; the game's own save is no such change.
+TEST_F(GameSessionTest, ATableAnotherProgramChangedIsIndexedAgain) {
+  const std::string tlk = "bg/Dialog.tlk";
+  const std::string before = fs_.files[tlk];
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Result<bool> expected;
+    int64_t count;  // the index afterwards
+  } cases[] = {
+      {"nothing", [] {}, false, 5},
+      {"strings appended",
+       [&] { fs_.files[tlk] = MakeDialogue({"Blade", "Long Blade", "Ring", "", "Band", "Gem"}); },
+       true, 6},
+      // Same size, same count: only the bytes tell.
+      {"a string changed in place",
+       [&] { fs_.files[tlk] = MakeDialogue({"Blade", "Long Blade", "Rung", "", "Band"}); }, true,
+       5},
+      {"the table removed", [&] { fs_.files.erase(tlk); }, true, 0},
+      {"the table damaged", [&] { fs_.files[tlk] = "TLK V1  junk"; },
+       Status::Error("Dialog.tlk is not a dialogue file"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs_.files[tlk] = before;
+    auto game = OpenGame(fs_, "bg", LayoutOptions{});
+    ASSERT_TRUE(game.ok()) << game.message();
+    c.change();
+    auto changed = ReindexIfChanged(fs_, *game);
+    ASSERT_EQ(changed.ok(), c.expected.ok()) << changed.message();
+    if (changed.ok()) {
+      EXPECT_EQ(*changed, *c.expected);
+    } else {
+      EXPECT_NE(changed.message().find(c.expected.message()), std::string::npos)
+          << changed.message();
+    }
+    EXPECT_TRUE(game->indexed);
+    EXPECT_EQ(game->index.count(), c.count);
+    // Looked at again with nothing changed since, the table is taken as it is.
+    auto again = ReindexIfChanged(fs_, *game);
+    EXPECT_TRUE(again.ok() && !*again) << again.message();
+    EXPECT_EQ(game->index.count(), c.count);
+  }
+
+  fs_.files[tlk] = before;
+  auto game = OpenGame(fs_, "bg", LayoutOptions{});
+  ASSERT_TRUE(game.ok()) << game.message();
+  SaveOutcome saved = SaveItemTexts(fs_, game->tables(), "bg/override/RING01.ITM",
+                                    {"Band", "Band of Stars", "", ""}, game->index);
+  ASSERT_TRUE(saved.status.ok()) << saved.status.message();
+  NoteTableSaved(fs_, *game);
+  auto after_own_save = ReindexIfChanged(fs_, *game);
+  EXPECT_TRUE(after_own_save.ok() && !*after_own_save) << after_own_save.message();
+  EXPECT_EQ(game->index.count(), 9);
+  // A save whose table another program changed before it was looked at again is read again.
+  saved = SaveItemTexts(fs_, game->tables(), "bg/override/RING01.ITM", {"a", "b", "c", "d"},
+                        game->index);
+  ASSERT_TRUE(saved.status.ok()) << saved.status.message();
+  fs_.files[tlk] = MakeDialogue({"Blade"});
+  NoteTableSaved(fs_, *game);
+  auto after_both = ReindexIfChanged(fs_, *game);
+  EXPECT_TRUE(after_both.ok() && *after_both) << after_both.message();
+  EXPECT_EQ(game->index.count(), 1);
 }
 
 // A save stopped between putting its two tables in place leaves one longer than the other until

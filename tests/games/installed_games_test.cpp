@@ -80,6 +80,7 @@ class TouchRecorder final : public FileSystem {
   bool IsFolder(const std::string& p) override { return Touch(p).IsFolder(p); }
   bool IsWritable(const std::string& p) override { return Touch(p).IsWritable(p); }
   Result<uint64_t> FileSize(const std::string& p) override { return Touch(p).FileSize(p); }
+  Result<FileStamp> Stamp(const std::string& p) override { return Touch(p).Stamp(p); }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override {
     listed.push_back(p);
     return Touch(p).ListFolder(p);

@@ -246,5 +246,37 @@ TEST(ReplaceFileWhole, AReadOnlyFileIsLeftAlone) {
   EXPECT_EQ(std::distance(stdfs::directory_iterator(dir.path()), {}), 1);
 }
 
+// A file's stamp stays while nothing is done to it and changes with what another program does:
+// bytes appended, or another file put in its place under the name, even one of the same size
+// and time.
+TEST(FileStampTest, TellsAFileAppendedToOrReplacedFromTheFileAsItWas) {
+  TempFolder folder;
+  const auto path = folder / "Dialog.tlk";
+  WriteFile(path, "0123456789");
+  FileSystem& fs = RealFileSystem();
+  auto first = fs.Stamp(path.string());
+  ASSERT_TRUE(first.ok()) << first.message();
+  EXPECT_EQ(first->size, 10u);
+  auto again = fs.Stamp(path.string());
+  ASSERT_TRUE(again.ok()) << again.message();
+  EXPECT_EQ(*again, *first);
+
+  WriteFile(folder / "other.tlk", "abcdefghij");
+  std::filesystem::last_write_time(folder / "other.tlk", std::filesystem::last_write_time(path));
+  std::filesystem::rename(folder / "other.tlk", path);
+  auto replaced = fs.Stamp(path.string());
+  ASSERT_TRUE(replaced.ok()) << replaced.message();
+  EXPECT_EQ(replaced->size, 10u);
+  EXPECT_NE(*replaced, *first);
+
+  WriteFile(path, ReadFile(path) + "k");
+  auto appended = fs.Stamp(path.string());
+  ASSERT_TRUE(appended.ok()) << appended.message();
+  EXPECT_EQ(appended->size, 11u);
+  EXPECT_NE(*appended, *replaced);
+
+  EXPECT_FALSE(fs.Stamp((folder / "gone.tlk").string()).ok());
+}
+
 }  // namespace
 }  // namespace varnelle

@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempFolder& g) {
                   WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b", "c"}));
                 },
-                "Dialog.tlk has been changed by another program since Varnelle read it. Restart "
-                "Varnelle before saving. Nothing was saved."},
+                "Dialog.tlk has been changed by another program since Varnelle read it. Save "
+                "again: Varnelle reads it first. Nothing was saved."},
         Refusal{"DamagedSinceStartUp",
                 [](const TempFolder& g) {
                   std::string bytes = MakeDialogue({"a", "b"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/file_toolkit.h"
 
@@ -143,6 +144,16 @@ Result<uint64_t> MemoryFileSystem::FileSize(const std::string& path) {
   auto it = files.find(path);
   if (it == files.end()) return Missing(path);
   return static_cast<uint64_t>(it->second.size());
+}
+
+Result<FileStamp> MemoryFileSystem::Stamp(const std::string& path) {
+  auto it = files.find(path);
+  if (it == files.end()) return Missing(path);
+  FileStamp stamp;
+  stamp.size = it->second.size();
+  stamp.modified = static_cast<int64_t>(std::hash<std::string>{}(it->second));
+  stamp.file = std::hash<std::string>{}(path);
+  return stamp;
 }
 
 Result<std::vector<FolderEntry>> MemoryFileSystem::ListFolder(const std::string& path) {

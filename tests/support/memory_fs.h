@@ -27,6 +27,9 @@ class MemoryFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override;
   bool IsWritable(const std::string& path) override { return Exists(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
+  // A file's time is a digest of its bytes, and its number a digest of its name: any change of
+  // the bytes, and a file renamed into the name, give another stamp.
+  Result<FileStamp> Stamp(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Status CopyAccess(const std::string&, const std::string&) override { return Status::Ok(); }

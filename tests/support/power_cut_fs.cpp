@@ -65,6 +65,7 @@ class Writable final : public WritableFile {
   Status Append(std::string_view data) override {
     VARNELLE_RETURN_IF_ERROR(fs_.Step());
     node_->bytes.append(data);
+    ++node_->writes;
     return Status::Ok();
   }
   Status Sync() override {
@@ -91,6 +92,7 @@ class Updatable final : public UpdatableFile {
     std::string& bytes = node_->bytes;
     if (bytes.size() < offset + data.size()) bytes.resize(offset + data.size());
     std::copy(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    ++node_->writes;
     return Status::Ok();
   }
   Result<uint64_t> Size() override { return reader_.Size(); }
@@ -153,7 +155,10 @@ void PowerCutFileSystem::DropUnflushed() {
       }
     }
   }
-  for (auto& [name, node] : names_) node->bytes = node->flushed;
+  for (auto& [name, node] : names_) {
+    if (node->bytes != node->flushed) ++node->writes;
+    node->bytes = node->flushed;
+  }
   durable_names_ = names_;
   cut_after_ = 0;
 }
@@ -262,6 +267,17 @@ Result<uint64_t> PowerCutFileSystem::FileSize(const std::string& path) {
   auto node = Follow(path);
   if (!node) return Missing(path);
   return static_cast<uint64_t>(node->bytes.size());
+}
+
+Result<FileStamp> PowerCutFileSystem::Stamp(const std::string& path) {
+  VARNELLE_RETURN_IF_ERROR(Step());
+  auto node = Follow(path);
+  if (!node) return Missing(path);
+  FileStamp stamp;
+  stamp.size = node->bytes.size();
+  stamp.modified = static_cast<int64_t>(node->writes);
+  stamp.file = node->number;
+  return stamp;
 }
 
 Result<std::vector<FolderEntry>> PowerCutFileSystem::ListFolder(const std::string& path) {

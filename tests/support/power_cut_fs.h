@@ -50,6 +50,8 @@ class PowerCutFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override;
   bool IsWritable(const std::string& path) override { return Exists(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
+  // A file's number is its node's, its time the count of writes to it.
+  Result<FileStamp> Stamp(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Status CopyAccess(const std::string& from, const std::string& to) override;
@@ -64,6 +66,9 @@ class PowerCutFileSystem final : public FileSystem {
     std::string link;  // a symbolic link: the path it leads to
     std::string bytes;
     std::string flushed;
+    uint64_t writes = 0;
+    uint64_t number = ++last_number;
+    static inline uint64_t last_number = 0;
   };
   // Counts an operation; an error once the power is off.
   Status Step();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QListWidget>
+#include <QMenu>
 #include <filesystem>
 
 #include "platform/bytes.h"
@@ -25,6 +26,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using testing::Action;
 using testing::Box;
+using testing::Child;
 using testing::FakeMessageBoxes;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
@@ -132,7 +134,7 @@ TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
         d.language()->setCurrentIndex(d.language()->findData(QStringLiteral("fr_FR")));
         d.use_button()->click();
       }));
-  EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition");
+  EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (fr_FR)");
   EXPECT_EQ(w->game_layout().locale, "fr_FR");
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
   EXPECT_EQ(Box(*w, kNameIdentified)->Text(), QString::fromUtf8("Anneau du Caf\u00E9"));
@@ -141,6 +143,69 @@ TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
   EXPECT_EQ(again->game_folder(), chosen_.prefix());
   EXPECT_EQ(again->game_layout().locale, "fr_FR");
   EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+}
+
+// The Language menu lists the game's languages, the one in use checked and named in the title.
+// Switching asks first about texts not saved (Cancel keeps everything), then shows the open item
+// in the new language; the Game Folder dialog and the next start keep the choice.
+TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
+  MakeOriginalGame(registered_, {"Registered"});
+  MakeEnhancedEdition(chosen_);
+  EXPECT_FALSE(Child<QMenu>(*Start(testing::TestContext(registered_.prefix())), "MNUlanguage")
+                   ->isEnabled());
+
+  AppContext context = testing::TestContext(chosen_.prefix());
+  auto w = Start(context);
+  auto* menu = Child<QMenu>(*w, "MNUlanguage");
+  EXPECT_EQ(menu->title(), "&Language");
+  EXPECT_TRUE(menu->isEnabled());
+  auto language = [&](const QString& caption) -> QAction* {
+    for (QAction* a : menu->actions()) {
+      if (a->text() == caption) return a;
+    }
+    ADD_FAILURE() << "no " << caption.toStdString();
+    return nullptr;
+  };
+  auto checked = [&] {
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+      if (a->isChecked()) out << a->text();
+    }
+    return out;
+  };
+  QStringList captions;
+  for (QAction* a : menu->actions()) captions << a->text();
+  EXPECT_EQ(captions, (QStringList{"The &game's own", "&en_US", "&fr_FR"}));
+  EXPECT_EQ(checked(), QStringList{"The &game's own"});
+  EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (en_US)");
+  ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
+  testing::TypeAtEnd(Box(*w, kDescIdentified), QStringLiteral(" Edited."));
+
+  boxes_.Script(Answer::kCancel);
+  language("&fr_FR")->trigger();
+  ASSERT_EQ(boxes_.texts(), QStringList{"Save the changes to RING.ITM?"});
+  EXPECT_EQ(w->game_layout().locale, "en_US");
+  EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>. Edited.");
+  EXPECT_EQ(checked(), QStringList{"The &game's own"});
+
+  boxes_.Script(Answer::kNo);
+  language("&fr_FR")->trigger();
+  EXPECT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(w->game_layout().locale, "fr_FR");
+  EXPECT_EQ(w->item_name(), "RING.ITM");
+  EXPECT_EQ(Box(*w, kNameIdentified)->Text(), QString::fromUtf8("Anneau du Caf\u00E9"));
+  EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>.");
+  EXPECT_FALSE(w->HasUnsavedTexts());
+  EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (fr_FR) - RING.ITM");
+  EXPECT_EQ(checked(), QStringList{"&fr_FR"});
+
+  ASSERT_TRUE(WhileModal<GameFolderDialog>(
+      [&] { Action(*w, "MNUgame")->trigger(); },
+      [&](GameFolderDialog& d) {
+        EXPECT_EQ(d.language()->currentData().toString(), "fr_FR");
+      }));
+  EXPECT_EQ(Start(context)->game_layout().locale, "fr_FR");
+  EXPECT_EQ(boxes_.shown.size(), 2u) << boxes_.texts().join("; ").toStdString();
 }
 
 // Without a mouse: Tab walks the dialog top to bottom, the arrow keys pick a game found and the
