@@ -126,8 +126,6 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
         return Status::Error("the encoding " + *inv.encoding + " is not one Varnelle knows (" +
                              known + ")");
       }
-    } else if (name == "--language") {
-      VARNELLE_ASSIGN_OR_RETURN(inv.language, take_value());
     } else if (name == "--as") {
       VARNELLE_ASSIGN_OR_RETURN(inv.item_name, take_value());
       VARNELLE_RETURN_IF_ERROR(CheckItemName(*inv.item_name));
@@ -227,8 +225,15 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
-  if ((inv.mod_name || !inv.languages.empty() || inv.replace) && inv.verb != Verb::kExportMod) {
-    return Status::Error("--mod-name, --language and --replace go with export-mod");
+  // --language names the language shown and edited; export-mod alone takes it more than once,
+  // as the languages its mod is to hold.
+  if (inv.verb != Verb::kExportMod && !inv.languages.empty()) {
+    if (inv.languages.size() > 1) return Status::Error("--language is given twice");
+    inv.language = inv.languages.front();
+    inv.languages.clear();
+  }
+  if ((inv.mod_name || inv.replace) && inv.verb != Verb::kExportMod) {
+    return Status::Error("--mod-name and --replace go with export-mod");
   }
   if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
   if (inv.package_encoding && inv.verb != Verb::kImport) {

@@ -28,6 +28,8 @@ class TextEncoding {
 
   const std::string& name() const { return name_; }
   bool is_utf8() const { return table_ == nullptr && code_page_ == 0; }
+  // Whether every byte stands for one character (a Windows code page of one byte a character).
+  bool is_single_byte() const { return table_ != nullptr; }
 
   // The game's bytes as UTF-8 text. In a single-byte code page every byte stands for one
   // character (a byte the code page leaves unassigned for the control character of its number,

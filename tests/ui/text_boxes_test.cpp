@@ -35,7 +35,9 @@ TEST(WindowCodePageTest, EveryByteOfEveryCodePageComesBackThroughTheWindow) {
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   for (const std::string& name : TextEncoding::Names()) {
     const TextEncoding engine = *TextEncoding::Named(name);
-    if (engine.is_utf8()) continue;
+    // A double-byte code page has bytes that start a character and stand for none alone; the
+    // engine's own tests go through its sequences.
+    if (!engine.is_single_byte()) continue;
     SCOPED_TRACE(name);
     const CodePage window(QByteArray::fromStdString(name));
     const QString shown = window.Decode(all);
