@@ -144,7 +144,9 @@ TEST_F(ModExportTest, LeftoversOfAnInterruptedExportAreCleared) {
   WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
   WriteFile(out_ / "vnring.varnelle-new/tra/english/setup.tra", "half");
   WriteFile(out_ / "vnring.varnelle-old/readme.txt", "old");
-  std::filesystem::create_symlink(items_.path(), out_ / "vnring.varnelle-new/link");
+  // A system without symbolic links (Windows without the right to make them) leaves the link out.
+  std::error_code no_links;
+  std::filesystem::create_symlink(items_.path(), out_ / "vnring.varnelle-new/link", no_links);
   ASSERT_TRUE(ExportMod(RealFileSystem(), Mod()).ok());
   EXPECT_EQ(FolderContents(out_.path()), Written());
   // A link among them went as a name; what it led to is untouched.

@@ -58,6 +58,10 @@ class SaveLockTest : public ::testing::Test {
 TEST_F(SaveLockTest, ASaveWaitsForTheLockThenGivesUpWithNothingWritten) {
   for (bool key : {true, false}) {
     SCOPED_TRACE(key ? "chitin.key" : "no chitin.key");
+#ifdef _WIN32
+    // Windows cannot lock a folder: there only a game's chitin.key keeps two saves apart.
+    if (!key) continue;
+#endif
     stdfs::remove_all(game_.path());
     stdfs::create_directory(game_.path());
     MakeGame(key);
@@ -167,6 +171,10 @@ class ChangingFs final : public testing::ForwardingFs {
 };
 
 TEST_F(SaveLockTest, ATableChangedByAnotherProgramDuringTheSaveIsKept) {
+#ifdef _WIN32
+  // Windows lets no program rename a file over the table while the save holds it open.
+  GTEST_SKIP() << "the table cannot be replaced while the save reads it";
+#endif
   struct Case {
     const char* what;
     std::function<void(const TempFolder&)> change;
