@@ -3,6 +3,7 @@
 // what a header claims beyond the file, or leave a temporary file in the game folder.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "items/item_refs.h"
@@ -29,13 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   }
 
-  auto imported = ImportPackage(fs, "packages/FUZZ.KPX", "game/");
-  // Installed exactly when the package reads and carries an item file.
-  const bool installable = read && CheckItemHead(read->item, "item").ok();
-  if (imported.ok() != installable) __builtin_trap();
+  const ImportChoices choices;
+  auto imported = ImportPackage(fs, "packages/FUZZ.KPX", "game/", choices);
+  // Installed exactly when the package reads, carries an item file, and its texts can be held
+  // in the game's encoding; the texts handed back are the package's in that encoding.
+  std::optional<PackageTexts> converted;
+  if (read && CheckItemHead(read->item, "item").ok()) {
+    auto texts =
+        PackageTextsForGame(read->texts, choices.game_encoding, choices.package_code_page);
+    if (texts) converted = *texts;
+  }
+  if (imported.ok() != converted.has_value()) __builtin_trap();
   if (imported) {
     if (imported->item_path != "game/Override/FUZZ.itm") __builtin_trap();
-    if (imported->texts != read->texts) __builtin_trap();
+    if (imported->texts != *converted) __builtin_trap();
     if (fs.files[imported->item_path] != read->item) __builtin_trap();
   } else {
     if (imported.message().empty()) __builtin_trap();
