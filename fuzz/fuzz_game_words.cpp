@@ -1,0 +1,26 @@
+// Any bytes as the dialogue table whose words the writing help takes as the game's own: the
+// reader must neither crash nor read out of bounds nor hold more than the file's words, and a
+// table it refuses is named in its message.
+#include <cstdint>
+#include <string>
+
+#include "checks/words.h"
+#include "platform/text_encoding.h"
+#include "support/memory_fs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnelle;
+  testing::MemoryFileSystem fs;
+  const std::string path = "dialog.tlk";
+  fs.files[path].assign(reinterpret_cast<const char*>(data), size);
+  for (const char* name : {"UTF-8", "windows-1252"}) {
+    auto words = ReadGameWords(fs, path, *TextEncoding::Named(name));
+    if (!words) {
+      if (words.message().find("dialog.tlk") == std::string::npos) __builtin_trap();
+      continue;
+    }
+    // Every word is at least one byte of the file, so there are never more words than bytes.
+    if (words->size() > size) __builtin_trap();
+  }
+  return 0;
+}
