@@ -118,6 +118,16 @@ TEST_F(CheckCommandTest, AllChecksEveryItemOfOverrideAsJson) {
   EXPECT_THAT(ran.out, HasSubstr("], \"findings\": 5}\n"));
 }
 
+// The report is JSON a reader takes whatever the bytes of an item's file name, as show's is.
+TEST_F(CheckCommandTest, JsonIsUtf8WhateverTheNames) {
+  const std::string item = (game_ / "override" / "B\xFF\xE9.ITM").string();
+  WriteFile(item, MakeItem({0, -1, -1, -1}));
+  Ran ran = Run({"check", item, "--json"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  const std::string shown = (game_ / "override" / "B").string() + "\\ufffd\\ufffd.ITM";
+  EXPECT_THAT(ran.out, HasSubstr("{\"items\": [{\"item\": \"" + shown + "\", \"findings\": ["));
+}
+
 // "Add to dictionary" words are the user's in the command line too.
 TEST_F(CheckCommandTest, TheUsersOwnWordsAreKnown) {
   if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
