@@ -53,7 +53,7 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
   WordSet game_words;
   PersonalWords personal(request.settings_folder, speller->language());
   if (speller->available()) {
-    auto words = ReadGameWords(fs, game.layout.dialogue, encoding);
+    auto words = ReadGameWords(fs, game.layout.dialogue, game.index, encoding);
     if (words) {
       game_words = std::move(*words);
     } else {
