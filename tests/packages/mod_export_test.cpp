@@ -243,6 +243,14 @@ TEST_F(ModLanguagesTest, OwnLanguageFirstThenEachWhoseTextsDiffer) {
   EXPECT_EQ((*languages)[0].texts, edited);
   EXPECT_EQ((*languages)[1].texts, kEnglish);
 
+  // The other languages' tables are read where the game's layout found them: the game folder is
+  // not looked through again for each language.
+  FaultFileSystem watched;
+  watched.FailAt(0);
+  ASSERT_TRUE(ModLanguagesOf(watched, layout, {}, refs_, edited).ok());
+  EXPECT_FALSE(watched.log().empty());
+  for (const std::string& op : watched.log()) EXPECT_THAT(op, HasSubstr("dialog.tlk"));
+
   // Languages named: exactly those, in that order, whatever their texts.
   auto chosen = ModLanguagesOf(RealFileSystem(), layout, {}, refs_, edited,
                                {"en_us", "DE_de", "fr_FR"});
