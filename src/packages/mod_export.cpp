@@ -189,18 +189,27 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
   if (!fs.IsWritable(mod.folder)) {
     return fail(Status::Error("the folder " + mod.folder + " is read-only."));
   }
-  const bool replacing = fs.Exists(target);
-  if (replacing && !mod.replace) {
-    return fail(Status::Error(mod.mod_name + " already exists in " + mod.folder + "."));
-  }
-
-  // Leftovers of an export that was cut short go first: they are this program's own.
   const std::string fresh = NewFolderFor(target);
   const std::string old = OldFolderFor(target);
-  for (const std::string& leftover : {fresh, old}) {
-    if (fs.Exists(leftover)) {
-      if (Status st = RemoveTree(fs, leftover); !st.ok()) return fail(st);
-    }
+  const bool in_place = fs.Exists(target);
+  // An export cut short between its two renames left the mod folder set aside, with none in its
+  // place: that is the modder's mod folder still, under another name.
+  const bool set_aside = !in_place && fs.Exists(old);
+  const bool replacing = in_place || set_aside;
+  if (replacing && !mod.replace) {
+    return fail(Status::Error(
+        mod.mod_name + " already exists in " + mod.folder +
+        (set_aside ? ", set aside as " + DisplayName(old) + " by an export that was cut short."
+                   : ".")));
+  }
+
+  // Leftovers of an export that was cut short go first: the new folder half-written, and the old
+  // one a finished export put aside but did not delete.
+  if (fs.Exists(fresh)) {
+    if (Status st = RemoveTree(fs, fresh); !st.ok()) return fail(st);
+  }
+  if (in_place && fs.Exists(old)) {
+    if (Status st = RemoveTree(fs, old); !st.ok()) return fail(st);
   }
 
   // The whole mod under its temporary name, forced to the disk.
@@ -224,10 +233,10 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
   if (st.ok()) st = writer.Sync("tra");
   if (st.ok()) st = writer.Sync("");
   // Then renamed into place, the old one set aside first and put back when that fails.
-  if (st.ok() && replacing) st = fs.Rename(target, old);
+  if (st.ok() && in_place) st = fs.Rename(target, old);
   if (st.ok()) {
     st = fs.Rename(fresh, target);
-    if (!st.ok() && replacing) {
+    if (!st.ok() && in_place) {
       if (Status back = fs.Rename(old, target); !back.ok()) {
         (void)RemoveTree(fs, fresh);
         return fail(Status::Error(st.message() + "; the old mod folder is now " +
