@@ -16,7 +16,7 @@
 
 #include "archives/game_items.h"
 #include "archives/resource_key.h"
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "platform/bytes.h"
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"

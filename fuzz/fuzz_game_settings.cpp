@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "games/game_settings.h"
+#include "games/settings_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QPixmap>
 
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "ui/code_page.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"

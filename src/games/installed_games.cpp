@@ -6,9 +6,9 @@
 #include <optional>
 #include <set>
 
-#include "games/game_files.h"
-#include "games/game_folder.h"
-#include "games/game_settings.h"
+#include "games/game_layout.h"
+#include "games/game_location.h"
+#include "games/settings_files.h"
 #include "games/vdf.h"
 #include "platform/drives.h"
 #include "platform/file_toolkit.h"

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "games/game_files.h"
 #include "games/game_layout.h"
 #include "platform/drives.h"
 #include "platform/text_encoding.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "ui/code_page.h"
 
 class QLineEdit;

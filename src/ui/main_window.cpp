@@ -19,8 +19,7 @@
 
 #include "archives/game_items.h"
 #include "games/encoding.h"
-#include "games/game_choice.h"
-#include "games/game_folder.h"
+#include "games/game_location.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 #include "platform/version.h"

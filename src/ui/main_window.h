@@ -14,7 +14,7 @@
 
 #include "checks/speller.h"
 #include "games/game_layout.h"
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "games/installed_games.h"
 #include "items/item_texts.h"
 #include "platform/file_system.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "games/game_folder.h"
+#include "games/game_location.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "games/game_layout.h"
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "items/item_refs.h"
 #include "strings/save.h"
 #include "support/fixtures.h"

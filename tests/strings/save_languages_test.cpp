@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "games/game_layout.h"
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "items/item_refs.h"
 #include "strings/save.h"
 #include "support/failure_walk.h"

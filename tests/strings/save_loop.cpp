@@ -4,7 +4,7 @@
 #include <string>
 
 #include "games/game_layout.h"
-#include "games/game_session.h"
+#include "games/opened_game.h"
 #include "strings/save.h"
 
 int main(int argc, char** argv) {

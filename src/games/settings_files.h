@@ -1,4 +1,5 @@
-// The few lines Varnelle reads from an Enhanced Edition's own settings files:
+// The game's own settings files: the few lines Varnelle reads from an Enhanced Edition's
+// settings (what the program itself remembers between runs is the face's, in ui/preferences.h):
 //
 //   weidu.conf (game folder, written by the mod installer):  lang_dir = en_us
 //   engine.lua (game folder):       engine_name = "Baldur's Gate - Enhanced Edition"

@@ -1,4 +1,4 @@
-#include "games/game_choice.h"
+#include "games/game_location.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game_disk.h"
-#include "games/game_files.h"
+#include "games/game_layout.h"
 
 namespace varnelle {
 namespace {

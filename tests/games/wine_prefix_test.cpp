@@ -1,7 +1,7 @@
 // Not on Windows: Wine prefixes made with symlink(2); Windows reads its own registry instead.
 #ifndef _WIN32
 
-#include "games/game_folder.h"
+#include "games/game_location.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "games/game_settings.h"
+#include "games/settings_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Case {
   Value expected;
 };
 
-TEST(GameSettingsTest, WeiduConfLanguageInAnySpacingAndCase) {
+TEST(SettingsFilesTest, WeiduConfLanguageInAnySpacingAndCase) {
   const Case cases[] = {
       {"lang_dir = en_us\n", "en_us"},
       {"lang_dir=en_US", "en_US"},
@@ -40,7 +40,7 @@ TEST(GameSettingsTest, WeiduConfLanguageInAnySpacingAndCase) {
   for (const Case& c : cases) EXPECT_EQ(ReadWeiduLanguage(c.text), c.expected) << c.text;
 }
 
-TEST(GameSettingsTest, EngineNameFromEngineLua) {
+TEST(SettingsFilesTest, EngineNameFromEngineLua) {
   const Case cases[] = {
       {"engine_name = \"Baldur's Gate - Enhanced Edition\"\n", "Baldur's Gate - Enhanced Edition"},
       {"engine_mode = 0\nengine_name='Icewind Dale - Enhanced Edition'\r\n",
@@ -65,7 +65,7 @@ TEST(GameSettingsTest, EngineNameFromEngineLua) {
   for (const Case& c : cases) EXPECT_EQ(ReadEngineName(c.text), c.expected) << c.text;
 }
 
-TEST(GameSettingsTest, LanguageLineOfBaldurLua) {
+TEST(SettingsFilesTest, LanguageLineOfBaldurLua) {
   const Case cases[] = {
       {"SetPrivateProfileString('Language','Text','en_US')\n", "en_US"},
       {"SETPRIVATEPROFILESTRING ( \"language\" , \"TEXT\" , \"de_DE\" )\n", "de_DE"},
@@ -94,7 +94,7 @@ TEST(GameSettingsTest, LanguageLineOfBaldurLua) {
   for (const Case& c : cases) EXPECT_EQ(ReadLanguageSetting(c.text), c.expected) << c.text;
 }
 
-TEST(GameSettingsTest, SettingsFilesAreReadWholeUpToTheirLimit) {
+TEST(SettingsFilesTest, SettingsFilesAreReadWholeUpToTheirLimit) {
   testing::MemoryFileSystem fs;
   fs.files["/g/engine.lua"] = "engine_name = \"X\"\n";
   fs.files["/g/huge.lua"] = std::string(kMaxSettingsFileSize + 1, ' ');

@@ -1,6 +1,10 @@
-// Which game folder the program opens at start-up, in this order: the folder given on the
-// command line (--game DIR), the folder the user chose last time, the folder the game's
-// installer recorded in the registry, and the working directory.
+// Where the game is: which game folder the program opens at start-up, and where the game's
+// installer recorded it.
+//
+// The order, for the windows and the command line alike: the folder given on the command line
+// (--game DIR), the folder the user chose last time, the folder the game's installer recorded in
+// the registry, and the working directory. On Windows the registry is the system's own; on Linux
+// the game runs under Wine, whose registry lives in the Wine prefix.
 #pragma once
 
 #include <functional>
@@ -8,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "games/game_files.h"  // GameFolderPrefix
 #include "platform/file_system.h"
 
 namespace varnelle {
@@ -44,5 +47,25 @@ GameChoice ChooseGameFolder(FileSystem& fs, const std::optional<std::string>& co
                             const std::optional<std::string>& remembered,
                             const std::function<std::string()>& registry,
                             const std::string& working_directory);
+
+// The folder the game's installer recorded in the registry, with its final separator, ready to
+// have file names joined to it directly, or the empty text when no folder is registered (the
+// working directory is used then).
+std::string FindGameFolder(FileSystem& fs);
+
+// The Wine prefix the user's Windows programs run in: $WINEPREFIX, or ~/.wine when that is
+// not set; "" when neither is known.
+std::string WinePrefixFromEnvironment();
+
+// The game folder that the registry of the Wine prefix `wine_prefix` records, as a native path;
+// "" when there is none.
+std::string FindGameFolderInWinePrefix(FileSystem& fs, const std::string& wine_prefix);
+
+// The native path of an absolute Windows path ("C:\Games\BG\", windows-1252 bytes) inside a
+// Wine prefix, through the prefix's drive letters (dosdevices/c: and so on), each component
+// spelled as on disk. A final backslash becomes a final "/"; a path without one gets none.
+// "" when the path has no drive letter or the prefix lacks the drive.
+std::string NativePathInWinePrefix(FileSystem& fs, const std::string& wine_prefix,
+                                   const std::string& windows_path);
 
 }  // namespace varnelle

@@ -1,4 +1,4 @@
-#include "games/game_session.h"
+#include "games/opened_game.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ using testing::MakeItem;
 
 // A game whose archive holds SW1H01 and RING01, whose override holds its own RING01, and whose
 // key names an item of an archive that is not there.
-class GameSessionTest : public ::testing::Test {
+class OpenedGameTest : public ::testing::Test {
  protected:
-  GameSessionTest() {
+  OpenedGameTest() {
     AddFile(fs_, "bg/Dialog.tlk", MakeDialogue({"Blade", "Long Blade", "Ring", "", "Band"}));
     AddFile(fs_, "bg/data/ITEMS.BIF",
             testing::MakeBiff({{MakeLocator(0, 0), MakeItem({0, 1, -1, -1})},
@@ -40,7 +40,7 @@ class GameSessionTest : public ::testing::Test {
   OpenedGame game_;
 };
 
-TEST_F(GameSessionTest, ListsEveryItemWithTheNameThePlayerSees) {
+TEST_F(OpenedGameTest, ListsEveryItemWithTheNameThePlayerSees) {
   auto rows = ListItemsWithNames(fs_, game_);
   ASSERT_TRUE(rows.ok()) << rows.message();
   struct Expected {
@@ -66,7 +66,7 @@ TEST_F(GameSessionTest, ListsEveryItemWithTheNameThePlayerSees) {
   }
 }
 
-TEST_F(GameSessionTest, AnItemIsOpenedWhereTheGameFindsIt) {
+TEST_F(OpenedGameTest, AnItemIsOpenedWhereTheGameFindsIt) {
   auto from_archive = OpenGameItem(fs_, game_, "sw1h01");
   ASSERT_TRUE(from_archive.ok()) << from_archive.message();
   EXPECT_TRUE(from_archive->from_archive());
@@ -90,7 +90,7 @@ TEST_F(GameSessionTest, AnItemIsOpenedWhereTheGameFindsIt) {
 
 // Another program changes the table after the game was indexed: each change is noticed and the
 // index read again describes the table as it now is; the game's own save is no such change.
-TEST_F(GameSessionTest, ATableAnotherProgramChangedIsIndexedAgain) {
+TEST_F(OpenedGameTest, ATableAnotherProgramChangedIsIndexedAgain) {
   const std::string tlk = "bg/Dialog.tlk";
   const std::string before = fs_.files[tlk];
   struct Case {
@@ -156,7 +156,7 @@ TEST_F(GameSessionTest, ATableAnotherProgramChangedIsIndexedAgain) {
 
 // A save stopped between putting its two tables in place leaves one longer than the other until
 // the next save. Its extra strings are shown from it, whether the table was indexed or not.
-TEST_F(GameSessionTest, ATablePairOutOfStepShowsTheLongerTablesStrings) {
+TEST_F(OpenedGameTest, ATablePairOutOfStepShowsTheLongerTablesStrings) {
   AddFile(fs_, "bg/dialogF.tlk",
           MakeDialogue({"Blade", "Long Blade", "Ring", "", "Band", "Her ring"}));
   AddFile(fs_, "bg/override/OUT01.ITM", MakeItem({5, 0, 6, -1}));

@@ -1,4 +1,4 @@
-#include "games/game_settings.h"
+#include "games/settings_files.h"
 
 #include <vector>
 

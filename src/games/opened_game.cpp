@@ -1,10 +1,10 @@
-#include "games/game_session.h"
+#include "games/opened_game.h"
 
 #include <limits>
 
 #include "archives/game_items.h"
 #include "games/encoding.h"
-#include "games/game_folder.h"
+#include "games/game_location.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 #include "platform/folder_files.h"
