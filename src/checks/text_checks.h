@@ -15,8 +15,8 @@
 #include "checks/speller.h"
 #include "checks/tokens.h"
 #include "checks/words.h"
-#include "items/item_texts.h"
 #include "platform/text_encoding.h"
+#include "strings/item_texts.h"
 
 namespace varnelle {
 

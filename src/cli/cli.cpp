@@ -16,7 +16,6 @@
 #include "games/game_location.h"
 #include "games/opened_game.h"
 #include "items/item_refs.h"
-#include "items/item_texts.h"
 #include "packages/mod_export.h"
 #include "packages/mod_files.h"
 #include "packages/package_export.h"
@@ -25,6 +24,7 @@
 #include "platform/text_encoding.h"
 #include "platform/version.h"
 #include "strings/dialogue_file.h"
+#include "strings/item_texts.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
 

@@ -7,8 +7,8 @@
 
 #include "archives/archive_locations.h"
 #include "games/game_layout.h"
-#include "items/item_texts.h"
 #include "platform/file_system.h"
+#include "strings/item_texts.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
 

@@ -10,7 +10,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "items/item_texts.h"
+#include "strings/item_texts.h"
 #include "ui/message_boxes.h"
 
 namespace varnelle {

@@ -14,10 +14,10 @@
 
 #include "checks/speller.h"
 #include "games/game_layout.h"
-#include "games/opened_game.h"
 #include "games/installed_games.h"
-#include "items/item_texts.h"
+#include "games/opened_game.h"
 #include "platform/file_system.h"
+#include "strings/item_texts.h"
 #include "strings/string_index.h"
 #include "ui/code_page.h"
 

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QTextDocument>
 
-#include "items/item_texts.h"
+#include "strings/item_texts.h"
 
 namespace varnelle {
 

@@ -20,8 +20,8 @@
 #include "checks/speller.h"
 #include "checks/text_checks.h"
 #include "games/game_layout.h"
-#include "items/item_texts.h"
 #include "platform/file_system.h"
+#include "strings/item_texts.h"
 
 class QMenu;
 class QTextEdit;

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "archives/game_items.h"
+#include "strings/save.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 #include "support/memory_fs.h"
-#include "strings/save.h"
 
 namespace varnelle {
 namespace {

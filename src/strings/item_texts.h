@@ -1,5 +1,5 @@
-// Opening an item: its four references, and for each the text it names in the dialogue file, or
-// why it has none.
+// An item's texts: its four references (items/item_refs.h), and for each the text it names in the
+// dialogue file, or why it has none.
 #pragma once
 
 #include <array>

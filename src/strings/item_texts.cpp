@@ -1,4 +1,4 @@
-#include "items/item_texts.h"
+#include "strings/item_texts.h"
 
 #include "platform/file_toolkit.h"
 
