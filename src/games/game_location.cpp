@@ -54,9 +54,8 @@ std::string DriveFolder(FileSystem& fs, const std::string& wine_prefix, char let
     }
   }
   if (link.empty() || !fs.IsFolder(link)) return {};
-  std::error_code error;
-  std::filesystem::path target = std::filesystem::canonical(link, error);
-  if (!error && fs.IsFolder(target.string())) return target.string();
+  auto target = RealPath(fs, link);
+  if (target && fs.IsFolder(*target)) return *target;
   return link;
 }
 

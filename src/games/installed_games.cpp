@@ -309,7 +309,7 @@ std::string_view InstallSourceName(InstallSource source) {
 InstallSearch InstallSearchFromEnvironment(FileSystem& fs) {
   InstallSearch search;
   search.home = Normal(Variable("HOME"));
-  search.mount_table = ReadMountTable();
+  search.mount_table = ReadMountTable(fs);
   auto add_prefix = [&](const std::string& path) {
     const std::string prefix = Normal(path);
     if (prefix.empty() || std::find(search.wine_prefixes.begin(), search.wine_prefixes.end(),

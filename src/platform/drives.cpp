@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include "platform/file_toolkit.h"
@@ -165,7 +165,7 @@ int DriveHolding(const std::vector<Drive>& drives, const std::string& path) {
 }
 
 #ifdef _WIN32
-std::vector<Drive> ListDrives() {
+std::vector<Drive> ListDrives(FileSystem&) {
   std::vector<Drive> drives;
   const DWORD mask = GetLogicalDrives();
   // An empty disc or card drive answers with an error, never with a "no disk" message box.
@@ -188,25 +188,28 @@ std::vector<Drive> ListDrives() {
   return drives;
 }
 
-std::string ReadMountTable() { return {}; }
+std::string ReadMountTable(FileSystem&) { return {}; }
 #else
-std::string ReadMountTable() {
-  std::string table;
-  std::ifstream in("/proc/self/mounts", std::ios::binary);
-  if (in) {
-    // /proc files report no size; read up to the limit and stop.
-    table.resize(kMaxMountTable);
-    in.read(table.data(), static_cast<std::streamsize>(table.size()));
-    table.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    // A table cut at the limit may end in half a line; drop it.
-    if (table.size() == kMaxMountTable) table.erase(table.find_last_of('\n') + 1);
+std::string ReadMountTable(FileSystem& fs) {
+  auto file = fs.OpenForReading(kMountTablePath);
+  if (!file) return {};
+  // /proc files report no size: read up to the limit, or to the end when it comes first.
+  std::string table(kMaxMountTable, '\0');
+  size_t filled = 0;
+  while (filled < table.size()) {
+    auto got = (*file)->ReadNext(std::span<char>(table.data() + filled, table.size() - filled));
+    if (!got || *got == 0) break;
+    filled += *got;
   }
+  table.resize(filled);
+  // A table cut at the limit may end in half a line; drop it.
+  if (table.size() == kMaxMountTable) table.erase(table.find_last_of('\n') + 1);
   return table;
 }
 
-std::vector<Drive> ListDrives() {
+std::vector<Drive> ListDrives(FileSystem& fs) {
   const char* home = std::getenv("HOME");
-  return DrivesFromMountTable(ReadMountTable(), home ? home : "");
+  return DrivesFromMountTable(ReadMountTable(fs), home ? home : "");
 }
 #endif
 

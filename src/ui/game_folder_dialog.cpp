@@ -31,7 +31,7 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   current_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   drive_list_ = new DriveList(this);
-  drive_list_->SetDrives(ListDrives());
+  drive_list_->SetDrives(ListDrives(fs_));
   folder_list_ = new FolderList(fs_, this);
 
   games_found_ = new QListWidget(this);

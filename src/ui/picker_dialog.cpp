@@ -37,7 +37,7 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_fol
   }
 
   drive_list_ = new DriveList(this);
-  drive_list_->SetDrives(ListDrives());
+  drive_list_->SetDrives(ListDrives(fs_));
   folder_list_ = new FolderList(fs_, this);
   if (setup.lists_files) {
     file_list_ = std::make_unique<FileList>(fs_);

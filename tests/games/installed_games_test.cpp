@@ -363,7 +363,7 @@ TEST(InstalledGamesTest, SearchFromTheEnvironmentLooksInEveryWinePrefix) {
       search.wine_prefixes,
       (std::vector<std::string>{"/opt/prefix", h + "/.wine", h + "/.local/share/wineprefixes/bg2",
                                 h + "/.local/share/wineprefixes/bgee"}));
-  EXPECT_EQ(search.mount_table, ReadMountTable());
+  EXPECT_EQ(search.mount_table, ReadMountTable(RealFileSystem()));
 
   // $WINEPREFIX that is ~/.wine is looked in once.
   environment.Set("WINEPREFIX", h + "/.wine");

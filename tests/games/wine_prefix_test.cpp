@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
 
 namespace varnelle {
 namespace {
@@ -73,7 +74,7 @@ std::string Text(const std::string& windows_path) {
   return escaped + "\"";
 }
 
-TEST(GameFolderTest, TurnsTheWindowsPathIntoTheFolderOnDisk) {
+TEST(WinePrefixTest, TurnsTheWindowsPathIntoTheFolderOnDisk) {
   WinePrefix wine;
   FileSystem& files = RealFileSystem();
   struct Case {
@@ -110,7 +111,7 @@ TEST(GameFolderTest, TurnsTheWindowsPathIntoTheFolderOnDisk) {
   }
 }
 
-TEST(GameFolderTest, FindsNothingWhenTheRegistryHasNoUsableFolder) {
+TEST(WinePrefixTest, FindsNothingWhenTheRegistryHasNoUsableFolder) {
   WinePrefix wine;
   FileSystem& files = RealFileSystem();
   const std::string game = "C:\\Program Files\\Black Isle\\Baldur's Gate\\";
@@ -137,17 +138,42 @@ TEST(GameFolderTest, FindsNothingWhenTheRegistryHasNoUsableFolder) {
             wine.real("drive_c/" + std::string(1020, 'x')));
 }
 
-TEST(GameFolderTest, ReadsThe32BitViewOfA64BitPrefix) {
+TEST(WinePrefixTest, ReadsThe32BitViewOfA64BitPrefix) {
   WinePrefix wine;
   wine.Register(Text("C:\\Program Files\\Black Isle\\Baldur's Gate\\"), true);
   EXPECT_EQ(FindGameFolderInWinePrefix(RealFileSystem(), wine.prefix() + "/"),
             wine.real("drive_c/Program Files/Black Isle/BALDUR'S GATE/"));
 }
 
-TEST(GameFolderTest, ADriveWhoseTargetIsGoneIsNoDrive) {
+TEST(WinePrefixTest, ADriveWhoseTargetIsGoneIsNoDrive) {
   WinePrefix wine;
   fs::create_directory_symlink("../nowhere", wine.root() / "dosdevices/f:");
   EXPECT_EQ(NativePathInWinePrefix(RealFileSystem(), wine.prefix(), "F:\\Games\\"), "");
+}
+
+// The drive letters are followed through the file system the program is given, as every other
+// look at the disk: here drive C: is a plain folder on disk that the file system says is a link.
+TEST(WinePrefixTest, DriveLinksAreFollowedThroughTheFileSystemGiven) {
+  TempFolder prefix;
+  fs::create_directories(prefix.path() / "drive_c/Games/BG");
+  fs::create_directories(prefix.path() / "dosdevices/c:/Games/BG");
+  class DriveLinkFs final : public testing::ForwardingFs {
+   public:
+    explicit DriveLinkFs(std::string link, std::string target)
+        : link_(std::move(link)), target_(std::move(target)) {}
+    Result<std::string> ReadLink(const std::string& p) override {
+      return p == link_ ? target_ : ForwardingFs::ReadLink(p);
+    }
+    Result<std::string> ResolveLinks(const std::string& p) override {
+      return p == link_ ? target_ : ForwardingFs::ResolveLinks(p);
+    }
+
+   private:
+    std::string link_, target_;
+  };
+  const std::string root = fs::canonical(prefix.path()).string();
+  DriveLinkFs files(root + "/dosdevices/c:", root + "/drive_c");
+  EXPECT_EQ(NativePathInWinePrefix(files, root, "C:\Games\BG\"), root + "/drive_c/Games/BG/");
 }
 
 // Sets an environment variable for one test and puts it back afterwards.
@@ -174,7 +200,7 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-TEST(GameFolderTest, UsesTheWinePrefixOfTheEnvironment) {
+TEST(WinePrefixTest, UsesTheWinePrefixOfTheEnvironment) {
   WinePrefix wine;
   wine.Register(Text("C:\\Program Files\\Black Isle\\Baldur's Gate\\"));
   const std::string expected = wine.real("drive_c/Program Files/Black Isle/BALDUR'S GATE/");

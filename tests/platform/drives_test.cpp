@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/memory_fs.h"
+
 namespace varnelle {
 namespace {
 
@@ -74,7 +76,7 @@ TEST(DriveHolding, PicksTheDeepestMountThatHoldsThePath) {
 }
 
 TEST(ListDrives, ThisMachineHasTheRootFirst) {
-  const auto drives = ListDrives();
+  const auto drives = ListDrives(RealFileSystem());
   ASSERT_FALSE(drives.empty());
 #ifdef _WIN32
   EXPECT_EQ(drives[0].mount_point.substr(1), ":\\");  // a drive letter's root
@@ -82,6 +84,39 @@ TEST(ListDrives, ThisMachineHasTheRootFirst) {
   EXPECT_EQ(drives[0].mount_point, "/");
 #endif
 }
+
+#ifndef _WIN32
+// The mount table is read through the file system the program is given, as every other file.
+TEST(ListDrives, TheMountTableComesThroughTheFileSystemGiven) {
+  testing::MemoryFileSystem fs;
+  EXPECT_EQ(ReadMountTable(fs), "");
+  const auto without = ListDrives(fs);
+  ASSERT_FALSE(without.empty());
+  EXPECT_EQ(without.front().mount_point, "/");
+  EXPECT_NE(without.back().mount_point, "/media/ann/STICK");
+
+  const std::string table =
+      "/dev/sda2 / ext4 rw 0 0\n/dev/sdb1 /media/ann/STICK vfat rw 0 0\n";
+  fs.files[kMountTablePath] = table;
+  EXPECT_EQ(ReadMountTable(fs), table);
+  const auto with = ListDrives(fs);
+  EXPECT_EQ(with.front().mount_point, "/");
+  EXPECT_EQ(with.back().mount_point, "/media/ann/STICK");
+}
+
+TEST(ReadMountTable, AHugeTableIsCutAfterItsLastWholeLineWithinTheLimit) {
+  testing::MemoryFileSystem fs;
+  const std::string line = "/dev/sdb1 /media/ann/STICK vfat rw 0 0\n";
+  std::string table;
+  while (table.size() <= (1u << 20)) table += line;
+  fs.files[kMountTablePath] = table;
+  const std::string read = ReadMountTable(fs);
+  EXPECT_LE(read.size(), 1u << 20);
+  EXPECT_GT(read.size(), (1u << 20) - line.size());
+  EXPECT_EQ(read.size() % line.size(), 0u);
+  EXPECT_EQ(read, table.substr(0, read.size()));
+}
+#endif
 
 }  // namespace
 }  // namespace varnelle
