@@ -11,7 +11,6 @@ constexpr size_t kHeaderSize = 24;
 constexpr size_t kArchiveEntrySize = 12;
 constexpr size_t kResourceEntrySize = 14;
 
-// Whether `length` bytes from `offset` lie inside `size` bytes.
 // Text up to its first NUL, as the game's fixed-size and NUL-ended names are read.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 

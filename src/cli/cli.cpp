@@ -31,12 +31,6 @@
 namespace varnelle::cli {
 namespace {
 
-// A command's failure: the sentence for the user, and the exit status.
-struct Failure {
-  std::string message;
-  int status = kFailed;
-};
-
 class Command {
  public:
   Command(const Invocation& inv, const Environment& env) : inv_(inv), env_(env), fs_(*env.fs) {}
