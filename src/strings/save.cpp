@@ -34,7 +34,9 @@ struct Table {
   size_t language = 0;  // 0: the language edited; then the other languages in the order given
   bool female = false;
   std::unique_ptr<ReadableFile> file;
-  FileStamp stamp;  // of the file read, to tell whether it is still the one in place
+  // Of the file read (its stamp taken before it was opened), to tell whether it is still the one
+  // in place.
+  TableFingerprint fingerprint;
   DialogueHeader header;
   uint64_t data_size = 0;  // bytes of string data
   // Entries taken from the longest table's tail to bring this one in step, whole entries as
@@ -89,9 +91,14 @@ Result<Table> OpenTable(FileSystem& fs, const std::string& name, const std::stri
                          "texts.");
   }
   VARNELLE_ASSIGN_OR_RETURN(t.target, fs.ResolveLinks(name));
+  // Stamped first: a file put in its place after the stamp, even before the open, then differs
+  // from it at the last look.
+  t.fingerprint.present = true;
+  VARNELLE_ASSIGN_OR_RETURN(t.fingerprint.file, fs.Stamp(t.target));
   VARNELLE_ASSIGN_OR_RETURN(t.file, fs.OpenForReading(t.target));
-  VARNELLE_ASSIGN_OR_RETURN(t.stamp, fs.Stamp(t.target));
   VARNELLE_ASSIGN_OR_RETURN(t.header, ReadDialogueHeader(*t.file, t.Shown()));
+  t.fingerprint.entry_count_field = t.header.entry_count_field;
+  t.fingerprint.string_data_offset = t.header.string_data_offset;
   t.data_size = t.header.file_size - t.header.string_data_offset;
   t.scratch = MatchCaseOnDisk(fs, JoinPath(FolderOf(t.target), scratch_name));
   t.backup = MatchCaseOnDisk(fs, JoinPath(FolderOf(name), backup_name));
@@ -427,17 +434,23 @@ Status WriteTable(WritableFile& out, const Table& t, const Table& tail_source, u
   return Status::Ok();
 }
 
-// The backup becomes the table as it is now, replaced atomically.
-Status WriteBackup(FileSystem& fs, const Table& t) {
-  const std::string temp = t.backup + ".new";
+// Where the table's next backup is made before it replaces the backup.
+std::string BackupScratch(const Table& t) { return t.backup + ".new"; }
+
+// The table as it is now, under the backup's scratch name: a second name for the table's own
+// bytes (the file the name leads to, never the link); where the file system has no hard links
+// (a FAT or network drive), a flushed copy. The backup itself is not touched yet.
+Status MakeBackup(FileSystem& fs, const Table& t) {
+  const std::string temp = BackupScratch(t);
   if (fs.Exists(temp)) VARNELLE_RETURN_IF_ERROR(fs.Remove(temp));
-  // A second name for the table's own bytes (the file the name leads to, never the link);
-  // where the file system has no hard links (a FAT or network drive), a flushed copy.
-  if (!fs.Link(t.target, temp).ok()) {
-    VARNELLE_RETURN_IF_ERROR(WriteNewFile(fs, temp, [&](WritableFile& out) {
-      return out.AppendFrom(*t.file, 0, t.header.file_size);
-    }));
-  }
+  if (fs.Link(t.target, temp).ok()) return Status::Ok();
+  return WriteNewFile(
+      fs, temp, [&](WritableFile& out) { return out.AppendFrom(*t.file, 0, t.header.file_size); });
+}
+
+// The backup becomes the table as it was read, replaced atomically.
+Status PutBackupInPlace(FileSystem& fs, const Table& t) {
+  const std::string temp = BackupScratch(t);
   Status st = fs.Rename(temp, t.backup);
   // A backup that already was a second name of the table stays; the rename then does nothing.
   if (fs.Exists(temp)) (void)fs.Remove(temp);
@@ -487,7 +500,7 @@ Status RemoveLeftovers(FileSystem& fs, const Plan& plan) {
     for (const char* scratch : {kMainScratchName, kFemaleScratchName}) {
       names.insert(MatchCaseOnDisk(fs, JoinPath(FolderOf(t.target), scratch)));
     }
-    names.insert(t.backup + ".new");
+    names.insert(BackupScratch(t));
   }
   for (const std::string& name : names) {
     if (!fs.Exists(name) || fs.IsFolder(name)) continue;
@@ -500,22 +513,16 @@ Status RemoveLeftovers(FileSystem& fs, const Plan& plan) {
 
 // Another save waits for the lock, but a program that takes none (a mod installer) may have
 // changed a table since the save read it; putting the new table in place would then drop what
-// that program wrote. The table must still be the very file read: same name, file, size, time
-// of change and count.
+// that program wrote. The table must still be the very file read: same name, and the same
+// fingerprint (file, size, time of change, count and where its strings begin).
 Status CheckStillAsRead(FileSystem& fs, const Table& t) {
   const Status changed = Status::Error("Another program changed " + t.Shown() +
                                        " while the texts were being saved, so they were not put "
                                        "in; try again.");
   VARNELLE_ASSIGN_OR_RETURN(const std::string target, fs.ResolveLinks(t.name));
   if (target != t.target) return changed;
-  VARNELLE_ASSIGN_OR_RETURN(const FileStamp now, fs.Stamp(target));
-  if (now != t.stamp || now.size != t.header.file_size) return changed;
-  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(target));
-  VARNELLE_ASSIGN_OR_RETURN(const DialogueHeader header, ReadDialogueHeader(*file, t.Shown()));
-  if (header.entries != t.header.entries ||
-      header.string_data_offset != t.header.string_data_offset) {
-    return changed;
-  }
+  VARNELLE_ASSIGN_OR_RETURN(const TableFingerprint now, FingerprintTable(fs, target));
+  if (now != t.fingerprint || now.file.size != t.header.file_size) return changed;
   return Status::Ok();
 }
 
@@ -601,10 +608,16 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
   // Until a table is renamed into place, a failure changes no table.
   auto fail_unchanged = [&](const std::string& message) {
     for (const Table& t : plan.tables) {
-      if (fs.Exists(t.scratch)) (void)fs.Remove(t.scratch);
+      for (const std::string& scratch : {t.scratch, BackupScratch(t)}) {
+        if (fs.Exists(scratch)) (void)fs.Remove(scratch);
+      }
     }
     outcome.status = Status::Error(message + " " + NotChanged(plan));
     return outcome;
+  };
+  auto backup_failed = [&](const Table& t, const Status& st) {
+    return fail_unchanged("Could not keep the previous " + t.Shown() + " as " +
+                          DisplayName(t.backup) + ": " + st.message() + ".");
   };
   for (const Table& t : plan.tables) {
     Status st = WriteNewFile(fs, t.scratch, [&](WritableFile& out) {
@@ -615,10 +628,15 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
     if (!st.ok()) return fail_unchanged(st.message() + ".");
   }
   for (const Table& t : plan.tables) {
-    if (Status st = WriteBackup(fs, t); !st.ok()) {
-      return fail_unchanged("Could not keep the previous " + t.Shown() + " as " +
-                            DisplayName(t.backup) + ": " + st.message() + ".");
-    }
+    if (Status st = MakeBackup(fs, t); !st.ok()) return backup_failed(t, st);
+  }
+  for (Table& t : plan.tables) t.file.reset();
+  for (const Table& t : plan.tables) {
+    if (Status st = CheckStillAsRead(fs, t); !st.ok()) return fail_unchanged(st.message());
+  }
+  // Only a save that will put its tables in place replaces their backups.
+  for (const Table& t : plan.tables) {
+    if (Status st = PutBackupInPlace(fs, t); !st.ok()) return backup_failed(t, st);
   }
   // A backup beside a link, away from the file it keeps, must be on disk before that file goes.
   std::set<std::string> target_folders;
@@ -627,10 +645,6 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
     const std::string folder = FolderForSync(t.backup);
     if (target_folders.count(folder)) continue;
     if (Status st = fs.SyncFolder(folder); !st.ok()) return fail_unchanged(st.message() + ".");
-  }
-  for (Table& t : plan.tables) t.file.reset();
-  for (const Table& t : plan.tables) {
-    if (Status st = CheckStillAsRead(fs, t); !st.ok()) return fail_unchanged(st.message());
   }
 
   if (Status st = fs.Rename(main.scratch, main.target); !st.ok()) {

@@ -24,11 +24,12 @@
 //   1. everything is checked before anything is written;
 //   2. each new table is written completely under a scratch name beside the file it replaces
 //      (DialNew.tlk, DialFNew.tlk) and flushed;
-//   3. each backup (dialog.bak, dialogF.bak) becomes the table as it is now (a second name for the
-//      same bytes where the file system allows, a flushed copy elsewhere), replaced atomically;
+//   3. each backup's next file (dialog.bak.new, dialogF.bak.new) is made of the table as it is
+//      now (a second name for the same bytes where the file system allows, a flushed copy
+//      elsewhere);
 //   4. each table is checked to be still the very file read (another program may have written
-//      it); then each scratch file is renamed over its table, the edited language's main table
-//      first, and the folders flushed;
+//      it); only then each backup is replaced atomically by its next file, and each scratch file
+//      renamed over its table, the edited language's main table first, and the folders flushed;
 //   5. only then the item's four references are patched and flushed.
 // A table is therefore never missing or partial, and the item never points at strings a table
 // lacks. A failure at step 5 leaves four unreferenced strings, which is harmless, like an earlier

@@ -159,13 +159,20 @@ TEST_F(SaveLockTest, LeftoversOfAKilledSaveGoButLinksAndFoldersStay) {
 #endif
 }
 
-// A program that takes no lock (a mod installer) changes a table while the save writes: the
-// save then puts nothing in place, so that what that program wrote is kept.
+// A program that takes no lock (a mod installer) changes a table while the save writes, or
+// just after the save opened it: the save then puts nothing in place and keeps no backup, so
+// that what that program wrote is kept, and so is the backup of the save before.
 class ChangingFs final : public testing::ForwardingFs {
  public:
   std::function<void()> change;
+  bool at_open = false;  // just after Dialog.tlk is opened; otherwise as DialNew.tlk is made
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override {
+    auto file = ForwardingFs::OpenForReading(p);
+    if (change && at_open && p.ends_with("Dialog.tlk")) std::exchange(change, nullptr)();
+    return file;
+  }
   Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& p) override {
-    if (change && p.ends_with("DialNew.tlk")) std::exchange(change, nullptr)();
+    if (change && !at_open && p.ends_with("DialNew.tlk")) std::exchange(change, nullptr)();
     return ForwardingFs::CreateNew(p);
   }
 };
@@ -178,6 +185,8 @@ TEST_F(SaveLockTest, ATableChangedByAnotherProgramDuringTheSaveIsKept) {
   struct Case {
     const char* what;
     std::function<void(const TempFolder&)> change;
+    bool at_open = false;
+    const char* table = "Dialog.tlk";
   } cases[] = {
       {"strings appended in place",
        [](const TempFolder& g) { WriteFile(g / "Dialog.tlk", MakeDialogue({"a", "b", "mod"})); }},
@@ -190,17 +199,27 @@ TEST_F(SaveLockTest, ATableChangedByAnotherProgramDuringTheSaveIsKept) {
        [](const TempFolder& g) {
          WriteFile(g / "other.tlk", MakeDialogue({"a", "b", "mod"}));
          stdfs::rename(g / "other.tlk", g / "dialogF.tlk");
-       }},
+       },
+       false, "dialogF.tlk"},
+      // Same size and count; only the file (and its bytes) tell.
+      {"replaced just after the save opened it",
+       [](const TempFolder& g) {
+         WriteFile(g / "other.tlk", MakeDialogue({"a", "m"}));
+         stdfs::rename(g / "other.tlk", g / "Dialog.tlk");
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stdfs::remove_all(game_.path());
     stdfs::create_directory(game_.path());
     MakeGame(true);
+    WriteFile(game_ / "dialog.bak", "the backup of the save before");
     ChangingFs fs;
     fs.change = [&] { c.change(game_); };
+    fs.at_open = c.at_open;
     SaveOutcome out = Save({"w", "x", "y", "z"}, fs);
-    const std::string table = c.what == cases[2].what ? "dialogF.tlk" : "Dialog.tlk";
+    const std::string table = c.table;
     EXPECT_EQ(out.status.message(),
               "Another program changed " + table +
                   " while the texts were being saved, so they were not put in; try again. "
@@ -209,6 +228,10 @@ TEST_F(SaveLockTest, ATableChangedByAnotherProgramDuringTheSaveIsKept) {
     EXPECT_EQ(Refs(), (ItemRefs{0, 1, -1, -1}));
     EXPECT_FALSE(stdfs::exists(game_ / "DialNew.tlk"));
     EXPECT_FALSE(stdfs::exists(game_ / "DialFNew.tlk"));
+    EXPECT_EQ(ReadFile(game_ / "dialog.bak"), "the backup of the save before");
+    EXPECT_FALSE(stdfs::exists(game_ / "dialogF.bak"));
+    EXPECT_FALSE(stdfs::exists(game_ / "dialog.bak.new"));
+    EXPECT_FALSE(stdfs::exists(game_ / "dialogF.bak.new"));
     EXPECT_EQ(index_.count(), 2);
   }
 }
