@@ -13,6 +13,7 @@
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
+#include "support/save_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -30,24 +31,16 @@ using testing::WriteFile;
 
 const std::array<std::string, 4> kTexts = {"Ruby", "<CHARNAME>'s Ruby", "", "It glows."};
 
-class FemaleTableTest : public ::testing::Test {
+class FemaleTableTest : public testing::SaveFixture {
  protected:
   void MakeGame(const std::vector<std::string>& male, const std::vector<std::string>& female) {
-    WriteFile(game_ / "Dialog.tlk", MakeDialogue(male));
-    WriteFile(game_ / "dialogF.tlk", MakeDialogue(female));
-    WriteFile(game_ / "RUBY.ITM", MakeItem({0, 0, 0, 0}));
+    Put({{"Dialog.tlk", MakeDialogue(male)}, {"dialogF.tlk", MakeDialogue(female)}});
+    PutItem({0, 0, 0, 0});
   }
   SaveOutcome Save(FileSystem& fs = RealFileSystem()) {
-    auto index = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
-    EXPECT_TRUE(index.ok()) << index.message();
-    index_ = index.ok() ? *index : StringIndex{};
-    return SaveItemTexts(fs, DialogueTablesIn(RealFileSystem(), game_.prefix()),
-                         (game_ / "RUBY.ITM").string(), kTexts, index_);
+    Index();
+    return SaveTexts(TablesIn(), kTexts, fs);
   }
-  ItemRefs Refs() { return ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string()).value(); }
-
-  TempFolder game_;
-  StringIndex index_;
 };
 
 TEST_F(FemaleTableTest, TheFemaleTableIsFoundWhateverItsLetterCase) {
@@ -192,11 +185,7 @@ TEST_F(FemaleTableTest, ADamagedOrReadOnlyFemaleTableStopsTheSaveBeforeAnythingI
     SCOPED_TRACE(c.what);
     MakeGame({"He", "his"}, {"She", "her"});
     c.damage(game_);
-    const auto before = FolderContents(game_.path());
-    SaveOutcome out = Save();
-    EXPECT_THAT(out.status.message(), HasSubstr(c.says));
-    EXPECT_THAT(out.status.message(), HasSubstr("Nothing was saved."));
-    EXPECT_EQ(FolderContents(game_.path()), before);
+    testing::ExpectRefusedWithNothingWritten(game_.path(), [&] { return Save().status; }, c.says);
     stdfs::permissions(game_ / "dialogF.tlk", stdfs::perms::owner_all);
   }
 }
@@ -213,19 +202,8 @@ TEST_F(FemaleTableTest, FailureAtEveryStepLosesNothing) {
     MakeGame({"He", "his", "him"}, {"She"});
     const auto before = FolderContents(game_.path());
     SaveOutcome out = Save(fs);
-    const auto now = FolderContents(game_.path());
-    for (const char* name : {"Dialog.tlk", "dialogF.tlk", "RUBY.ITM"}) {
-      const bool was = now.count(name) && now.at(name) == before.at(name);
-      const bool is = now.count(name) && now.at(name) == after.at(name);
-      EXPECT_TRUE(was || is) << name << " is neither as before nor as after";
-    }
-    for (const auto& [name, bytes] : now) {
-      EXPECT_TRUE(after.count(name)) << "left behind: " << name;
-    }
-    if (now.at("RUBY.ITM") == after.at("RUBY.ITM")) {
-      EXPECT_EQ(now.at("Dialog.tlk"), after.at("Dialog.tlk"));
-      EXPECT_EQ(now.at("dialogF.tlk"), after.at("dialogF.tlk"));
-    }
+    testing::ExpectAsBeforeOrAfter(before, FolderContents(game_.path()), after,
+                                   {"Dialog.tlk", "dialogF.tlk"}, "RUBY.ITM");
     if (!out.status.ok()) {
       EXPECT_FALSE(out.status.message().empty());
     }

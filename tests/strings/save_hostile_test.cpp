@@ -14,6 +14,7 @@
 #include "strings/save.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
+#include "support/save_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -28,29 +29,22 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-using Texts = std::array<std::string, 4>;
+using testing::Texts;
 
 // A table laid out by hand: (offset, length) entries over the data, and the count field given.
 constexpr auto Table = &testing::MakeDialogueOfEntries;
 
-class HostileSaveTest : public ::testing::Test {
+class HostileSaveTest : public testing::SaveFixture {
  protected:
   SaveOutcome Save(const std::string& table, const Texts& texts, ItemRefs refs = {0, 0, 0, 0}) {
-    WriteFile(game_ / "Dialog.tlk", table);
-    WriteFile(game_ / "RUBY.ITM", MakeItem(refs));
+    Put({{"Dialog.tlk", table}});
+    PutItem(refs);
     return SaveAgain(texts);
   }
   SaveOutcome SaveAgain(const Texts& texts) {
-    auto index = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
-    EXPECT_TRUE(index.ok()) << index.message();
-    if (index.ok()) index_ = *index;
-    return SaveItemTexts(RealFileSystem(), DialogueTablesIn(RealFileSystem(), game_.prefix()),
-                         (game_ / "RUBY.ITM").string(), texts, index_);
+    Index();
+    return SaveTexts(TablesIn(), texts);
   }
-  ItemRefs Refs() { return ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string()).value(); }
-
-  TempFolder game_;
-  StringIndex index_;
 };
 
 // However the old strings lie, the item gets four new strings holding its texts, every old

@@ -1,7 +1,6 @@
 // An Enhanced Edition of several languages: a save appends the same four strings at the same
 // strrefs to every table of every language, each table taking its own wording of the texts the
 // user left alone and of the translations it has; a table that fell behind is brought in step.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
+#include "support/save_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -22,14 +22,13 @@ namespace {
 namespace stdfs = std::filesystem;
 using testing::FolderContents;
 using testing::GameReads;
-using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-using Texts = std::array<std::string, 4>;
+using testing::Texts;
 using Opt = std::optional<std::string>;
 
 // A table whose string 1 is `text`; with no text, a table of one string, which lacks string 1.
@@ -37,24 +36,21 @@ std::string TableWith(const Opt& text, const std::string& first) {
   return text ? MakeDialogue({first, *text}) : MakeDialogue({first});
 }
 
-class LanguagesTest : public ::testing::Test {
+class LanguagesTest : public testing::SaveFixture {
  protected:
+  LanguagesTest() { item_ = "override/RUBY.ITM"; }
   // en_US (edited) and fr_FR with both tables, de_DE with dialog.tlk alone; the item's
   // identified name is string 1 of each, the other three slots name no string.
   void MakeGame(const Opt& en, const Opt& en_f, const Opt& fr, const Opt& fr_f, const Opt& de) {
     stdfs::remove_all(game_.path());
-    for (const char* locale : {"en_US", "fr_FR", "de_DE"}) {
-      stdfs::create_directories(game_ / "lang" / locale);
-    }
-    WriteFile(game_ / "chitin.key", "");
     // The edited language is never the short one here: its strrefs are the item's.
-    WriteFile(game_ / "lang/en_US/dialog.tlk", TableWith(en ? en : Opt(""), "en"));
-    WriteFile(game_ / "lang/en_US/dialogF.tlk", TableWith(en_f ? en_f : Opt(""), "en f"));
-    WriteFile(game_ / "lang/fr_FR/dialog.tlk", TableWith(fr, "fr"));
-    WriteFile(game_ / "lang/fr_FR/dialogF.tlk", TableWith(fr_f, "fr f"));
-    WriteFile(game_ / "lang/de_DE/dialog.tlk", TableWith(de, "de"));
-    stdfs::create_directories(game_ / "override");
-    WriteFile(game_ / "override/RUBY.ITM", MakeItem({-1, 1, -1, -1}));
+    Put({{"chitin.key", ""},
+         {"lang/en_US/dialog.tlk", TableWith(en ? en : Opt(""), "en")},
+         {"lang/en_US/dialogF.tlk", TableWith(en_f ? en_f : Opt(""), "en f")},
+         {"lang/fr_FR/dialog.tlk", TableWith(fr, "fr")},
+         {"lang/fr_FR/dialogF.tlk", TableWith(fr_f, "fr f")},
+         {"lang/de_DE/dialog.tlk", TableWith(de, "de")}});
+    PutItem({-1, 1, -1, -1});
   }
   DialogueTables Tables() {
     LayoutOptions options;
@@ -66,23 +62,14 @@ class LanguagesTest : public ::testing::Test {
   SaveOutcome Save(const Texts& texts, bool from_another_game = false,
                    FileSystem& fs = RealFileSystem()) {
     const DialogueTables tables = Tables();
-    auto index = BuildStringIndex(RealFileSystem(), tables.main);
-    EXPECT_TRUE(index.ok()) << index.message();
-    index_ = index.ok() ? *index : StringIndex{};
-    ItemToSave item{(game_ / "override/RUBY.ITM").string(), std::nullopt, from_another_game};
-    return SaveItemTexts(fs, tables, item, texts, index_);
-  }
-  ItemRefs Refs() {
-    return ReadItemRefs(RealFileSystem(), (game_ / "override/RUBY.ITM").string()).value();
+    Index(tables.main);
+    return SaveTexts(tables, texts, fs, from_another_game);
   }
   // What the table `name` now holds at strref `strref`.
   std::string At(const std::string& name, int32_t strref) {
     const auto strings = GameReads(ReadFile(game_ / name));
     return strref >= 0 && static_cast<size_t>(strref) < strings.size() ? strings[strref] : "<none>";
   }
-
-  TempFolder game_;
-  StringIndex index_;
 };
 
 // Text by text, what each table of each language takes. fr_FR has both tables; de_DE has
@@ -251,11 +238,8 @@ TEST_F(LanguagesTest, AnotherLanguagesTableThatCannotTakeTheTextsStopsTheSave) {
     SCOPED_TRACE(c.what);
     MakeGame("Ring", "Ring", "Anneau", "Bague", "Reif");
     c.damage(game_);
-    const auto before = FolderContents(game_.path());
-    SaveOutcome out = Save({"", "Gold ring", "", ""});
-    EXPECT_THAT(out.status.message(), HasSubstr(c.says));
-    EXPECT_THAT(out.status.message(), HasSubstr("Nothing was saved."));
-    EXPECT_EQ(FolderContents(game_.path()), before);
+    testing::ExpectRefusedWithNothingWritten(
+        game_.path(), [&] { return Save({"", "Gold ring", "", ""}).status; }, c.says);
     stdfs::permissions(game_ / "lang/fr_FR/dialogF.tlk", stdfs::perms::owner_all);
   }
 }
@@ -268,25 +252,15 @@ TEST_F(LanguagesTest, FailureAtEveryStepLosesNothing) {
   MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
   ASSERT_TRUE(Save(texts).status.ok());
   const auto after = FolderContents(game_.path());
-  const std::vector<std::string> files = {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk",
-                                          "lang/fr_FR/dialog.tlk", "lang/fr_FR/dialogF.tlk",
-                                          "lang/de_DE/dialog.tlk", "override/RUBY.ITM"};
+  const std::vector<std::string> tables = {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk",
+                                           "lang/fr_FR/dialog.tlk", "lang/fr_FR/dialogF.tlk",
+                                           "lang/de_DE/dialog.tlk"};
   const int completed_at = testing::FailEachOperationInTurn(600, [&](testing::FaultFileSystem& fs) {
     MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
     const auto before = FolderContents(game_.path());
     SaveOutcome out = Save(texts, false, fs);
-    const auto now = FolderContents(game_.path());
-    for (const std::string& name : files) {
-      const bool was = now.count(name) && now.at(name) == before.at(name);
-      const bool is = now.count(name) && now.at(name) == after.at(name);
-      EXPECT_TRUE(was || is) << name << " is neither as before nor as after";
-    }
-    for (const auto& [name, bytes] : now) {
-      EXPECT_TRUE(after.count(name)) << "left behind: " << name;
-    }
-    if (now.at("override/RUBY.ITM") == after.at("override/RUBY.ITM")) {
-      for (const std::string& name : files) EXPECT_EQ(now.at(name), after.at(name)) << name;
-    }
+    testing::ExpectAsBeforeOrAfter(before, FolderContents(game_.path()), after, tables,
+                                   "override/RUBY.ITM");
     if (!out.status.ok()) {
       EXPECT_FALSE(out.status.message().empty());
     }

@@ -13,6 +13,7 @@
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
 #include "support/forwarding_fs.h"
+#include "support/save_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -26,30 +27,25 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-using Texts = std::array<std::string, 4>;
+using testing::Texts;
 
-class SaveLockTest : public ::testing::Test {
+class SaveLockTest : public testing::SaveFixture {
  protected:
   // A game of two tables and one item; with chitin.key, as every real game, or without.
   void MakeGame(bool key) {
-    if (key) WriteFile(game_ / "chitin.key", "KEY V1  ");
-    WriteFile(game_ / "Dialog.tlk", MakeDialogue({"a", "b"}));
-    WriteFile(game_ / "dialogF.tlk", MakeDialogue({"a", "b"}));
-    WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, -1, -1}));
-    index_ = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string()).value();
+    if (key) Put({{"chitin.key", "KEY V1  "}});
+    Put({{"Dialog.tlk", MakeDialogue({"a", "b"})}, {"dialogF.tlk", MakeDialogue({"a", "b"})}});
+    PutItem({0, 1, -1, -1});
+    Index();
   }
   DialogueTables Tables(FileSystem& fs = RealFileSystem()) {
-    DialogueTables tables = DialogueTablesIn(fs, game_.prefix());
+    DialogueTables tables = TablesIn(fs);
     tables.lock_wait = std::chrono::milliseconds(50);
     return tables;
   }
   SaveOutcome Save(const Texts& texts, FileSystem& fs = RealFileSystem()) {
-    return SaveItemTexts(fs, Tables(fs), (game_ / "RUBY.ITM").string(), texts, index_);
+    return SaveTexts(Tables(fs), texts, fs);
   }
-  ItemRefs Refs() { return ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string()).value(); }
-
-  TempFolder game_;
-  StringIndex index_;
 };
 
 // While another program holds the game's lock, a save waits for it, then gives up with nothing

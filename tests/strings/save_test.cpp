@@ -11,6 +11,7 @@
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
 #include "support/forwarding_fs.h"
+#include "support/save_fixture.h"
 
 namespace varnelle {
 namespace {
@@ -24,31 +25,19 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-using Texts = std::array<std::string, 4>;
+using testing::Texts;
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public testing::SaveFixture {
  protected:
   // A game folder with a dialogue file of `strings` and an item referring to `refs`.
   void MakeGame(const std::vector<std::string>& strings, ItemRefs refs = {-1, -1, -1, -1}) {
     old_dialogue_ = MakeDialogue(strings);
     old_item_ = MakeItem(refs);
-    WriteFile(game_ / "Dialog.tlk", old_dialogue_);
-    WriteFile(game_ / "RUBY.ITM", old_item_);
-    Reindex();
-  }
-  void Reindex() {
-    auto built = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
-    ASSERT_TRUE(built.ok()) << built.message();
-    index_ = *built;
+    Put({{"Dialog.tlk", old_dialogue_}, {"RUBY.ITM", old_item_}});
+    Index();
   }
   SaveOutcome Save(const Texts& texts, FileSystem& fs = RealFileSystem()) {
-    return SaveItemTexts(fs, DialogueTablesIn(fs, game_.prefix()), (game_ / "RUBY.ITM").string(),
-                         texts, index_);
-  }
-  ItemRefs Refs() {
-    auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
-    EXPECT_TRUE(refs.ok());
-    return *refs;
+    return SaveTexts(TablesIn(fs), texts, fs);
   }
   std::string Lookup(int64_t strref) {
     auto text = ExtractText(RealFileSystem(), (game_ / "Dialog.tlk").string(), index_, strref);
@@ -56,8 +45,6 @@ class SaveTest : public ::testing::Test {
     return text.ok() ? *text : std::string();
   }
 
-  TempFolder game_;
-  StringIndex index_;
   std::string old_dialogue_;
   std::string old_item_;
 };
@@ -289,15 +276,8 @@ TEST_F(SaveTest, FailureAtEveryStepLosesNothing) {
           if (out.status.ok()) {
             EXPECT_EQ(now, after) << "success was reported, but files differ";
           }
-          for (const char* name : {"Dialog.tlk", "dialog.bak", "RUBY.ITM"}) {
-            const bool was = before.count(name) ? now.count(name) && now.at(name) == before.at(name)
-                                                : !now.count(name);
-            const bool is = now.count(name) && now.at(name) == after.at(name);
-            EXPECT_TRUE(was || is) << name << " is neither as before nor as after";
-          }
-          for (const auto& [name, bytes] : now) {
-            EXPECT_TRUE(after.count(name)) << "left behind: " << name;
-          }
+          testing::ExpectAsBeforeOrAfter(before, now, after, {"Dialog.tlk", "dialog.bak"},
+                                         "RUBY.ITM");
           // The index is the index of the dialogue file on disk, and the item never points past it.
           auto disk = BuildStringIndex(RealFileSystem(), (game_ / "Dialog.tlk").string());
           ASSERT_TRUE(disk.ok()) << disk.message();
