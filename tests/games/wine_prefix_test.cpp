@@ -173,7 +173,7 @@ TEST(WinePrefixTest, DriveLinksAreFollowedThroughTheFileSystemGiven) {
   };
   const std::string root = fs::canonical(prefix.path()).string();
   DriveLinkFs files(root + "/dosdevices/c:", root + "/drive_c");
-  EXPECT_EQ(NativePathInWinePrefix(files, root, "C:\Games\BG\"), root + "/drive_c/Games/BG/");
+  EXPECT_EQ(NativePathInWinePrefix(files, root, "C:\\Games\\BG\\"), root + "/drive_c/Games/BG/");
 }
 
 // Sets an environment variable for one test and puts it back afterwards.
