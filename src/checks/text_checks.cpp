@@ -66,9 +66,18 @@ std::vector<Finding> CheckText(std::string_view text, const CheckContext& contex
     }
   }
   if (context.encoding) {
+    const TextEncoding& encoding = *context.encoding;
     size_t bytes = 0;
-    if (context.encoding->is_utf8()) {
-      bytes = text.size();
+    // A double-byte code page goes through the system's converter: once for the whole text, and
+    // a character at a time only when the text holds one the code page lacks.
+    std::optional<size_t> converted;
+    if (encoding.is_utf8()) {
+      converted = text.size();
+    } else if (!encoding.is_single_byte()) {
+      if (auto whole = encoding.FromUtf8(text)) converted = whole->size();
+    }
+    if (converted) {
+      bytes = *converted;
     } else {
       size_t pos = 0;
       size_t units = 0;
@@ -77,13 +86,24 @@ std::vector<Finding> CheckText(std::string_view text, const CheckContext& contex
         const size_t at_units = units;
         const auto c = NextUtf8(text, pos);
         units += c && *c >= 0x10000 ? 2 : 1;
-        ++bytes;
-        if (!c || context.encoding->ByteFor(*c) >= 0) continue;
+        if (!c) {
+          ++bytes;
+          continue;
+        }
+        if (encoding.is_single_byte()) {
+          ++bytes;
+          if (encoding.ByteFor(*c) >= 0) continue;
+        } else if (auto one = encoding.FromUtf8(text.substr(at, pos - at))) {
+          bytes += one->size();
+          continue;
+        } else {
+          ++bytes;
+        }
         Finding f;
         f.kind = FindingKind::kNotEncodable;
         f.span = {at, pos, at_units, units};
         f.text = std::string(text.substr(at, pos - at));
-        f.message = "The game's encoding, " + context.encoding->name() + ", has no " +
+        f.message = "The game's encoding, " + encoding.name() + ", has no " +
                     DescribeCharacter(*c) + ".";
         findings.push_back(std::move(f));
       }

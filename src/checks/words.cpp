@@ -6,7 +6,6 @@
 #include <span>
 
 #include "platform/file_toolkit.h"
-#include "strings/string_index.h"
 
 namespace varnelle {
 namespace {
@@ -181,32 +180,36 @@ size_t WordSet::MemoryBytes() const {
 
 Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path,
                               const TextEncoding& encoding) {
+  VARNELLE_ASSIGN_OR_RETURN(const StringIndex index, BuildStringIndex(fs, path));
+  return ReadGameWords(fs, path, index, encoding);
+}
+
+Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const StringIndex& index,
+                              const TextEncoding& encoding) {
   WordSet set;
-  auto index = BuildStringIndex(fs, path);
-  if (!index) return index.status();
-  if (index->count() == 0) return set;
+  if (index.count() == 0) return set;
   auto file = fs.OpenForReading(path);
   if (!file) return file.status();
 
   // The strings in the order they lie in the file, read through one window of the file.
-  std::vector<uint32_t> order(static_cast<size_t>(index->count()));
+  std::vector<uint32_t> order(static_cast<size_t>(index.count()));
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return index->offsets[a] < index->offsets[b]; });
+            [&](uint32_t a, uint32_t b) { return index.offsets[a] < index.offsets[b]; });
   constexpr uint64_t kWindow = 1 << 20;
   std::string window;
   uint64_t window_begin = 0;
-  const auto data_size = static_cast<uint64_t>(index->string_data_size);
+  const auto data_size = static_cast<uint64_t>(index.string_data_size);
   for (uint32_t strref : order) {
-    const uint64_t length = index->lengths[strref];
+    const uint64_t length = index.lengths[strref];
     if (length == 0) continue;
-    const uint64_t offset = index->offsets[strref];
+    const uint64_t offset = index.offsets[strref];
     if (offset < window_begin || offset + length > window_begin + window.size()) {
       // The index checked that every string lies inside the string data.
       window_begin = offset;
       window.resize(static_cast<size_t>(std::min(std::max(kWindow, length), data_size - offset)));
       VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(
-          static_cast<uint64_t>(index->string_data_offset) + offset, std::span<char>(window)));
+          static_cast<uint64_t>(index.string_data_offset) + offset, std::span<char>(window)));
     }
     const std::string_view bytes(window.data() + (offset - window_begin), length);
     const std::string text = encoding.is_utf8() ? std::string(bytes) : encoding.ToUtf8(bytes);

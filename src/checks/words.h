@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/status.h"
 #include "platform/text_encoding.h"
+#include "strings/string_index.h"
 
 namespace varnelle {
 
@@ -46,10 +47,14 @@ class WordSet {
   std::unordered_map<std::string, uint32_t> words_;
 };
 
-// Reads every word of the dialogue table, counting each time it occurs at `path`, whose texts are in `encoding`. Reads the
-// table once, a part at a time; a missing table gives an empty set; a damaged one is an error
-// naming it.
+// Reads every word of the dialogue table at `path`, whose texts are in `encoding`, counting each
+// time it occurs. Reads the table once, a part at a time; a missing table gives an empty set; a
+// damaged one is an error naming it.
 Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path,
+                              const TextEncoding& encoding);
+// The same through `index`, the table's index already built (which checked that every string
+// lies inside the file).
+Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const StringIndex& index,
                               const TextEncoding& encoding);
 
 }  // namespace varnelle

@@ -1,7 +1,6 @@
 #include "cli/check_command.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <unordered_set>
 
@@ -9,30 +8,13 @@
 #include "checks/personal_words.h"
 #include "checks/speller.h"
 #include "checks/text_checks.h"
+#include "cli/json.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 #include "strings/dialogue_file.h"
 
 namespace varnelle::cli {
 namespace {
-
-std::string Json(const std::string& utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 bool IsItemFileName(const std::string& name) {
   return name.size() > 4 && name.size() <= 12 && SameNameIgnoringCase(name.substr(name.size() - 4), ".itm");
@@ -71,7 +53,7 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
   WordSet game_words;
   PersonalWords personal(request.settings_folder, speller->language());
   if (speller->available()) {
-    auto words = ReadGameWords(fs, game.layout.dialogue, encoding);
+    auto words = ReadGameWords(fs, game.layout.dialogue, game.index, encoding);
     if (words) {
       game_words = std::move(*words);
     } else {
@@ -124,15 +106,17 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
     total += findings.size();
     if (!findings.empty()) ++items_with_findings;
     if (request.json) {
-      out << (i ? ", " : "") << "{\"item\": " << Json(item->from_archive() ? item->name : item->path)
-          << ", \"findings\": [";
+      out << (i ? ", " : "") << "{\"item\": "
+          << JsonString(item->from_archive() ? item->name : item->path) << ", \"findings\": [";
       for (size_t k = 0; k < findings.size(); ++k) {
         const Finding& f = findings[k];
-        out << (k ? ", " : "") << "{\"text\": " << Json(kSlotNames[static_cast<size_t>(f.slot)])
+        out << (k ? ", " : "") << "{\"text\": "
+            << JsonString(kSlotNames[static_cast<size_t>(f.slot)])
             << ", \"strref\": " << item->texts[static_cast<size_t>(f.slot)].strref
-            << ", \"kind\": \"" << FindingKindName(f.kind) << "\", \"found\": " << Json(f.text)
+            << ", \"kind\": \"" << FindingKindName(f.kind)
+            << "\", \"found\": " << JsonString(f.text)
             << ", \"byte\": " << f.span.byte_begin << ", \"character\": " << f.span.utf16_begin
-            << ", \"message\": " << Json(f.message) << "}";
+            << ", \"message\": " << JsonString(f.message) << "}";
       }
       out << "]}";
     } else {

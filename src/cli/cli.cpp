@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include "checks/personal_words.h"
 #include "checks/speller.h"
 #include "cli/check_command.h"
+#include "cli/json.h"
 #include "games/encoding.h"
 #include "games/game_choice.h"
 #include "games/game_folder.h"
@@ -197,11 +197,13 @@ class Command {
     }
     if (inv_.json) {
       std::ostream& o = *env_.out;
-      o << "{\"item\": " << Json(item->from_archive() ? item->name : item->path)
-        << ", \"source\": " << Json(item->source) << ", \"strrefs\": [";
+      o << "{\"item\": " << JsonString(item->from_archive() ? item->name : item->path)
+        << ", \"source\": " << JsonString(item->source) << ", \"strrefs\": [";
       for (size_t k = 0; k < 4; ++k) o << (k ? ", " : "") << strrefs[k];
       o << "], \"texts\": [";
-      for (size_t k = 0; k < 4; ++k) o << (k ? ", " : "") << (shown[k] ? Json(*shown[k]) : "null");
+      for (size_t k = 0; k < 4; ++k) {
+        o << (k ? ", " : "") << (shown[k] ? JsonString(*shown[k]) : "null");
+      }
       o << "]}\n";
     } else {
       for (size_t k = 0; k < 4; ++k) {
@@ -223,7 +225,7 @@ class Command {
       if ((*texts)[i]) text = encoding_.ToUtf8(*(*texts)[i]);
       if (inv_.json) {
         o << (i ? ", " : "") << "{\"strref\": " << inv_.strrefs[i]
-          << ", \"text\": " << (text ? Json(*text) : "null") << "}";
+          << ", \"text\": " << (text ? JsonString(*text) : "null") << "}";
       } else {
         o << inv_.strrefs[i] << ": " << (text ? *text : kMissingTextShown) << "\n";
       }
@@ -394,44 +396,6 @@ class Command {
       return status;
     }
     return kDone;
-  }
-
-  // A JSON string. JSON is Unicode text, so a byte that is not part of a UTF-8 character (a file
-  // name of another system's encoding) is shown as U+FFFD: any reader takes it, and it says
-  // plainly that the name cannot be shown, where the byte's Latin-1 reading would name a file
-  // that does not exist. The plain output keeps a name's bytes as they are.
-  static std::string Json(const std::string& utf8) {
-    std::string out = "\"";
-    for (size_t pos = 0; pos < utf8.size();) {
-      const size_t at = pos;
-      if (!NextUtf8(utf8, pos)) {
-        out += "\\ufffd";
-        continue;
-      }
-      if (pos - at > 1) {
-        out.append(utf8, at, pos - at);
-        continue;
-      }
-      const char c = utf8[at];
-      const auto u = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += c;
-      } else if (c == '\n') {
-        out += "\\n";
-      } else if (c == '\r') {
-        out += "\\r";
-      } else if (c == '\t') {
-        out += "\\t";
-      } else if (u < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-        out += escaped;
-      } else {
-        out += c;
-      }
-    }
-    return out + "\"";
   }
 
   static constexpr std::array<const char*, 4> kSlotTitles = {

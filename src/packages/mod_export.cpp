@@ -21,19 +21,15 @@ std::string JoinAll(const std::vector<std::string>& words) {
   return out;
 }
 
-// The texts at `refs` in the table of the Enhanced Edition's language `locale`; a reference of
-// no string (-1) gives an empty text. nullopt when the table ends before a string the item names:
-// that language's table is behind the others and holds no texts of the item.
-Result<std::optional<PackageTexts>> TextsInLanguage(FileSystem& fs, const GameLayout& layout,
-                                                    const LayoutOptions& options,
-                                                    const std::string& locale,
+// The texts at `refs` in `table`, one language's dialogue table; a reference of no string (-1)
+// gives an empty text. nullopt when the table ends before a string the item names: that
+// language's table is behind the others and holds no texts of the item.
+Result<std::optional<PackageTexts>> TextsInLanguage(FileSystem& fs, const LanguageTables& table,
                                                     const ItemRefs& refs) {
-  LayoutOptions in_locale = options;
-  in_locale.locale = locale;
-  VARNELLE_ASSIGN_OR_RETURN(const GameLayout other,
-                            DescribeGame(fs, layout.game_folder, in_locale));
-  auto read = ReadStringsDirectly(fs, other.dialogue, {refs[0], refs[1], refs[2], refs[3]});
-  if (!read) return Status::Error("The texts in " + locale + " could not be read: " + read.message());
+  auto read = ReadStringsDirectly(fs, table.main, {refs[0], refs[1], refs[2], refs[3]});
+  if (!read) {
+    return Status::Error("The texts in " + table.locale + " could not be read: " + read.message());
+  }
   PackageTexts texts;
   for (size_t k = 0; k < texts.size(); ++k) {
     if (!(*read)[k] && refs[k] >= 0) return std::optional<PackageTexts>();
@@ -82,32 +78,39 @@ Result<std::vector<ModLanguage>> ModLanguagesOf(FileSystem& fs, const GameLayout
     return std::vector<ModLanguage>{{"", name, own_texts}};
   }
 
-  // The locales to write, spelled as the game's folders are.
-  std::vector<std::string> locales;
+  // The languages to write, with their tables, spelled as the game's folders are.
+  auto in_use = [&](const LanguageTables& l) {
+    return SameNameIgnoringCase(l.locale, layout.locale);
+  };
+  std::vector<const LanguageTables*> tables;
   if (chosen.empty()) {
-    locales.push_back(layout.locale);
-    for (const std::string& other : layout.locales) {
-      if (!SameNameIgnoringCase(other, layout.locale)) locales.push_back(other);
+    for (const LanguageTables& l : layout.languages) {
+      if (in_use(l)) tables.push_back(&l);
+    }
+    for (const LanguageTables& l : layout.languages) {
+      if (!in_use(l)) tables.push_back(&l);
     }
   } else {
     for (const std::string& wanted : chosen) {
-      auto found = std::find_if(layout.locales.begin(), layout.locales.end(),
-                                [&](const std::string& l) { return SameNameIgnoringCase(l, wanted); });
-      if (found == layout.locales.end()) {
+      auto found = std::find_if(
+          layout.languages.begin(), layout.languages.end(),
+          [&](const LanguageTables& l) { return SameNameIgnoringCase(l.locale, wanted); });
+      if (found == layout.languages.end()) {
         return Status::Error("The game has no language " + wanted + " (it has " +
                              JoinAll(layout.locales) + ").");
       }
-      if (std::find(locales.begin(), locales.end(), *found) != locales.end()) {
+      if (std::find(tables.begin(), tables.end(), &*found) != tables.end()) {
         return Status::Error("The language " + wanted + " is named twice.");
       }
-      locales.push_back(*found);
+      tables.push_back(&*found);
     }
   }
 
   std::vector<ModLanguage> languages;
-  for (const std::string& locale : locales) {
+  for (const LanguageTables* table : tables) {
+    const std::string& locale = table->locale;
     ModLanguage language{locale, ModLanguageForLocale(locale), own_texts};
-    if (!SameNameIgnoringCase(locale, layout.locale)) {
+    if (!in_use(*table)) {
       if (!refs) {
         if (chosen.empty()) continue;
         return Status::Error("The item's texts in " + locale +
@@ -115,7 +118,7 @@ Result<std::vector<ModLanguage>> ModLanguagesOf(FileSystem& fs, const GameLayout
                              "is saved.");
       }
       VARNELLE_ASSIGN_OR_RETURN(const std::optional<PackageTexts> texts,
-                                TextsInLanguage(fs, layout, options, locale, *refs));
+                                TextsInLanguage(fs, *table, *refs));
       if (!texts) {
         if (chosen.empty()) continue;
         return Status::Error("The table of " + locale + " does not hold the item's texts.");
@@ -186,18 +189,27 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
   if (!fs.IsWritable(mod.folder)) {
     return fail(Status::Error("the folder " + mod.folder + " is read-only."));
   }
-  const bool replacing = fs.Exists(target);
-  if (replacing && !mod.replace) {
-    return fail(Status::Error(mod.mod_name + " already exists in " + mod.folder + "."));
-  }
-
-  // Leftovers of an export that was cut short go first: they are this program's own.
   const std::string fresh = NewFolderFor(target);
   const std::string old = OldFolderFor(target);
-  for (const std::string& leftover : {fresh, old}) {
-    if (fs.Exists(leftover)) {
-      if (Status st = RemoveTree(fs, leftover); !st.ok()) return fail(st);
-    }
+  const bool in_place = fs.Exists(target);
+  // An export cut short between its two renames left the mod folder set aside, with none in its
+  // place: that is the modder's mod folder still, under another name.
+  const bool set_aside = !in_place && fs.Exists(old);
+  const bool replacing = in_place || set_aside;
+  if (replacing && !mod.replace) {
+    return fail(Status::Error(
+        mod.mod_name + " already exists in " + mod.folder +
+        (set_aside ? ", set aside as " + DisplayName(old) + " by an export that was cut short."
+                   : ".")));
+  }
+
+  // Leftovers of an export that was cut short go first: the new folder half-written, and the old
+  // one a finished export put aside but did not delete.
+  if (fs.Exists(fresh)) {
+    if (Status st = RemoveTree(fs, fresh); !st.ok()) return fail(st);
+  }
+  if (in_place && fs.Exists(old)) {
+    if (Status st = RemoveTree(fs, old); !st.ok()) return fail(st);
   }
 
   // The whole mod under its temporary name, forced to the disk.
@@ -221,10 +233,10 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
   if (st.ok()) st = writer.Sync("tra");
   if (st.ok()) st = writer.Sync("");
   // Then renamed into place, the old one set aside first and put back when that fails.
-  if (st.ok() && replacing) st = fs.Rename(target, old);
+  if (st.ok() && in_place) st = fs.Rename(target, old);
   if (st.ok()) {
     st = fs.Rename(fresh, target);
-    if (!st.ok() && replacing) {
+    if (!st.ok() && in_place) {
       if (Status back = fs.Rename(old, target); !back.ok()) {
         (void)RemoveTree(fs, fresh);
         return fail(Status::Error(st.message() + "; the old mod folder is now " +

@@ -65,7 +65,8 @@ std::string ModFolderPath(const ModToWrite& mod);
 // Writes the mod. Everything is checked before anything is written; the folder is written whole
 // under a temporary name beside its place, forced to the disk and renamed into place, so that a
 // failure leaves nothing half-written and an older mod folder as it was. An existing mod folder
-// is replaced only when `replace` says so; without it, it is an error.
+// is replaced only when `replace` says so; without it, it is an error. So is one that an export
+// cut short left set aside, with no mod folder in its place.
 Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod);
 
 // Removes the file or the folder at `path` with everything in it; a link goes as a name, never

@@ -200,6 +200,28 @@ TEST(CheckTextTest, FlagsTokensCharactersTheEncodingLacksAndLength) {
   EXPECT_EQ(findings[1].span.utf16_begin, 4u);
 }
 
+// A Japanese game's code page holds its characters in two bytes each: they are its own, and they
+// count twice towards the limit.
+TEST(CheckTextTest, ADoubleByteCodePageHoldsItsCharactersInTwoBytes) {
+  CheckContext context;
+  context.encoding = TextEncoding::Named("windows-932");
+  context.limit = 4;
+  const auto findings = CheckText("\u65E5\u672C\u00C9", context);  // 日本É
+  std::vector<std::pair<FindingKind, std::string>> got;
+  for (const Finding& f : findings) got.emplace_back(f.kind, f.text);
+  EXPECT_THAT(got, ElementsAre(std::pair(FindingKind::kTooLong, std::string()),
+                               std::pair(FindingKind::kNotEncodable, std::string("\u00C9"))));
+  EXPECT_EQ(findings[0].message,
+            "The text takes 5 bytes; the game shows nothing for a text over 4.");
+  EXPECT_EQ(findings[1].span.byte_begin, 6u);
+  EXPECT_EQ(findings[1].span.utf16_begin, 2u);
+  context.limit = 3;
+  EXPECT_THAT(CheckText("\u65E5\u672C", context), ElementsAre(::testing::Field(
+                                                      &Finding::kind, FindingKind::kTooLong)));
+  context.limit = 32767;
+  EXPECT_THAT(CheckText("\u65E5\u672C <CHARNAME>", context), ::testing::IsEmpty());
+}
+
 TEST(CheckTextTest, ItemTextsMissingTooLongAndNotUtf8) {
   ItemTexts texts;
   texts[0].bytes = "Sword";

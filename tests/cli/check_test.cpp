@@ -11,6 +11,7 @@
 #include "games/scoped_environment.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
 
 namespace varnelle {
 namespace {
@@ -52,11 +53,12 @@ class CheckCommandTest : public ::testing::Test {
     WriteFile(game_ / "override/BAD.ITM", MakeItem({0, -1, 3, 99}));
   }
 
-  Ran Run(std::vector<std::string> args) {
+  Ran Run(std::vector<std::string> args, FileSystem* fs = &RealFileSystem()) {
     args.insert(args.begin(), {"--game", game_.path().string()});
     std::istringstream in;
     std::ostringstream out, err;
     cli::Environment env;
+    env.fs = fs;
     env.in = &in;
     env.out = &out;
     env.err = &err;
@@ -116,6 +118,63 @@ TEST_F(CheckCommandTest, AllChecksEveryItemOfOverrideAsJson) {
                         "\"message\": \"\\\"swrod\\\" is not in the en_US dictionary.\"}"));
   EXPECT_THAT(ran.out, HasSubstr("{\"item\": \"" + good + "\", \"findings\": []}"));
   EXPECT_THAT(ran.out, HasSubstr("], \"findings\": 5}\n"));
+}
+
+// The report is JSON a reader takes whatever the bytes of an item's file name, as show's is.
+TEST_F(CheckCommandTest, JsonIsUtf8WhateverTheNames) {
+  const std::string item = (game_ / "override" / "B\xFF\xE9.ITM").string();
+  WriteFile(item, MakeItem({0, -1, -1, -1}));
+  Ran ran = Run({"check", item, "--json"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  const std::string shown = (game_ / "override" / "B").string() + "\\ufffd\\ufffd.ITM";
+  EXPECT_THAT(ran.out, HasSubstr("{\"items\": [{\"item\": \"" + shown + "\", \"findings\": ["));
+}
+
+// Counts the bytes read from the game's dialogue table.
+class TableReadsFs final : public testing::ForwardingFs {
+ public:
+  Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override {
+    auto file = ForwardingFs::OpenForReading(p);
+    if (!file || std::filesystem::path(p).filename() != "Dialog.tlk") return file;
+    return std::unique_ptr<ReadableFile>(new CountedFile(std::move(*file), read));
+  }
+  uint64_t read = 0;
+
+ private:
+  class CountedFile final : public ReadableFile {
+   public:
+    CountedFile(std::unique_ptr<ReadableFile> file, uint64_t& read)
+        : file_(std::move(file)), read_(read) {}
+    Status ReadAt(uint64_t offset, std::span<char> out) override {
+      read_ += out.size();
+      return file_->ReadAt(offset, out);
+    }
+    Result<size_t> ReadNext(std::span<char> out) override {
+      auto n = file_->ReadNext(out);
+      if (n) read_ += *n;
+      return n;
+    }
+    Result<uint64_t> Size() override { return file_->Size(); }
+
+   private:
+    std::unique_ptr<ReadableFile> file_;
+    uint64_t& read_;
+  };
+};
+
+// The table is read once for the game's words and the items' texts: its entries are not indexed
+// a second time for the words.
+TEST_F(CheckCommandTest, TheTableIsReadOnce) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  std::vector<std::string> strings(4000, "Sword");
+  strings[2] = "The scimitar of Drizzt.";
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
+  TableReadsFs fs;
+  Ran ran = Run({"check", "--all"}, &fs);
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  // Besides the whole table, the header looked at again and the two items' eight texts.
+  const uint64_t size = std::filesystem::file_size(game_ / "Dialog.tlk");
+  EXPECT_LE(fs.read, size + 512);
 }
 
 // "Add to dictionary" words are the user's in the command line too.

@@ -143,7 +143,6 @@ TEST_F(ModExportTest, ExistingModFolderIsReplacedOnlyWhenAsked) {
 TEST_F(ModExportTest, LeftoversOfAnInterruptedExportAreCleared) {
   WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
   WriteFile(out_ / "vnring.varnelle-new/tra/english/setup.tra", "half");
-  WriteFile(out_ / "vnring.varnelle-old/readme.txt", "old");
   // A system without symbolic links (Windows without the right to make them) leaves the link out.
   std::error_code no_links;
   std::filesystem::create_symlink(items_.path(), out_ / "vnring.varnelle-new/link", no_links);
@@ -151,17 +150,44 @@ TEST_F(ModExportTest, LeftoversOfAnInterruptedExportAreCleared) {
   EXPECT_EQ(FolderContents(out_.path()), Written());
   // A link among them went as a name; what it led to is untouched.
   EXPECT_EQ(ReadFile(items_ / "vnring.itm"), item_);
+
+  // The folder a finished export replaced but could not delete goes with the next replace.
+  WriteFile(out_ / "vnring.varnelle-old/readme.txt", "old");
+  ModToWrite mod = Mod();
+  mod.replace = true;
+  ASSERT_TRUE(ExportMod(RealFileSystem(), mod).ok());
+  EXPECT_EQ(FolderContents(out_.path()), Written());
+}
+
+TEST_F(ModExportTest, ModFolderSetAsideByAnExportCutShortIsReplacedOnlyWhenAsked) {
+  // Cut short after the mod folder was set aside and before the new one took its place.
+  WriteFile(out_ / "vnring.varnelle-old/vnring.tp2", "a hand-made script");
+  WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
+  const FolderSnapshot before = FolderContents(out_.path());
+  auto refused = ExportMod(RealFileSystem(), Mod());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), "The mod vnring was not written: vnring already exists in " +
+                                   out_.path().string() +
+                                   ", set aside as vnring.varnelle-old by an export that was cut "
+                                   "short.");
+  EXPECT_EQ(FolderContents(out_.path()), before);
+
+  ModToWrite mod = Mod();
+  mod.replace = true;
+  ASSERT_TRUE(ExportMod(RealFileSystem(), mod).ok());
+  EXPECT_EQ(FolderContents(out_.path()), Written());
 }
 
 TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
-  for (const bool existing : {false, true}) {
-    SCOPED_TRACE(existing ? "replacing a mod folder" : "a new mod folder");
+  // Where an older mod folder is: none, in place, or set aside by an export cut short.
+  for (const char* existing : {"", "vnring", "vnring.varnelle-old"}) {
+    SCOPED_TRACE(*existing ? std::string("replacing ") + existing : "a new mod folder");
     std::filesystem::remove_all(out_.path());
     std::filesystem::create_directories(out_.path());
     WriteFile(out_ / "other.txt", "untouched");
-    if (existing) {
-      WriteFile(out_ / "vnring/vnring.tp2", "an older script");
-      WriteFile(out_ / "vnring/tra/german/setup.tra", "older texts");
+    if (*existing) {
+      WriteFile(out_ / existing / "vnring.tp2", "an older script");
+      WriteFile(out_ / existing / "tra/german/setup.tra", "older texts");
     }
     const FolderSnapshot before = FolderContents(out_.path());
     const FolderSnapshot after = Written({{"other.txt", "untouched"}});
@@ -242,6 +268,14 @@ TEST_F(ModLanguagesTest, OwnLanguageFirstThenEachWhoseTextsDiffer) {
   EXPECT_THAT(Names(*languages), ::testing::ElementsAre("fr_FR:french", "de_DE:german"));
   EXPECT_EQ((*languages)[0].texts, edited);
   EXPECT_EQ((*languages)[1].texts, kEnglish);
+
+  // The other languages' tables are read where the game's layout found them: the game folder is
+  // not looked through again for each language.
+  FaultFileSystem watched;
+  watched.FailAt(0);
+  ASSERT_TRUE(ModLanguagesOf(watched, layout, {}, refs_, edited).ok());
+  EXPECT_FALSE(watched.log().empty());
+  for (const std::string& op : watched.log()) EXPECT_THAT(op, HasSubstr("dialog.tlk"));
 
   // Languages named: exactly those, in that order, whatever their texts.
   auto chosen = ModLanguagesOf(RealFileSystem(), layout, {}, refs_, edited,
