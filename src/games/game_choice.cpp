@@ -19,8 +19,8 @@ bool IsAbsolute(const std::string& folder) {
 #endif
 }
 
-// A relative folder taken from the working directory, so that the folder kept is whole:
-// "../bg" from /games/iwd is /games/bg.
+}  // namespace
+
 std::string FromWorkingDirectory(const std::string& folder, const std::string& working_directory) {
   if (IsAbsolute(folder) || working_directory.empty()) return folder;
   // UTF-8 in and out (on Windows a path made from plain text would take it for the code page),
@@ -31,8 +31,6 @@ std::string FromWorkingDirectory(const std::string& folder, const std::string& w
                                    .generic_u8string();
   return std::string(normal.begin(), normal.end());
 }
-
-}  // namespace
 
 std::string_view GameFolderSourceName(GameFolderSource source) {
   switch (source) {

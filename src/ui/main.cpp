@@ -1,9 +1,10 @@
 // Varnelle: an editor for the four texts of a Baldur's Gate item.
-//   varnelle [--game DIR]
+//   varnelle [--game DIR] [ITEM.ITM | PACKAGE.KPX]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 
@@ -31,10 +32,22 @@ int Run(int argc, char** argv) {
       QStringLiteral("game"), QStringLiteral("Use the game in DIR instead of the one chosen last."),
       QStringLiteral("DIR"));
   parser.addOption(game);
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("An item file (.ITM) to open, in the game whose override folder holds it, "
+                     "or a package (.KPX) to import."),
+      QStringLiteral("[ITEM.ITM | PACKAGE.KPX]"));
   parser.process(app);
 
   varnelle::AppContext context;
   if (parser.isSet(game)) context.command_line_game = varnelle::PathBytes(parser.value(game));
+  // One file, as a desktop entry's %f gives it; more are a mistake in the command line.
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "varnelle: one file at a time: an item (.ITM) or a package (.KPX)\n");
+    return 2;
+  }
+  if (!files.isEmpty()) context.command_line_file = varnelle::PathBytes(files.front());
   varnelle::MainWindow window(context);
   window.LoadGame(varnelle::MainWindow::Indexing::kAfterFirstPaint);
   // Centred on the screen when first shown.
@@ -45,6 +58,9 @@ int Run(int argc, char** argv) {
   }
   varnelle::ExitAfterFirstPaint exit_after_paint(&window);
   window.show();
+  // With the window on the screen, the item given opens in it, or the import's dialog comes
+  // over it.
+  QTimer::singleShot(0, &window, &varnelle::MainWindow::OpenCommandLineFile);
   return QApplication::exec();
 }
 
