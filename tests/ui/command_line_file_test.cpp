@@ -2,6 +2,7 @@
 // the game it belongs to, a package starts its import.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -108,8 +109,9 @@ TEST_F(CommandLineFileTest, APackageStartsItsImportIntoTheGameInUse) {
   EXPECT_EQ(chosen, "VNHELM.KPX");
   EXPECT_EQ(item_name, "VNHELM");
   // Imported into the game in use; the save was declined, so the texts wait in the boxes.
-  EXPECT_EQ(ReadFile(in_use_ / "override/VNHELM.itm"), item);
   EXPECT_EQ(w->game_folder(), in_use_.prefix());
+  EXPECT_EQ(w->item_path(), in_use_.prefix() + "Override/VNHELM.itm");
+  EXPECT_EQ(ReadFile(w->item_path()), item);
   EXPECT_EQ(w->item_name(), "VNHELM.itm");
   EXPECT_EQ(Texts(*w), QStringList({"Helm", "Helm of Dawn", "", "It shines."}));
   EXPECT_TRUE(w->HasUnsavedTexts());
