@@ -2,9 +2,10 @@
 # the package in one step) makes varnelle_VERSION_ARCH.deb holding the window program, the
 # command line, the commands list document, the desktop entry, the icon and the MIME types.
 #
-# The package has no maintainer scripts of its own: shared-mime-info, desktop-file-utils and the
-# icon cache watch share/mime/packages, share/applications and share/icons by dpkg triggers, so
-# installing or removing the package brings their databases up to date.
+# The package has no maintainer scripts of its own: shared-mime-info and desktop-file-utils watch
+# /usr/share/mime/packages and /usr/share/applications by dpkg file triggers, so installing or
+# removing the package brings the MIME and desktop databases up to date. (The icon needs no
+# cache: a theme folder newer than its cache is read as it is.)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnelle)
 set(CPACK_PACKAGE_VENDOR "The Varnelle developers")
@@ -21,8 +22,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the programs link, as dpkg-shlibdeps finds them (Qt 6, zlib, Hunspell, the C++
-# runtime), each at the version this machine built against or later.
+# The libraries the programs link, as dpkg-shlibdeps finds them (Qt 6, Hunspell, the C++
+# runtime; zlib is linked in), each at the version this machine built against or later.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Spelling help in the game's language, and the databases the triggers update.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hunspell-en-us")

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/version.h"
@@ -16,8 +17,46 @@
 
 namespace {
 
+constexpr char kNoDisplay[] =
+    "varnelle: there is no display to show the editor on, so it did not start. Start it in a "
+    "desktop session (or over ssh -X); varnelle-cli does the same work without a display.";
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The editor is a window: without a display to show it on, it says so in one sentence and ends,
+// rather than with the toolkit's own words and an abort. QT_QPA_PLATFORM (offscreen, as the tests
+// use) is a display of its own.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) return true;
+  }
+  return false;
+}
+
+// A display named but out of reach (an X server gone, a session closed) fails inside the toolkit,
+// which has said why just before: the same sentence then, and an end without a core dump.
+QtMessageHandler toolkit_handler = nullptr;
+void SayWhyNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (toolkit_handler) toolkit_handler(type, context, message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", kNoDisplay);
+  std::_Exit(1);
+}
+#endif
+
 int Run(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "%s\n", kNoDisplay);
+    return 1;
+  }
+  toolkit_handler = qInstallMessageHandler(SayWhyNoDisplay);
+#endif
   QApplication app(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  qInstallMessageHandler(toolkit_handler);
+#endif
   QApplication::setStyle(new varnelle::StartupStyle);
   QApplication::setApplicationName(QString::fromLatin1(varnelle::kProgramTitle));
   QApplication::setOrganizationName(QString::fromLatin1(varnelle::kProgramTitle));

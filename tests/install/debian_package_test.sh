@@ -15,8 +15,10 @@ debs=("$work"/out/varnelle_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack wrote no varnelle_*.deb"
 deb=${debs[0]}
 
-# What it holds: the files, no more (folders aside).
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort > "$work/files"
+# What it holds: the files, no more (folders aside). (Outputs go to files first: a reader that
+# stops early would break dpkg-deb's pipe.)
+dpkg-deb -c "$deb" > "$work/contents"
+awk '$1 !~ /^d/ {print $6}' "$work/contents" | sed 's|^\./|/|' | sort > "$work/files"
 cat > "$work/expected" <<'LIST'
 /usr/bin/varnelle
 /usr/bin/varnelle-cli
@@ -26,24 +28,35 @@ cat > "$work/expected" <<'LIST'
 /usr/share/varnelle/commands.rtf
 LIST
 diff -u "$work/expected" "$work/files" || fail "the package holds other files than these"
-dpkg-deb -c "$deb" | grep -q ' ./usr/bin/varnelle$' || fail "the program is not in /usr/bin"
-dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/varnelle" && $1 != "-rwxr-xr-x" {exit 1}' ||
-  fail "the program is not executable"
+for program in varnelle varnelle-cli; do
+  grep -Eq "^-rwxr-xr-x .* \./usr/bin/$program\$" "$work/contents" ||
+    fail "$program is not an executable in /usr/bin"
+done
 
 # Its control fields: the libraries the programs link, found by dpkg-shlibdeps.
 [ "$(dpkg-deb -f "$deb" Package)" = varnelle ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 zlib1g libhunspell; do
+for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libhunspell; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Version)" ] || fail "no version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 # No maintainer scripts: the MIME and desktop databases follow by their packages' triggers.
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq 'postinst|prerm|postrm|preinst' &&
-  fail "the package has maintainer scripts"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t > "$work/control"
+grep -Eq 'postinst|prerm|postrm|preinst' "$work/control" && fail "the package has maintainer scripts"
 # The desktop entry as installed names the program where the package puts it.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/varnelle.desktop |
-  grep -qxF 'Exec="/usr/bin/varnelle" %f' || fail "the desktop entry does not start /usr/bin/varnelle"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/varnelle.desktop > "$work/entry"
+grep -qxF 'Exec="/usr/bin/varnelle" %f' "$work/entry" ||
+  fail "the desktop entry does not start /usr/bin/varnelle"
+
+# The packages that keep the MIME and desktop databases, where this machine has them, watch the
+# folders the package fills: their triggers run when it comes and goes.
+for watch in shared-mime-info:/usr/share/mime/packages desktop-file-utils:/usr/share/applications; do
+  triggers=/var/lib/dpkg/info/${watch%%:*}.triggers
+  [ -f "$triggers" ] || continue
+  grep -Eqx "interest(-noawait)? ${watch#*:}" "$triggers" || fail "${watch%%:*} does not watch ${watch#*:}"
+  grep -q "^${watch#*:}/" "$work/files" || fail "the package puts nothing in ${watch#*:}"
+done
 
 # Install and purge in a root of its own. The libraries are this machine's, not in that root's
 # database: their dependencies are not checked there.

@@ -19,7 +19,8 @@ grep -qxF "Exec=\"$root/usr/bin/varnelle\" %f" "$entry" ||
 
 mime=$root/usr/share/mime
 [ -f "$mime/packages/varnelle.xml" ] || fail "no MIME package installed"
-update-mime-database "$mime" || fail "update-mime-database refused the MIME package"
+out=$(update-mime-database "$mime" 2>&1) || { echo "$out" >&2; fail "update-mime-database refused the MIME package"; }
+echo "$out" | grep -qi "error\|warning" && { echo "$out" >&2; fail "update-mime-database warned"; }
 # globs2: weight:type:pattern, with ":cs" at the end of a pattern matched in its letter case only.
 for glob in "application/x-baldurs-gate-item:*.itm" "application/x-varnelle-package:*.kpx"; do
   grep -qxF "50:$glob" "$mime/globs2" || fail "$glob is not in the MIME database, any case"
