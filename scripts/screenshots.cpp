@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;
   AppContext context;
   context.command_line_game = game;
+  // build/varnelle's folder, where the commands list's document lies, as scripts/run.sh starts it.
+  context.program_folder = PathBytes(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
   context.preferences =
       std::make_shared<Preferences>(settings.filePath(QStringLiteral("Varnelle.conf")));
   MainWindow main(context);
