@@ -1,20 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds, makes a demo game folder and starts the editor on it.
+# Sets up, builds, makes the demo game folders and starts the editor on the demo game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 # Only what it runs: the editor and the demo game generator, not the tests and benchmarks.
 BUILD_TARGETS="varnelle make_demo_game" scripts/build.sh
+# demo-game, and beside it an Enhanced Edition: start it with  build/varnelle --game demo-game-ee
+scripts/make-demo.sh
+# Always the demo game, whatever game was chosen with File > Game Folder... before. The demo must
+# never touch a real game: no Wine prefix is looked at either.
 demo=$PWD/demo-game
-if [ ! -d "$demo" ]; then
-  build/scripts/make_demo_game "$demo" data/commands.rtf
-fi
-# An Enhanced Edition's layout beside it: start it with  build/varnelle --game demo-game-ee
-if [ ! -d "$PWD/demo-game-ee" ]; then
-  build/scripts/make_demo_game --enhanced "$PWD/demo-game-ee"
-fi
-cd "$demo"
-# The demo must never touch a real game: no Wine prefix is looked at, so the program uses the
-# working directory, the demo folder, as its game folder.
 export WINEPREFIX="$demo/.no-wine-prefix"
-exec "$OLDPWD/build/varnelle"
+exec build/varnelle --game "$demo"

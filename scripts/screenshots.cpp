@@ -1,20 +1,27 @@
-// Takes the README's pictures of the editor, rendered off screen: the main window with a demo
-// item open, the open dialog, the Open Game Item window with a filter typed, and the Game Folder
-// dialog with the demo games listed as found.
+// Takes the README's pictures of the editor, rendered off screen, as scripts/run.sh shows it: the
+// demo game given on the command line, settings of a first run, the games found on this machine
+// by the same search with no Wine prefix looked at. The main window with a demo item open, the
+// open dialog, the Open Game Item window with a filter typed, the Game Folder dialog and the
+// commands list.
 //   screenshots DEMO_GAME_FOLDER OUTPUT_FOLDER
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTemporaryDir>
 
+#include "games/installed_games.h"
 #include "games/opened_game.h"
 #include "ui/code_page.h"
+#include "ui/commands_window.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
 #include "ui/main_window.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
+#include "ui/preferences.h"
 
 using namespace varnelle;
 
@@ -26,13 +33,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString game_dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  const std::string game = game_dir.toStdString() + "/";
+  const std::string game = PathBytes(game_dir) + "/";
   const QString out = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(out);
   FileSystem& fs = RealFileSystem();
+  // As scripts/run.sh starts the editor: never a real game's Wine prefix.
+  qputenv("WINEPREFIX", (game_dir + QStringLiteral("/.no-wine-prefix")).toLocal8Bit());
 
+  // A first run: nothing remembered, the demo game from the command line.
+  QTemporaryDir settings;
   AppContext context;
-  context.find_game_folder = [game](FileSystem&) { return game; };
+  context.command_line_game = game;
+  // build/varnelle's folder, where the commands list's document lies, as scripts/run.sh starts it.
+  context.program_folder = PathBytes(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+  context.preferences =
+      std::make_shared<Preferences>(settings.filePath(QStringLiteral("Varnelle.conf")));
   MainWindow main(context);
   main.LoadGame();
   (void)main.OpenItem(game + "Override/VNSWORD.ITM", "VNSWORD.ITM");
@@ -40,7 +55,7 @@ int main(int argc, char** argv) {
   main.grab().save(out + "/main-window.png");
 
   OpenDialog open(&main, fs, game);
-  (void)open.folder_list()->SetPath(QString::fromStdString(game + "Override"));
+  (void)open.folder_list()->SetPath(PathText(game + "Override"));
   if (open.name_list()->count() > 0) open.name_list()->setCurrentRow(0);
   open.show();
   open.grab().save(out + "/open-dialog.png");
@@ -57,18 +72,17 @@ int main(int argc, char** argv) {
   items.show();
   items.grab().save(out + "/game-item-dialog.png");
 
-  // The demo games as if the search had found them: the original and, beside it, the Enhanced
-  // Edition that scripts/run.sh makes.
-  std::vector<FoundGame> found = {
-      {game_dir.toStdString(), "demo-game", InstallSource::kWinePrefix}};
-  const QString enhanced = game_dir + "-ee";
-  if (QDir(enhanced).exists()) {
-    found.push_back(
-        {enhanced.toStdString(), "Varnelle Demo - Enhanced Edition", InstallSource::kSteam, true});
-  }
-  GameFolderDialog folder(&main, fs, game, found,
+  // The games the search finds here, as the dialog lists them after scripts/run.sh.
+  GameFolderDialog folder(&main, fs, game, FindInstalledGames(fs, InstallSearchFromEnvironment(fs)),
                           [](const std::string&) { return GameSelection{}; });
   folder.show();
   folder.grab().save(out + "/game-folder-dialog.png");
+  folder.hide();
+
+  main.findChild<QAction*>(QStringLiteral("MNUCommands"))->trigger();
+  if (CommandsWindow* list = main.commands_window()) {
+    list->grab().save(out + "/commands-list.png");
+    list->close();
+  }
   return 0;
 }

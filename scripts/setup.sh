@@ -13,6 +13,9 @@ packages=(
   hunspell-it
   clang libclang-rt-dev
   fonts-dejavu-core
+  # The Debian package (cpack -G DEB, its dependencies by dpkg-shlibdeps) and the checks of the
+  # desktop entry and the MIME types
+  dpkg-dev file desktop-file-utils shared-mime-info
   # The Windows build and its tests under Wine (scripts/build-windows.sh)
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
 )

@@ -24,20 +24,6 @@ bool IsAbsolute(const std::string& folder) {
 #endif
 }
 
-// A relative folder taken from the working directory, so that the folder kept is whole:
-// "../bg" from /games/iwd is /games/bg.
-std::string FromWorkingDirectory(const std::string& folder, const std::string& working_directory) {
-  if (IsAbsolute(folder) || working_directory.empty()) return folder;
-  // UTF-8 in and out (on Windows a path made from plain text would take it for the code page),
-  // with '/' between the parts, which every system takes.
-  const std::string joined = JoinPath(working_directory, folder);
-  const std::u8string normal = std::filesystem::path(std::u8string(joined.begin(), joined.end()))
-                                   .lexically_normal()
-                                   .generic_u8string();
-  return std::string(normal.begin(), normal.end());
-}
-
-
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The folder a drive letter stands for: the target of the prefix's drive link, or the link
@@ -60,6 +46,18 @@ std::string DriveFolder(FileSystem& fs, const std::string& wine_prefix, char let
 }
 
 }  // namespace
+
+std::string FromWorkingDirectory(const std::string& folder, const std::string& working_directory) {
+  if (IsAbsolute(folder) || working_directory.empty()) return folder;
+  // UTF-8 in and out (on Windows a path made from plain text would take it for the code page),
+  // with '/' between the parts, which every system takes.
+  const std::string joined = JoinPath(working_directory, folder);
+  const std::u8string normal = std::filesystem::path(std::u8string(joined.begin(), joined.end()))
+                                   .lexically_normal()
+                                   .generic_u8string();
+  return std::string(normal.begin(), normal.end());
+}
+
 
 std::string_view GameFolderSourceName(GameFolderSource source) {
   switch (source) {

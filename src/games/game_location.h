@@ -37,6 +37,10 @@ struct GameChoice {
   std::string problem;
 };
 
+// A relative path taken from `working_directory`, so that the path kept is whole: "../bg" from
+// /games/iwd is /games/bg. An absolute path, or an empty working directory, leaves it as it is.
+std::string FromWorkingDirectory(const std::string& path, const std::string& working_directory);
+
 // Applies the order. A folder from the command line or remembered from last time is used when
 // it holds a game (chitin.key and a dialogue table): a relative one is taken from
 // `working_directory`. A command-line folder that holds none gives kNone and a problem

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "documents/commands_document.h"
 #include "ui/message_boxes.h"
 #include "ui/rtf_reader.h"
 #include "ui/twips.h"
@@ -19,7 +20,9 @@ constexpr int kScreenTop = 615;
 
 }  // namespace
 
-CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs) : QMainWindow(nullptr), main_(main) {
+CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs,
+                               const std::vector<std::string>& folders)
+    : QMainWindow(nullptr), main_(main) {
   setObjectName(QStringLiteral("FrmTextView"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("BG Commands List"));
@@ -47,13 +50,22 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs) : QMainWindow(null
   setFixedSize(sizeHint());
   setGeometry(Px(kScreenLeft), Px(kScreenTop), width(), height());
 
-  LoadDocument(fs);
+  LoadDocument(fs, folders);
 }
 
-void CommandsWindow::LoadDocument(FileSystem& fs) {
-  const Status loaded = LoadRtfFile(fs, kDocumentName, text_->document());
+void CommandsWindow::LoadDocument(FileSystem& fs, const std::vector<std::string>& folders) {
+  const Result<std::string> path = FindCommandsDocument(fs, folders);
+  if (!path) {
+    ShowError(main_, QString::fromStdString(path.message()));
+    return;
+  }
+  // A document found that does not read as one is as good as none; the reason is said with it.
+  const Status loaded = LoadRtfFile(fs, *path, text_->document());
   text_->moveCursor(QTextCursor::Start);  // the reader starts at the top
-  if (!loaded) ShowError(main_, QStringLiteral("Can't find Command.Rtf"));
+  if (!loaded) {
+    ShowError(main_, QStringLiteral("Can't find Command.Rtf: ") +
+                         QString::fromStdString(loaded.message()));
+  }
 }
 
 void CommandsWindow::CloseAndReturn() {

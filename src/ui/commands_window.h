@@ -1,9 +1,12 @@
 // CommandsWindow: the commands list, a window of its own beside the main window that shows the
-// reference document "commands.rtf" from the working directory.
+// reference document "commands.rtf", found in the working directory, beside the program or in
+// its installed data folder.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -15,13 +18,10 @@ namespace varnelle {
 class CommandsWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // The document's name, resolved against the working directory the program was started in.
-  static constexpr const char* kDocumentName = "commands.rtf";
-
-  // A window with no owner: it stays when the main window closes. `main` is where a document that
-  // cannot be loaded is reported, and gets the focus back on "Close". The window deletes itself
-  // when closed.
-  CommandsWindow(QWidget* main, FileSystem& fs);
+  // A window with no owner: it stays when the main window closes. It shows the document of the
+  // first of `folders` that holds one. `main` is where a document that cannot be found or loaded
+  // is reported, and gets the focus back on "Close". The window deletes itself when closed.
+  CommandsWindow(QWidget* main, FileSystem& fs, const std::vector<std::string>& folders);
 
   QTextEdit* text() const { return text_; }
   QAction* close_action() const { return close_action_; }
@@ -31,7 +31,7 @@ class CommandsWindow : public QMainWindow {
   void CloseAndReturn();
 
  private:
-  void LoadDocument(FileSystem& fs);
+  void LoadDocument(FileSystem& fs, const std::vector<std::string>& folders);
 
   QTextEdit* text_ = nullptr;
   QAction* close_action_ = nullptr;

@@ -14,8 +14,8 @@
 namespace varnelle {
 
 ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
-                           ImportChoices choices)
-    : PickerDialog(owner, fs, game_folder,
+                           ImportChoices choices, const std::string& package)
+    : PickerDialog(owner, fs, package.empty() ? game_folder : FolderOf(package),
                    {.object_name = "FrmImport",
                     .caption = "Import Item",
                     .fixed_frame = false,
@@ -91,7 +91,18 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
     CheckName();
   });
   LoadPickers();
+  if (!package.empty()) SelectPackage(DisplayName(package));
   PackageChosen();
+}
+
+void ImportDialog::SelectPackage(const std::string& file_name) {
+  for (int row = 0; row < name_list()->count(); ++row) {
+    QListWidgetItem* item = name_list()->item(row);
+    if (item->data(Qt::UserRole).toByteArray().toStdString() != file_name) continue;
+    name_list()->setCurrentItem(item);
+    item->setSelected(true);
+    return;
+  }
 }
 
 void ImportDialog::PackageChosen() {

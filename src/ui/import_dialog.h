@@ -18,9 +18,11 @@ class ImportDialog : public PickerDialog {
   Q_OBJECT
  public:
   // Installs into the override folder of `game_folder`, as `choices` say (the override folder's
-  // name, the game's encoding); the dialog adds the item's name and the package code page.
+  // name, the game's encoding); the dialog adds the item's name and the package code page. It
+  // starts in the game folder, or, given a `package` (a whole path, as "varnelle PACKAGE.KPX"
+  // gives it), in that package's folder with the package selected.
   ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
-               ImportChoices choices = {});
+               ImportChoices choices = {}, const std::string& package = {});
 
   // After the dialog was accepted: the item installed and the package's texts.
   const ImportedItem& imported() const { return imported_; }
@@ -45,6 +47,9 @@ class ImportDialog : public PickerDialog {
   void CheckName();
 
  private:
+  // Selects the package named `file_name` in the name list, when it is listed.
+  void SelectPackage(const std::string& file_name);
+
   std::string game_folder_;
   ImportChoices choices_;
   ImportedItem imported_;

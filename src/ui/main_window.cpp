@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "archives/game_items.h"
+#include "documents/commands_document.h"
 #include "games/encoding.h"
 #include "games/game_location.h"
 #include "items/item_refs.h"
@@ -351,8 +352,12 @@ void MainWindow::ChooseLanguage(QAction* action) {
 }
 
 void MainWindow::LoadGame(Indexing when) {
+  // An item of a game's override opens in its own game, whatever game would be in use: its
+  // texts are that game's strings.
+  const std::optional<std::string> item_game = GameOfCommandLineFile();
   const GameChoice choice = varnelle::ChooseGameFolder(
-      fs(), context_.command_line_game, preferences_->RememberedGameFolder(),
+      fs(), item_game ? item_game : context_.command_line_game,
+      preferences_->RememberedGameFolder(),
       [this] { return context_.find_game_folder(fs()); }, PathBytes(QDir::currentPath()));
   if (!choice.problem.empty()) ShowError(this, QString::fromStdString(choice.problem));
   OpenGameFolder(choice.folder, choice.source != GameFolderSource::kNone);
@@ -364,6 +369,28 @@ void MainWindow::LoadGame(Indexing when) {
     // The first paint needs no string: the table is indexed right after it, before anything
     // the user does (every command that needs the index also asks for it).
     paint_then_index_ = true;
+  }
+}
+
+std::optional<std::string> MainWindow::GameOfCommandLineFile() {
+  if (!context_.command_line_file) return std::nullopt;
+  command_line_file_ =
+      ReadFileArgument(fs(), *context_.command_line_file, PathBytes(QDir::currentPath()));
+  const Result<FileArgument>& file = *command_line_file_;
+  if (!file || file->game_folder.empty()) return std::nullopt;
+  return file->game_folder;
+}
+
+void MainWindow::OpenCommandLineFile() {
+  if (!command_line_file_) return;
+  const Result<FileArgument> file = std::move(*command_line_file_);
+  command_line_file_.reset();  // once
+  if (!file) {
+    ShowError(this, QString::fromStdString(file.message()));
+  } else if (file->kind == FileArgumentKind::kItem) {
+    (void)OpenItem(file->path, DisplayName(file->path));
+  } else {
+    ImportFrom(file->path);
   }
 }
 
@@ -767,12 +794,14 @@ bool MainWindow::SaveTexts() {
   return true;
 }
 
-void MainWindow::ImportItem() {
+void MainWindow::ImportItem() { ImportFrom(std::string()); }
+
+void MainWindow::ImportFrom(const std::string& package) {
   if (!MaySetItemAside()) return;
   ImportChoices choices;
   choices.override_name = DisplayName(game_.layout.override_folder);
   choices.game_encoding = code_page_.encoding();
-  ImportDialog dialog(this, fs(), game_folder(), choices);
+  ImportDialog dialog(this, fs(), game_folder(), choices, package);
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   if (dialog.exec() != QDialog::Accepted) return;
 
@@ -946,7 +975,13 @@ void MainWindow::ClearItem() {
 void MainWindow::ShowCommandsList() {
   // One commands list at a time; choosing the command again brings the open one back, even
   // from the task bar.
-  if (!commands_window_) commands_window_ = new CommandsWindow(this, fs());
+  if (!commands_window_) {
+    const QString program = context_.program_folder.empty()
+                                ? QCoreApplication::applicationDirPath()
+                                : PathText(context_.program_folder);
+    commands_window_ = new CommandsWindow(
+        this, fs(), CommandsDocumentFolders(PathBytes(QDir::currentPath()), PathBytes(program)));
+  }
   commands_window_->setWindowState(commands_window_->windowState() & ~Qt::WindowMinimized);
   commands_window_->show();
   commands_window_->raise();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checks/speller.h"
+#include "games/file_argument.h"
 #include "games/game_layout.h"
 #include "games/installed_games.h"
 #include "games/opened_game.h"
@@ -40,6 +41,12 @@ struct AppContext {
   FileSystem* fs = &RealFileSystem();
   // The game folder asked for on the command line: varnelle --game DIR.
   std::optional<std::string> command_line_game;
+  // The file given on the command line, as a file manager's "Open With" gives it: varnelle
+  // ITEM.ITM opens the item, varnelle PACKAGE.KPX starts its import.
+  std::optional<std::string> command_line_file;
+  // The program's folder, where the commands list's document is looked for (after the working
+  // directory); "" for the folder of the program running.
+  std::string program_folder;
   // Finds the game folder the game's installer registered (its path with the final separator,
   // or empty).
   std::function<std::string(FileSystem&)> find_game_folder;
@@ -65,6 +72,9 @@ class MainWindow : public QMainWindow {
   // table, now or right after the window's first paint. A game that cannot be used, or a
   // damaged table, is reported once.
   void LoadGame(Indexing when = Indexing::kNow);
+  // After start-up, with the window shown: opens the item file given on the command line, or
+  // starts the import of the package given there; a file that is neither is said.
+  void OpenCommandLineFile();
   // Makes the item file at `path`, known to the user as `name`, the item being edited and shows
   // its texts. False when it cannot be read as an item: the user was told and nothing changed.
   bool OpenItem(const std::string& path, const std::string& name);
@@ -135,6 +145,12 @@ class MainWindow : public QMainWindow {
   bool SaveTexts();
 
   FileSystem& fs() { return *context_.fs; }
+  // Reads the file given on the command line (once, at start-up): the game an item in a game's
+  // override belongs to, which is then the game in use; nullopt for any other file.
+  std::optional<std::string> GameOfCommandLineFile();
+  // The import's dialog, starting at `package` when one is given, then the imported item's texts
+  // in the boxes and the offer to save them.
+  void ImportFrom(const std::string& package);
   // Makes the game in `folder` the one in use, with the language and encoding chosen for it,
   // and indexes its table; with `any` false, no game is in use.
   void OpenGameFolder(const std::string& folder, bool any);
@@ -189,6 +205,8 @@ class MainWindow : public QMainWindow {
   bool paint_then_index_ = false;
   // The boxes hold an imported item's texts, which its references do not name yet.
   bool import_unsaved_ = false;
+  // The file given on the command line, read at start-up.
+  std::optional<Result<FileArgument>> command_line_file_;
   // That the table was read again, for the next status message.
   QString table_note_;
 

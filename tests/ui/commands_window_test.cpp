@@ -10,6 +10,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
@@ -48,10 +51,21 @@ class CommandsWindowTest : public ::testing::Test {
     std::filesystem::current_path(old_dir_);
   }
 
+  // The program as installed in program_: program_/bin/varnelle.
   std::unique_ptr<MainWindow> Start() {
-    auto window = testing::StartMain(game_.prefix());
+    AppContext context = testing::TestContext(game_.prefix());
+    context.program_folder = (program_ / "bin").string();
+    auto window = std::make_unique<MainWindow>(std::move(context));
+    window->LoadGame();
     boxes_.shown.clear();
     return window;
+  }
+
+  // What the error box says when no folder holds the document.
+  QString NotFound() const {
+    return QString::fromStdString("Can't find Command.Rtf: looked for commands.rtf in " +
+                                  work_.path().string() + ", " + (program_ / "bin").string() +
+                                  " and " + (program_ / "share/varnelle").string() + ".");
   }
 
   static void DeleteClosedWindows() {
@@ -69,6 +83,7 @@ class CommandsWindowTest : public ::testing::Test {
   std::filesystem::path old_dir_;
   TempFolder work_;
   TempFolder game_;
+  TempFolder program_;
   FakeMessageBoxes boxes_;
 };
 
@@ -101,31 +116,79 @@ TEST_F(CommandsWindowTest, ShowsTheDocumentOfTheWorkingDirectory) {
   EXPECT_TRUE(list->menuBar()->actions().contains(list->close_action()));
 }
 
+TEST_F(CommandsWindowTest, FoundBesideTheProgramOrInItsDataFolderWhereverItIsStarted) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // under program_, or work/ for work_
+    QString shown;
+  } cases[] = {
+      {"the installed data folder", {{"share/varnelle/commands.rtf", "{\\rtf1 Installed}"}},
+       "Installed"},
+      {"beside the program, before the data folder",
+       {{"share/varnelle/commands.rtf", "{\\rtf1 Installed}"},
+        {"bin/Commands.rtf", "{\\rtf1 Beside}"}},
+       "Beside"},
+      {"the working directory first",
+       {{"bin/commands.rtf", "{\\rtf1 Beside}"}, {"work/commands.rtf", "{\\rtf1 Here}"}},
+       "Here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(work_ / "commands.rtf");
+    std::filesystem::remove_all(program_ / "bin");
+    std::filesystem::remove_all(program_ / "share");
+    for (const auto& [path, bytes] : c.files) {
+      const auto file = path.starts_with("work/") ? work_ / path.substr(5) : program_ / path;
+      std::filesystem::create_directories(file.parent_path());
+      WriteFile(file, bytes);
+    }
+    auto main = Start();
+    Action(*main, "MNUCommands")->trigger();
+    EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join(u'\n').toStdString();
+    ASSERT_NE(main->commands_window(), nullptr);
+    EXPECT_EQ(main->commands_window()->text()->toPlainText(), c.shown);
+    delete main->commands_window();
+  }
+}
+
 // Each way the document can fail to load: the error box, then an empty window.
 TEST_F(CommandsWindowTest, ADocumentThatCannotBeLoadedGivesTheErrorThenAnEmptyWindow) {
-  const std::function<void(const TempFolder&, const TempFolder&)> setups[] = {
-      [](const TempFolder&, const TempFolder&) {},  // missing
-      [](const TempFolder& work, const TempFolder&) {
-        WriteFile(work / "commands.rtf", "Commands, as plain text");
-      },
-      [](const TempFolder& work, const TempFolder&) { WriteFile(work / "commands.rtf", ""); },
-      [](const TempFolder& work, const TempFolder&) {
-        std::filesystem::create_directory(work / "commands.rtf");  // unreadable as a file
-      },
-      [](const TempFolder&, const TempFolder& game) {
-        WriteFile(game / "commands.rtf", "{\\rtf1 In the game folder}");
-      },
+  struct Case {
+    std::function<void(const TempFolder&, const TempFolder&)> setup;
+    bool found;  // a file of that name is there, but it is no rich-text document
+  } cases[] = {
+      {[](const TempFolder&, const TempFolder&) {}, false},  // missing
+      {[](const TempFolder& work, const TempFolder&) {
+         WriteFile(work / "commands.rtf", "Commands, as plain text");
+       },
+       true},
+      {[](const TempFolder& work, const TempFolder&) { WriteFile(work / "commands.rtf", ""); },
+       true},
+      {[](const TempFolder& work, const TempFolder&) {
+         std::filesystem::create_directory(work / "commands.rtf");  // a folder is no document
+       },
+       false},
+      {[](const TempFolder&, const TempFolder& game) {
+         WriteFile(game / "commands.rtf", "{\\rtf1 In the game folder}");
+       },
+       false},
   };
-  for (size_t k = 0; k < std::size(setups); ++k) {
+  for (size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(k);
     std::filesystem::remove_all(work_ / "commands.rtf");
     std::filesystem::remove_all(game_ / "commands.rtf");
-    setups[k](work_, game_);
+    cases[k].setup(work_, game_);
     auto main = Start();
     Action(*main, "MNUCommands")->trigger();
 
     ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, "Can't find Command.Rtf");
+    if (cases[k].found) {
+      // Why the file found is no document, naming it.
+      EXPECT_TRUE(boxes_.shown[0].text.startsWith("Can't find Command.Rtf: "));
+      EXPECT_TRUE(boxes_.shown[0].text.contains("commands.rtf")) << boxes_.shown[0].text.toStdString();
+    } else {
+      EXPECT_EQ(boxes_.shown[0].text, NotFound());
+    }
     EXPECT_EQ(boxes_.shown[0].title, "Error");
     EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kOk);
     EXPECT_TRUE(boxes_.shown[0].beep);
@@ -165,7 +228,7 @@ TEST_F(CommandsWindowTest, AMissingDocumentIsReportedOncePerWindow) {
   auto main = Start();
   Action(*main, "MNUCommands")->trigger();
   Action(*main, "MNUCommands")->trigger();
-  EXPECT_EQ(boxes_.texts(), QStringList{"Can't find Command.Rtf"});
+  EXPECT_EQ(boxes_.texts(), QStringList{NotFound()});
   EXPECT_EQ(OpenCommandWindows(), 1);
 }
 

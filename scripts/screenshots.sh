@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Makes the README's pictures in docs/ from the demo game, as scripts/run.sh shows it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+BUILD_TARGETS="screenshots make_demo_game" scripts/build.sh
+scripts/make-demo.sh
+build/scripts/screenshots "$PWD/demo-game" docs
