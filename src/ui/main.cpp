@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QScreen>
 #include <cstdio>
 #include <exception>
 
@@ -36,13 +35,8 @@ int Run(int argc, char** argv) {
   varnelle::AppContext context;
   if (parser.isSet(game)) context.command_line_game = varnelle::PathBytes(parser.value(game));
   varnelle::MainWindow window(context);
+  // Placed where it was last time, or centred on the screen.
   window.LoadGame(varnelle::MainWindow::Indexing::kAfterFirstPaint);
-  // Centred on the screen when first shown.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-  }
   varnelle::ExitAfterFirstPaint exit_after_paint(&window);
   window.show();
   return QApplication::exec();

@@ -33,6 +33,7 @@ class CommandsWindow;
 class ExportDialog;
 class ItemTextBox;
 class Preferences;
+class StatusSentence;
 class WritingHelp;
 
 // What the main window needs from the world; tests give their own.
@@ -63,7 +64,8 @@ class MainWindow : public QMainWindow {
   // Start-up before the window is first shown: finds the game (the command line's, the one
   // chosen last time, the registered one, or the working directory) and indexes its dialogue
   // table, now or right after the window's first paint. A game that cannot be used, or a
-  // damaged table, is reported once.
+  // damaged table, is reported once. The window takes the size and place it had when it last
+  // closed.
   void LoadGame(Indexing when = Indexing::kNow);
   // Makes the item file at `path`, known to the user as `name`, the item being edited and shows
   // its texts. False when it cannot be read as an item: the user was told and nothing changed.
@@ -194,7 +196,7 @@ class MainWindow : public QMainWindow {
 
   std::array<ItemTextBox*, 4> boxes_{};
   QLabel* status_panel_ = nullptr;
-  QLabel* status_message_ = nullptr;
+  StatusSentence* status_message_ = nullptr;
   QProgressBar* progress_bar_ = nullptr;  // the byte gauge of the box being edited
 
   QAction* import_action_ = nullptr;
