@@ -4,9 +4,9 @@
 
 #include "packages/package_export.h"
 #include "platform/file_toolkit.h"
+#include "ui/anchored_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
-#include "ui/anchored_layout.h"
 
 namespace varnelle {
 

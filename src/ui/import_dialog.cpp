@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "platform/file_toolkit.h"
-#include "ui/picker_widgets.h"
 #include "ui/anchored_layout.h"
+#include "ui/picker_widgets.h"
 
 namespace varnelle {
 

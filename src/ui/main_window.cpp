@@ -40,8 +40,8 @@
 #include "ui/preferences.h"
 #include "ui/status_sentence.h"
 #include "ui/text_box.h"
-#include "ui/window_place.h"
 #include "ui/twips.h"
+#include "ui/window_place.h"
 #include "ui/writing_help.h"
 
 namespace varnelle {
@@ -877,10 +877,10 @@ void MainWindow::ExportItemAsMod() {
   mod.item_bytes = item_.archive_bytes;
   mod.author = preferences_->UserName();
   mod.languages = std::move(*languages);
-  ModExportDialog dialog(this, fs(), std::move(mod),
-                         ExportStart(fs(), *preferences_,
-                                     fs().IsFolder(game_folder()) ? game_folder()
-                                                                  : PathBytes(QDir::homePath())));
+  ModExportDialog dialog(
+      this, fs(), std::move(mod),
+      ExportStart(fs(), *preferences_,
+                  fs().IsFolder(game_folder()) ? game_folder() : PathBytes(QDir::homePath())));
   if (dialog.exec() != QDialog::Accepted) return;
   preferences_->RememberExportFolder(dialog.chosen_folder());
   const QString folder = QDir::toNativeSeparators(PathText(dialog.written().path));

@@ -5,8 +5,8 @@
 
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
-#include "ui/picker_widgets.h"
 #include "ui/anchored_layout.h"
+#include "ui/picker_widgets.h"
 
 namespace varnelle {
 

@@ -133,8 +133,8 @@ std::string PickerDialog::ChosenFileName() const {
 void PickerDialog::ShowError(const QString& text) { varnelle::ShowError(this, text); }
 
 void PickerDialog::SayWhatToChoose(const QString& what) {
-  const bool none_here = name_list_ && name_list_->count() == 1 &&
-                         name_list_->item(0)->data(Qt::UserRole).isNull();
+  const bool none_here =
+      name_list_ && name_list_->count() == 1 && name_list_->item(0)->data(Qt::UserRole).isNull();
   const QString text =
       none_here ? QStringLiteral("%1: choose a folder that holds %2.").arg(empty_text_, what)
                 : QStringLiteral("Select %1 in the list of files.").arg(what);

@@ -63,7 +63,7 @@ class PickerDialog : public QDialog {
   struct Setup {
     const char* object_name;
     const char* caption;
-    QSize client_twips;  // the default size, which is also the smallest
+    QSize client_twips;       // the default size, which is also the smallest
     bool lists_files;         // has the file list, the name list and the folder-change handler
     const char* extension;    // kept by the filter (".ITM")
     const char* empty_text;   // the name list's only entry when nothing is kept

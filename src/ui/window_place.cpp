@@ -16,8 +16,7 @@ constexpr int kTitleWidth = 120;
 bool TopIsReachable(const QRect& window, const QRect& screen) {
   const QRect top(window.topLeft(), QSize(window.width(), kTitleHeight));
   const QRect common = top & screen;
-  return common.height() == kTitleHeight &&
-         common.width() >= std::min(kTitleWidth, window.width());
+  return common.height() == kTitleHeight && common.width() >= std::min(kTitleWidth, window.width());
 }
 
 }  // namespace
@@ -57,7 +56,8 @@ void RestorePlace(QWidget* window, const Preferences& preferences, const QString
   const QRect place = SafePlace(saved, window->size(), window->minimumSize(), screens);
   window->resize(place.size());
   window->move(place.topLeft());
-  if (saved && saved->maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  if (saved && saved->maximized)
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void RememberPlace(const QWidget* window, Preferences& preferences, const QString& name) {

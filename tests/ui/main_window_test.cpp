@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <filesystem>
@@ -471,8 +471,10 @@ TEST_F(MainWindowTest, ALongStatusSentenceIsShortenedInItsMiddleAndItsToolTipHol
   const QString whole = message->toolTip();
   ASSERT_TRUE(whole.endsWith(": " + kChooseAnotherGame)) << whole.toStdString();
   EXPECT_EQ(message->accessibleName(), whole);
-  auto fits = [&] { return message->fontMetrics().horizontalAdvance(message->text()) <=
-                           message->contentsRect().width(); };
+  auto fits = [&] {
+    return message->fontMetrics().horizontalAdvance(message->text()) <=
+           message->contentsRect().width();
+  };
   // At the default size, the path loses its middle and the sentence keeps both ends.
   EXPECT_NE(message->text(), whole);
   EXPECT_TRUE(message->text().startsWith("No Dialog.tlk in /")) << message->text().toStdString();
@@ -490,7 +492,8 @@ TEST_F(MainWindowTest, ALongStatusSentenceIsShortenedInItsMiddleAndItsToolTipHol
 
   // A sentence with no path, or whose path alone is not enough, loses its middle, never its end.
   const QFontMetrics metrics = message->fontMetrics();
-  const QString plain = "The texts could not be saved: " + QString(200, u'x') + " nothing was written.";
+  const QString plain =
+      "The texts could not be saved: " + QString(200, u'x') + " nothing was written.";
   const QString fitted = FitSentence(metrics, plain, QString(), 300);
   EXPECT_TRUE(fitted.startsWith("The texts"));
   EXPECT_TRUE(fitted.endsWith("nothing was written.")) << fitted.toStdString();

@@ -1,3 +1,5 @@
+#include "ui/mod_export_dialog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/export_dialog.h"
-#include "ui/mod_export_dialog.h"
 #include "ui/picker_widgets.h"
 
 namespace varnelle {
@@ -76,10 +77,9 @@ TEST_F(ModExportDialogTest, ExportsStartInTheFolderOfTheLastExport) {
   };
   auto mod_start = [&] {
     QString at;
-    EXPECT_TRUE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
-                                            [&](ModExportDialog& d) {
-                                              at = QDir::cleanPath(d.folder_box()->text());
-                                            }));
+    EXPECT_TRUE(WhileModal<ModExportDialog>(
+        [&] { Action(*w, "MNUexportmod")->trigger(); },
+        [&](ModExportDialog& d) { at = QDir::cleanPath(d.folder_box()->text()); }));
     return at;
   };
   const QString game = PathText(game_.path().string());

@@ -168,8 +168,8 @@ TEST_F(OpenTest, KeyboardStartsInTheFilesAndTabGoesDownEachColumn) {
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
     ASSERT_EQ(d.focusWidget(), d.name_list());
     EXPECT_EQ(d.ChosenName(), "SW1H01.ITM");
-    const char* const order[] = {"CmdOpen", "CmdCancel", "Dir1", "Drive1", "List1", "CmdOpen",
-                                 "CmdCancel", "Dir1"};
+    const char* const order[] = {"CmdOpen", "CmdCancel", "Dir1",      "Drive1",
+                                 "List1",   "CmdOpen",   "CmdCancel", "Dir1"};
     for (const char* next : order) {
       QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
       EXPECT_EQ(d.focusWidget()->objectName(), next);
