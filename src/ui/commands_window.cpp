@@ -27,7 +27,7 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs,
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("BG Commands List"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
   text_ = new QTextEdit(this);
   text_->setObjectName(QStringLiteral("RtfDisplay"));
@@ -36,7 +36,8 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs,
   text_->setAcceptRichText(true);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->setFixedSize(Px(kClientWidth), Px(kClientHeight));
+  // Its default size is its smallest; the text takes whatever room the window gains.
+  text_->setMinimumSize(Px(kClientWidth), Px(kClientHeight));
   setCentralWidget(text_);
 
   close_action_ = new QAction(QStringLiteral("Close"), this);
@@ -45,9 +46,9 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs,
   menuBar()->addAction(close_action_);
   connect(close_action_, &QAction::triggered, this, &CommandsWindow::CloseAndReturn);
 
-  // A fixed border: the text area's size plus the menu bar.
+  // The text area's size plus the menu bar.
   adjustSize();
-  setFixedSize(sizeHint());
+  setMinimumSize(size());
   setGeometry(Px(kScreenLeft), Px(kScreenTop), width(), height());
 
   LoadDocument(fs, folders);

@@ -4,9 +4,9 @@
 
 #include "packages/package_export.h"
 #include "platform/file_toolkit.h"
+#include "ui/anchored_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
-#include "ui/twips.h"
 
 namespace varnelle {
 
@@ -14,7 +14,6 @@ ExportDialog::ExportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
     : PickerDialog(owner, fs, game_folder,
                    {.object_name = "FrmExport",
                     .caption = "Export Item",
-                    .fixed_frame = false,
                     .client_twips = {2895, 3870},
                     .lists_files = false,
                     .extension = nullptr,
@@ -22,13 +21,15 @@ ExportDialog::ExportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
                     .cancel_shows_owner = true,
                     .action_name = "CmdExport",
                     .action_caption = "&Export"}) {
-  PlaceInTwips(folder_list(), {0, 0, 2895, 3015});
-  PlaceInTwips(drive_list(), {0, 3120, 2895, 315});
-  PlaceInTwips(cancel_button(), {1560, 3480, 1335, 375});
-  PlaceInTwips(action_button(), {0, 3480, 1335, 375});
+  // The folder list takes the room the dialog gains; the buttons keep to the bottom right.
+  AnchoredLayout* layout = controls_layout();
+  layout->PlaceInTwips(folder_list(), {0, 0, 2895, 3015}, {0, 1, 0, 1});
+  layout->PlaceInTwips(drive_list(), {0, 3120, 2895, 315}, {0, 1, 1, 1});
+  layout->PlaceInTwips(action_button(), {0, 3480, 1335, 375}, {1, 1, 1, 1});
+  layout->PlaceInTwips(cancel_button(), {1560, 3480, 1335, 375}, {1, 1, 1, 1});
   setTabOrder(folder_list(), drive_list());
-  setTabOrder(drive_list(), cancel_button());
-  setTabOrder(cancel_button(), action_button());
+  setTabOrder(drive_list(), action_button());
+  setTabOrder(action_button(), cancel_button());
   folder_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &ExportDialog::Export);
   LoadPickers();

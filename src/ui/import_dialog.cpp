@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "platform/file_toolkit.h"
+#include "ui/anchored_layout.h"
 #include "ui/picker_widgets.h"
-#include "ui/twips.h"
 
 namespace varnelle {
 
@@ -18,7 +18,6 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
     : PickerDialog(owner, fs, package.empty() ? game_folder : FolderOf(package),
                    {.object_name = "FrmImport",
                     .caption = "Import Item",
-                    .fixed_frame = false,
                     .client_twips = {5790, 5355},
                     .lists_files = true,
                     .extension = ".KPX",
@@ -28,32 +27,35 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
                     .action_caption = "&Import"}),
       game_folder_(game_folder),
       choices_(std::move(choices)) {
-  PlaceInTwips(name_list(), {2520, 0, 3255, 3375});
-  PlaceInTwips(cancel_button(), {4200, 3600, 1575, 375});
-  PlaceInTwips(action_button(), {2520, 3600, 1575, 375});
-  PlaceInTwips(folder_list(), {0, 0, 2415, 3465});
-  PlaceInTwips(drive_list(), {0, 3600, 2415, 315});
+  // The two lists share the room the dialog gains, the packages most; the buttons keep to the
+  // right, the name and the code page to the bottom.
+  AnchoredLayout* layout = controls_layout();
+  layout->PlaceInTwips(folder_list(), {0, 0, 2415, 3465}, {0, 0.4, 0, 1});
+  layout->PlaceInTwips(drive_list(), {0, 3600, 2415, 315}, {0, 0.4, 1, 1});
+  layout->PlaceInTwips(name_list(), {2520, 0, 3255, 3375}, {0.4, 1, 0, 1});
+  layout->PlaceInTwips(action_button(), {2520, 3600, 1575, 375}, {1, 1, 1, 1});
+  layout->PlaceInTwips(cancel_button(), {4200, 3600, 1575, 375}, {1, 1, 1, 1});
 
   // Below the pickers: the name the item is installed under, and the code page of a package
   // whose texts come from a game of a code page.
   auto* name_label = new QLabel(QStringLiteral("Item &name:"), this);
   name_label->setObjectName(QStringLiteral("LblItemNameCaption"));
-  PlaceInTwips(name_label, {0, 4080, 2415, 285});
+  layout->PlaceInTwips(name_label, {0, 4080, 2415, 285}, {0, 0, 1, 1});
   item_name_ = new QLineEdit(this);
   item_name_->setObjectName(QStringLiteral("TxtItemName"));
   item_name_->setAccessibleName(QStringLiteral("Item name"));
   item_name_->setMaxLength(64);
-  PlaceInTwips(item_name_, {2520, 4035, 1575, 315});
+  layout->PlaceInTwips(item_name_, {2520, 4035, 1575, 315}, {0.4, 0.4, 1, 1});
   name_label->setBuddy(item_name_);
   item_name_note_ = new QLabel(this);
   item_name_note_->setObjectName(QStringLiteral("LblItemName"));
   item_name_note_->setWordWrap(true);
   item_name_note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  PlaceInTwips(item_name_note_, {0, 4410, 5775, 465});
+  layout->PlaceInTwips(item_name_note_, {0, 4410, 5775, 465}, {0, 1, 1, 1});
 
   auto* encoding_label = new QLabel(QStringLiteral("Package &code page:"), this);
   encoding_label->setObjectName(QStringLiteral("LblPackageEncoding"));
-  PlaceInTwips(encoding_label, {0, 4980, 2415, 285});
+  layout->PlaceInTwips(encoding_label, {0, 4980, 2415, 285}, {0, 0, 1, 1});
   package_encoding_ = new QComboBox(this);
   package_encoding_->setObjectName(QStringLiteral("CboPackageEncoding"));
   package_encoding_->setAccessibleName(QStringLiteral("Package code page"));
@@ -65,7 +67,7 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
       package_encoding_->addItem(QString::fromStdString(name));
   }
   package_encoding_->setCurrentText(QString::fromStdString(choices_.package_code_page.name()));
-  PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315});
+  layout->PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315}, {0.4, 0.4, 1, 1});
   encoding_label->setBuddy(package_encoding_);
   // A game of a code page reads a package of a code page in its own; only a game that stores
   // UTF-8 needs to be told.
@@ -77,12 +79,14 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
           : QStringLiteral("A package's texts are read in this game's own code page (%1)")
                 .arg(QString::fromStdString(choices_.game_encoding.name())));
 
-  setTabOrder(name_list(), cancel_button());
-  setTabOrder(cancel_button(), action_button());
-  setTabOrder(action_button(), item_name_);
-  setTabOrder(item_name_, package_encoding_);
-  setTabOrder(package_encoding_, folder_list());
+  // Down each column, the left one first, then the rows below; the user starts in the list of
+  // packages.
   setTabOrder(folder_list(), drive_list());
+  setTabOrder(drive_list(), name_list());
+  setTabOrder(name_list(), action_button());
+  setTabOrder(action_button(), cancel_button());
+  setTabOrder(cancel_button(), item_name_);
+  setTabOrder(item_name_, package_encoding_);
   name_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &ImportDialog::Import);
   connect(name_list(), &QListWidget::itemSelectionChanged, this, &ImportDialog::PackageChosen);

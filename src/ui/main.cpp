@@ -88,13 +88,8 @@ int Run(int argc, char** argv) {
   }
   if (!files.isEmpty()) context.command_line_file = varnelle::PathBytes(files.front());
   varnelle::MainWindow window(context);
+  // Placed where it was last time, or centred on the screen.
   window.LoadGame(varnelle::MainWindow::Indexing::kAfterFirstPaint);
-  // Centred on the screen when first shown.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-  }
   varnelle::ExitAfterFirstPaint exit_after_paint(&window);
   window.show();
   // With the window on the screen, the item given opens in it, or the import's dialog comes

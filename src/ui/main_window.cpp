@@ -27,6 +27,7 @@
 #include "strings/dialogue_file.h"
 #include "strings/save.h"
 #include "ui/about_window.h"
+#include "ui/anchored_layout.h"
 #include "ui/commands_window.h"
 #include "ui/export_dialog.h"
 #include "ui/game_folder_dialog.h"
@@ -37,8 +38,10 @@
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
 #include "ui/preferences.h"
+#include "ui/status_sentence.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
+#include "ui/window_place.h"
 #include "ui/writing_help.h"
 
 namespace varnelle {
@@ -47,6 +50,8 @@ namespace {
 constexpr int kClientWidth = 8895;
 constexpr int kStatusTop = 5010;
 constexpr int kStatusHeight = 375;
+// The main window's name among the places remembered.
+const QString kPlaceName = QStringLiteral("main");
 
 QFont LabelFont() {
   QFont font;
@@ -58,15 +63,14 @@ QFont LabelFont() {
 }
 
 // An etched line: a dark line with a light one beside it.
-void EtchedLine(QWidget* parent, const QRect& twips, bool horizontal) {
-  auto* line = new QFrame(parent);
+void EtchedLine(AnchoredLayout* layout, const QRect& twips, bool horizontal, Follow follow) {
+  auto* line = new QFrame;
   line->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
   line->setFrameShadow(QFrame::Sunken);
-  if (horizontal) {
-    line->setGeometry(Px(twips.x()), Px(twips.y()), Px(twips.width()), 3);
-  } else {
-    line->setGeometry(Px(twips.x()), Px(twips.y()), 3, Px(twips.height()));
-  }
+  layout->Place(line,
+                horizontal ? QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), 3)
+                           : QRect(Px(twips.x()), Px(twips.y()), 3, Px(twips.height())),
+                follow);
 }
 
 // `caption` with an access key: its first letter or digit no other command of the menu has taken
@@ -83,13 +87,20 @@ QString WithAccessKey(QString caption, QString& taken) {
   return caption;
 }
 
+// Where an export starts: in the folder the last export went to, while it is there; else in
+// `first` (the game folder).
+std::string ExportStart(FileSystem& fs, const Preferences& preferences, const std::string& first) {
+  if (auto last = preferences.ExportFolder(); last && fs.IsFolder(*last)) return *last;
+  return first;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(AppContext context)
     : context_(std::move(context)), code_page_(QByteArrayLiteral("windows-1252")) {
   setObjectName(QStringLiteral("Frmmain"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   if (!context_.find_game_folder) context_.find_game_folder = FindGameFolder;
   if (!context_.find_installed_games) {
     context_.find_installed_games = [](FileSystem& fs) {
@@ -122,7 +133,9 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateBoxes() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(Px(kClientWidth), Px(kStatusTop));
+  // Drawn for its default size, which is also its smallest. As the window grows the two columns
+  // share the width; the names keep their height and the descriptions take the rest.
+  auto* layout = new AnchoredLayout(client, QSize(Px(kClientWidth), Px(kStatusTop)));
   setCentralWidget(client);
 
   struct BoxSpec {
@@ -132,6 +145,7 @@ void MainWindow::CreateBoxes() {
     const char* box_name;
     QRect box_twips;
     bool scrolls;
+    double column;  // the share of the extra width before the column: 0 left, 0.5 right
   };
   const BoxSpec specs[4] = {
       {"Label3",
@@ -139,25 +153,29 @@ void MainWindow::CreateBoxes() {
        {120, 120, 2625, 240},
        "TxtnameUnID",
        {120, 360, 4215, 375},
-       false},
+       false,
+       0},
       {"Label4",
        "Item Name - Identified:",
        {4560, 120, 2340, 240},
        "TxtnameID",
        {4560, 360, 4215, 375},
-       false},
+       false,
+       0.5},
       {"Label5",
        "Description - Unidentified:",
        {120, 840, 2700, 240},
        "TxtdescUnID",
        {120, 1080, 4215, 3735},
-       true},
+       true,
+       0},
       {"Label6",
        "Description - Identified:",
        {4560, 840, 2415, 240},
        "TxtdescID",
        {4560, 1080, 4215, 3735},
-       true},
+       true,
+       0.5},
   };
   const QFont label_font = LabelFont();
   for (int k = 0; k < 4; ++k) {
@@ -167,10 +185,13 @@ void MainWindow::CreateBoxes() {
     label->setFont(label_font);
     label->move(Px(s.label_twips.x()), Px(s.label_twips.y()));
     label->adjustSize();
+    // A label stays above its box: the names above keep their height.
+    layout->Place(label, label->geometry(), {s.column, s.column, 0, 0});
 
     auto* text_box = new ItemTextBox(client);
     text_box->setObjectName(QString::fromLatin1(s.box_name));
-    PlaceInTwips(text_box, s.box_twips);
+    layout->PlaceInTwips(text_box, s.box_twips,
+                         {s.column, s.column + 0.5, 0, s.scrolls ? 1.0 : 0.0});
     text_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_box->setVerticalScrollBarPolicy(s.scrolls ? Qt::ScrollBarAlwaysOn
                                                    : Qt::ScrollBarAlwaysOff);
@@ -190,9 +211,9 @@ void MainWindow::CreateBoxes() {
   setTabOrder(box(kNameIdentified), box(kDescIdentified));
   box(kNameUnidentified)->setFocus();
 
-  EtchedLine(client, {0, 0, 8985, 0}, true);
-  EtchedLine(client, {0, 4920, 8985, 0}, true);
-  EtchedLine(client, {4440, 0, 0, 4920}, false);
+  EtchedLine(layout, {0, 0, kClientWidth, 0}, true, {0, 1, 0, 0});
+  EtchedLine(layout, {0, 4920, kClientWidth, 0}, true, {0, 1, 1, 1});
+  EtchedLine(layout, {4440, 0, 0, 4920}, false, {0.5, 0.5, 0, 1});
 }
 
 void MainWindow::CreateStatusBar() {
@@ -203,12 +224,11 @@ void MainWindow::CreateStatusBar() {
   status_panel_ = new QLabel(bar);
   status_panel_->setObjectName(QStringLiteral("StbItemNamePanel1"));
   status_panel_->setMinimumWidth(Px(1800) - 8);
-  bar->addWidget(status_panel_);
+  bar->addWidget(status_panel_, 1);
   // What a command just did; it covers the panel and the gauge while it is shown, and never
   // widens the window.
-  status_message_ = new QLabel(bar);
+  status_message_ = new StatusSentence(Px(kClientWidth) - 16, bar);
   status_message_->setObjectName(QStringLiteral("StbMessage"));
-  status_message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status_message_->hide();
   bar->addWidget(status_message_, 1);
   // The gauge of the box being edited: its text's bytes against the game's limit.
@@ -361,8 +381,11 @@ void MainWindow::LoadGame(Indexing when) {
       [this] { return context_.find_game_folder(fs()); }, PathBytes(QDir::currentPath()));
   if (!choice.problem.empty()) ShowError(this, QString::fromStdString(choice.problem));
   OpenGameFolder(choice.folder, choice.source != GameFolderSource::kNone);
+  // The layout drawn for the window is its default size and its smallest; it opens where it
+  // was when it last closed.
   adjustSize();
-  setFixedSize(sizeHint());
+  setMinimumSize(size());
+  RestorePlace(this, *preferences_, kPlaceName);
   if (when == Indexing::kNow) {
     IndexTable();
   } else {
@@ -637,26 +660,13 @@ QString MainWindow::StatusText() const { return status_panel_->text(); }
 void MainWindow::SetStatusText(const QString& text) { status_panel_->setText(text); }
 
 void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
-  // Too long for the bar, the path in it is shortened in its middle, so that the sentence stays
-  // whole; the whole text is the tooltip, and what a screen reader says.
-  const QFontMetrics metrics = status_message_->fontMetrics();
-  const int room = Px(kClientWidth) - 16;
   // A table read again on the way is said first, once.
   QString shown = text;
   if (!table_note_.isEmpty()) {
     shown = text.isEmpty() ? table_note_ : table_note_ + u' ' + text;
     table_note_.clear();
   }
-  const QString whole = shown;
-  if (!path.isEmpty() && metrics.horizontalAdvance(whole) > room) {
-    const int rest = metrics.horizontalAdvance(QString(whole).remove(path));
-    const int path_room =
-        std::max(room - rest, metrics.horizontalAdvance(QStringLiteral("/...//")));
-    shown.replace(path, metrics.elidedText(path, Qt::ElideMiddle, path_room));
-  }
-  status_message_->setText(metrics.elidedText(shown, Qt::ElideRight, room));
-  status_message_->setToolTip(whole);
-  status_message_->setAccessibleName(whole);
+  status_message_->SetSentence(shown, path);
   status_panel_->hide();
   progress_bar_->hide();
   findings_label_->hide();
@@ -666,9 +676,7 @@ void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
 void MainWindow::ClearStatusMessage() {
   if (!status_message_ || status_message_->isHidden()) return;
   status_message_->hide();
-  status_message_->clear();
-  status_message_->setToolTip(QString());
-  status_message_->setAccessibleName(QString());
+  status_message_->ClearSentence();
   status_panel_->show();
   progress_bar_->show();
   findings_label_->show();
@@ -844,7 +852,7 @@ void MainWindow::ImportFrom(const std::string& package) {
 void MainWindow::ExportItem() {
   // A dialog left hidden by a failed export comes back as the user left it.
   if (!export_dialog_) {
-    export_dialog_ = new ExportDialog(this, fs(), game_folder());
+    export_dialog_ = new ExportDialog(this, fs(), ExportStart(fs(), *preferences_, game_folder()));
     connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   }
   export_dialog_->SetSource(
@@ -859,6 +867,7 @@ void MainWindow::ExportItem() {
     SayTableNote();
     return;
   }
+  preferences_->RememberExportFolder(PathBytes(export_dialog_->ChosenFolder()));
   const QString package = QDir::toNativeSeparators(
       QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath());
   ShowStatusMessage(QStringLiteral("Package written: %1").arg(package), package);
@@ -896,10 +905,12 @@ void MainWindow::ExportItemAsMod() {
   mod.item_bytes = item_.archive_bytes;
   mod.author = preferences_->UserName();
   mod.languages = std::move(*languages);
-  ModExportDialog dialog(this, fs(), std::move(mod),
-                         preferences_->ModFolder().value_or(PathBytes(QDir::homePath())));
+  ModExportDialog dialog(
+      this, fs(), std::move(mod),
+      ExportStart(fs(), *preferences_,
+                  fs().IsFolder(game_folder()) ? game_folder() : PathBytes(QDir::homePath())));
   if (dialog.exec() != QDialog::Accepted) return;
-  preferences_->RememberModFolder(dialog.chosen_folder());
+  preferences_->RememberExportFolder(dialog.chosen_folder());
   const QString folder = QDir::toNativeSeparators(PathText(dialog.written().path));
   ShowStatusMessage(QStringLiteral("Mod written: %1").arg(folder), folder);
   ShowDone(this);
@@ -1003,6 +1014,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (AskYesNo(this, QStringLiteral("Exit Program"),
                QStringLiteral("Are you sure you want to quit ?"))) {
+    RememberPlace(this, *preferences_, kPlaceName);
     event->accept();
   } else {
     event->ignore();

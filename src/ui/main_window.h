@@ -34,6 +34,7 @@ class CommandsWindow;
 class ExportDialog;
 class ItemTextBox;
 class Preferences;
+class StatusSentence;
 class WritingHelp;
 
 // What the main window needs from the world; tests give their own.
@@ -70,7 +71,8 @@ class MainWindow : public QMainWindow {
   // Start-up before the window is first shown: finds the game (the command line's, the one
   // chosen last time, the registered one, or the working directory) and indexes its dialogue
   // table, now or right after the window's first paint. A game that cannot be used, or a
-  // damaged table, is reported once.
+  // damaged table, is reported once. The window takes the size and place it had when it last
+  // closed.
   void LoadGame(Indexing when = Indexing::kNow);
   // After start-up, with the window shown: opens the item file given on the command line, or
   // starts the import of the package given there; a file that is neither is said.
@@ -212,7 +214,7 @@ class MainWindow : public QMainWindow {
 
   std::array<ItemTextBox*, 4> boxes_{};
   QLabel* status_panel_ = nullptr;
-  QLabel* status_message_ = nullptr;
+  StatusSentence* status_message_ = nullptr;
   QProgressBar* progress_bar_ = nullptr;  // the byte gauge of the box being edited
 
   QAction* import_action_ = nullptr;

@@ -5,8 +5,8 @@
 
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "ui/anchored_layout.h"
 #include "ui/picker_widgets.h"
-#include "ui/twips.h"
 
 namespace varnelle {
 
@@ -14,7 +14,6 @@ OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_f
     : PickerDialog(owner, fs, game_folder,
                    {.object_name = "FrmOpen",
                     .caption = "Open Item File",
-                    .fixed_frame = true,
                     .client_twips = {6045, 4170},
                     .lists_files = true,
                     .extension = ".ITM",
@@ -22,23 +21,30 @@ OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_f
                     .cancel_shows_owner = true,
                     .action_name = "CmdOpen",
                     .action_caption = "&Open"}) {
-  PlaceInTwips(drive_list(), {120, 3720, 2415, 315});
-  PlaceInTwips(folder_list(), {120, 120, 2415, 3465});
-  PlaceInTwips(action_button(), {2640, 3720, 1575, 375});
-  PlaceInTwips(cancel_button(), {4320, 3720, 1575, 375});
-  PlaceInTwips(name_list(), {2640, 120, 3255, 3375});
-  setTabOrder(drive_list(), folder_list());
-  setTabOrder(folder_list(), action_button());
+  // The two lists share the room the dialog gains, the files most; the buttons keep to the
+  // bottom right corner.
+  AnchoredLayout* layout = controls_layout();
+  layout->PlaceInTwips(folder_list(), {120, 120, 2415, 3465}, {0, 0.4, 0, 1});
+  layout->PlaceInTwips(drive_list(), {120, 3720, 2415, 315}, {0, 0.4, 1, 1});
+  layout->PlaceInTwips(name_list(), {2640, 120, 3255, 3375}, {0.4, 1, 0, 1});
+  layout->PlaceInTwips(action_button(), {2640, 3720, 1575, 375}, {1, 1, 1, 1});
+  layout->PlaceInTwips(cancel_button(), {4320, 3720, 1575, 375}, {1, 1, 1, 1});
+  // Down each column, the left one first; the user starts in the list of files.
+  setTabOrder(folder_list(), drive_list());
+  setTabOrder(drive_list(), name_list());
+  setTabOrder(name_list(), action_button());
   setTabOrder(action_button(), cancel_button());
-  setTabOrder(cancel_button(), name_list());
-  drive_list()->setFocus();
+  name_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &OpenDialog::Open);
   LoadPickers();
 }
 
 void OpenDialog::Open() {
   const std::string name = ChosenFileName();
-  if (name.empty()) return;  // nothing selected, or the empty-list text
+  if (name.empty()) {  // nothing selected, or the empty-list text
+    SayWhatToChoose(QStringLiteral("an item file"));
+    return;
+  }
   const std::string path = JoinPath(PathBytes(file_list()->path()), name);
   // A file that went away or is no item is reported here, and the item being edited stays.
   if (auto refs = ReadItemRefs(fs(), path); !refs) {

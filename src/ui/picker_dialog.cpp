@@ -7,6 +7,7 @@
 
 #include "platform/drives.h"
 #include "platform/folder_files.h"
+#include "ui/anchored_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
 #include "ui/twips.h"
@@ -23,18 +24,13 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_fol
       empty_text_(QString::fromLatin1(setup.empty_text ? setup.empty_text : "")) {
   setObjectName(QString::fromLatin1(setup.object_name));
   setWindowTitle(QString::fromLatin1(setup.caption));
+  // Its lists grow with it; drawn for the default size, it gets no smaller.
   const QSize client(Px(setup.client_twips.width()), Px(setup.client_twips.height()));
-  if (setup.fixed_frame) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(client);
-  } else {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    resize(client);
-  }
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  layout_ = new AnchoredLayout(this, client);
+  resize(client);
 
   drive_list_ = new DriveList(this);
   drive_list_->SetDrives(ListDrives(fs_));
@@ -56,7 +52,13 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_fol
 
   connect(drive_list_, &QComboBox::currentIndexChanged, this, &PickerDialog::OnDriveChanged);
   if (setup.lists_files) {
-    connect(folder_list_, &FolderList::folderChanged, this, &PickerDialog::OnFolderChanged);
+    // A folder selected shows its files at once; a double click or Enter goes into it.
+    connect(folder_list_, &FolderList::chosenChanged, this, &PickerDialog::OnFolderChanged);
+    // The entry the keyboard is on is the one chosen, also where the list put it on getting the
+    // focus: Enter then takes the entry the user sees marked.
+    connect(name_list_, &QListWidget::currentItemChanged, this, [](QListWidgetItem* item) {
+      if (item && !item->isSelected()) item->setSelected(true);
+    });
     // A double click on a file does what the action button does; Enter already presses it.
     connect(name_list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
       if (item && !item->data(Qt::UserRole).isNull()) action_button_->click();
@@ -76,7 +78,7 @@ void PickerDialog::LoadPickers() {
     (void)folder_list_->SetPath(QDir::currentPath());
   }
   if (file_list_) {
-    file_list_->SetPath(folder_list_->path());
+    file_list_->SetPath(folder_list_->chosen());
     RefreshNameList();
   }
 }
@@ -93,7 +95,7 @@ void PickerDialog::OnDriveChanged() {
 
 void PickerDialog::OnFolderChanged() {
   if (!file_list_) return;
-  file_list_->SetPath(folder_list_->path());
+  file_list_->SetPath(folder_list_->chosen());
   RefreshNameList();
 }
 
@@ -113,7 +115,7 @@ void PickerDialog::RefreshNameList() {
   name_list_->clearSelection();
 }
 
-QString PickerDialog::ChosenFolder() const { return folder_list_->path(); }
+QString PickerDialog::ChosenFolder() const { return folder_list_->chosen(); }
 
 QString PickerDialog::ChosenName() const {
   if (!name_list_) return {};
@@ -129,6 +131,22 @@ std::string PickerDialog::ChosenFileName() const {
 }
 
 void PickerDialog::ShowError(const QString& text) { varnelle::ShowError(this, text); }
+
+void PickerDialog::SayWhatToChoose(const QString& what) {
+  const bool none_here =
+      name_list_ && name_list_->count() == 1 && name_list_->item(0)->data(Qt::UserRole).isNull();
+  const QString text =
+      none_here ? QStringLiteral("%1: choose a folder that holds %2.").arg(empty_text_, what)
+                : QStringLiteral("Select %1 in the list of files.").arg(what);
+  Messages().Show(this, {windowTitle(), text, Buttons::kOk, true});
+  if (none_here) {
+    folder_list_->setFocus();
+  } else if (name_list_) {
+    // Back in the list, on a file: the next Enter takes it.
+    name_list_->setFocus();
+    if (!name_list_->currentItem()) name_list_->setCurrentRow(0);
+  }
+}
 
 void PickerDialog::Cancel() {
   reject();

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace varnelle {
 
+class AnchoredLayout;
 class DriveList;
 class FileList;
 class FolderList;
@@ -26,7 +27,7 @@ class PickerDialog : public QDialog {
  public:
   ~PickerDialog() override;
 
-  // The folder the user chose: the folder list's current path.
+  // The folder the user chose: the one selected in the folder list, whose files are listed.
   QString ChosenFolder() const;
   // The text of the selected entry of the name list; empty when none is selected. It can be the
   // empty-list text.
@@ -52,7 +53,7 @@ class PickerDialog : public QDialog {
  public slots:
   // The user picked another drive: the folder list moves to it.
   void OnDriveChanged();
-  // The folder list moved: the file and name lists follow it.
+  // Another folder was chosen (selected, or moved to): the file and name lists follow it.
   void OnFolderChanged();
   // Refills the name list from the file list: the names of the dialog's file type, or the
   // empty-list text alone. Nothing is selected afterwards.
@@ -62,8 +63,7 @@ class PickerDialog : public QDialog {
   struct Setup {
     const char* object_name;
     const char* caption;
-    bool fixed_frame;  // else sizable, with minimize and maximize buttons
-    QSize client_twips;
+    QSize client_twips;       // the default size, which is also the smallest
     bool lists_files;         // has the file list, the name list and the folder-change handler
     const char* extension;    // kept by the filter (".ITM")
     const char* empty_text;   // the name list's only entry when nothing is kept
@@ -77,6 +77,11 @@ class PickerDialog : public QDialog {
 
   // The loading steps, run once when the dialog is built.
   void LoadPickers();
+  // Places the controls, which follow the dialog as it grows.
+  AnchoredLayout* controls_layout() const { return layout_; }
+  // Says what to pick when the action button is pressed with no file chosen: `what` ("an item
+  // file") in the list, or another folder when this one has none.
+  void SayWhatToChoose(const QString& what);
   // The dialog's own error box: a beep, then the message titled "Error" with an OK button.
   void ShowError(const QString& text);
   FileSystem& fs() { return fs_; }
@@ -90,6 +95,7 @@ class PickerDialog : public QDialog {
  private:
   FileSystem& fs_;
   std::string start_folder_;
+  AnchoredLayout* layout_ = nullptr;
   DriveList* drive_list_ = nullptr;
   FolderList* folder_list_ = nullptr;
   std::unique_ptr<FileList> file_list_;

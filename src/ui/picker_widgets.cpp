@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include "platform/folder_files.h"
@@ -100,9 +101,24 @@ FolderList::FolderList(FileSystem& fs, QWidget* parent) : QTreeWidget(parent), f
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     if (item) UserMove(item->data(0, Qt::UserRole).toString());
   });
+  connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+    if (!filling_) NoteChosen();
+  });
 }
 
 QString FolderList::path() const { return QDir::toNativeSeparators(path_); }
+
+QString FolderList::chosen() const {
+  const QTreeWidgetItem* item = currentItem();
+  return QDir::toNativeSeparators(item ? item->data(0, Qt::UserRole).toString() : path_);
+}
+
+void FolderList::NoteChosen() {
+  const QString now = QDir::fromNativeSeparators(chosen());
+  if (now == chosen_) return;
+  chosen_ = now;
+  emit chosenChanged();
+}
 
 FolderList::Move FolderList::SetPath(const QString& path) {
   if (path.isEmpty()) return Move::kFailed;
@@ -116,6 +132,7 @@ FolderList::Move FolderList::SetPath(const QString& path) {
   path_ = target;
   Fill(*subfolders);
   if (changed) emit folderChanged();
+  NoteChosen();
   return Move::kMoved;
 }
 
@@ -132,6 +149,7 @@ void FolderList::UserMove(const QString& path) {
   if (SetPath(path) != Move::kMoved && !path_.isEmpty()) {
     auto subfolders = ListSubfolders(fs_, PathBytes(QDir::toNativeSeparators(path_)));
     Fill(subfolders ? *subfolders : std::vector<std::string>{});
+    NoteChosen();
   }
 }
 
@@ -160,6 +178,8 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
 }
 
 void FolderList::Fill(const std::vector<std::string>& subfolders) {
+  // The selection passes through every entry on the way; only where it ends counts.
+  const QScopedValueRollback quiet(filling_, true);
   clear();
   QStringList chain;
   for (QString p = path_;; p = ParentOf(p)) {

@@ -38,8 +38,9 @@ class DriveList : public QComboBox {
 };
 
 // The folder list: the folders from the root down to the current folder, then the current
-// folder's subfolders. A double click or Enter on a folder opens it, Backspace goes up. Filled
-// at once from the disk, so that whoever listens to folderChanged sees the new folder.
+// folder's subfolders. A double click or Enter on a folder opens it, Backspace goes up; a click
+// or the arrow keys select one, which is the folder chosen. Filled at once from the disk, so
+// that whoever listens to folderChanged or chosenChanged sees the new folder.
 class FolderList : public QTreeWidget {
   Q_OBJECT
  public:
@@ -49,6 +50,9 @@ class FolderList : public QTreeWidget {
 
   // The current folder, with the system's separators; a root ends in a separator.
   QString path() const;
+  // The folder selected, written as path() is: the current folder until the user selects
+  // another entry, and again after every move.
+  QString chosen() const;
   // Makes `path` the current folder. kDeviceUnavailable when the folder (or the drive it is on)
   // cannot be reached or read; kFailed when the path names no folder (a file, an empty text).
   // The list is unchanged after a failure.
@@ -61,6 +65,8 @@ class FolderList : public QTreeWidget {
  signals:
   // The current folder changed, by the user or by SetPath.
   void folderChanged();
+  // The folder chosen changed: the user selected another entry, or the list moved.
+  void chosenChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -69,9 +75,13 @@ class FolderList : public QTreeWidget {
   // Moves where the user asked; a folder gone since it was listed just refreshes the list.
   void UserMove(const QString& path);
   void Fill(const std::vector<std::string>& subfolders);
+  // Tells of a new chosen folder, once.
+  void NoteChosen();
 
   FileSystem& fs_;
-  QString path_;  // with '/' separators
+  QString path_;    // with '/' separators
+  QString chosen_;  // the chosen folder last told of, with '/' separators
+  bool filling_ = false;
 };
 
 // The file list: the names of every file of its folder, hidden files left out, in name order. A

@@ -66,14 +66,35 @@ std::string Preferences::UserName() const {
   return settings_->value(QStringLiteral("user/name")).toString().trimmed().toStdString();
 }
 
-std::optional<std::string> Preferences::ModFolder() const {
-  const QString folder = settings_->value(QStringLiteral("mods/folder")).toString();
+std::optional<std::string> Preferences::ExportFolder() const {
+  QString folder = settings_->value(QStringLiteral("exports/folder")).toString();
+  // Before packages were remembered too, only a mod's folder was.
+  if (folder.isEmpty()) folder = settings_->value(QStringLiteral("mods/folder")).toString();
   if (folder.isEmpty()) return std::nullopt;
   return PathBytes(folder);
 }
 
-void Preferences::RememberModFolder(const std::string& folder) {
-  settings_->setValue(QStringLiteral("mods/folder"), PathText(folder));
+void Preferences::RememberExportFolder(const std::string& folder) {
+  settings_->setValue(QStringLiteral("exports/folder"), PathText(folder));
+  settings_->sync();
+}
+
+std::optional<WindowPlace> Preferences::PlaceOf(const QString& window) const {
+  const QString key = QStringLiteral("windows/") + window;
+  const QVariant position = settings_->value(key + QStringLiteral("/position"));
+  const QVariant size = settings_->value(key + QStringLiteral("/size"));
+  if (!position.canConvert<QPoint>() || !size.canConvert<QSize>()) return std::nullopt;
+  WindowPlace place{position.toPoint(), size.toSize(),
+                    settings_->value(key + QStringLiteral("/maximized")).toBool()};
+  if (!place.size.isValid()) return std::nullopt;
+  return place;
+}
+
+void Preferences::RememberPlace(const QString& window, const WindowPlace& place) {
+  const QString key = QStringLiteral("windows/") + window;
+  settings_->setValue(key + QStringLiteral("/position"), place.position);
+  settings_->setValue(key + QStringLiteral("/size"), place.size);
+  settings_->setValue(key + QStringLiteral("/maximized"), place.maximized);
   settings_->sync();
 }
 

@@ -1,9 +1,11 @@
 // What the editor remembers between runs, in the user's settings (QSettings: on Linux
 // ~/.config/Varnelle/Varnelle.conf): the game folder chosen last, and for each game the language
 // and the encoding chosen for it; the user's name, which mods name as their author
-// ("user/name", set by hand); the folder mods were exported to last.
+// ("user/name", set by hand); the folder of the last export; where each window was.
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -14,6 +16,14 @@
 class QSettings;
 
 namespace varnelle {
+
+// Where a window was when it last closed: its frame's top left corner and the size of its
+// inside, or that it filled the screen.
+struct WindowPlace {
+  QPoint position;
+  QSize size;
+  bool maximized = false;
+};
 
 class Preferences {
  public:
@@ -35,9 +45,14 @@ class Preferences {
 
   // The user's name; "" when none is set.
   std::string UserName() const;
-  // The folder a mod was exported to last; nullopt when none was.
-  std::optional<std::string> ModFolder() const;
-  void RememberModFolder(const std::string& folder);
+  // The folder the last export, of a package or of a mod, was written into; nullopt when
+  // there was none.
+  std::optional<std::string> ExportFolder() const;
+  void RememberExportFolder(const std::string& folder);
+
+  // Where the window named `window` was when it last closed; nullopt when it never closed.
+  std::optional<WindowPlace> PlaceOf(const QString& window) const;
+  void RememberPlace(const QString& window, const WindowPlace& place);
 
  private:
   std::unique_ptr<QSettings> settings_;

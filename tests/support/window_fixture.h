@@ -148,7 +148,11 @@ inline QStringList Entries(const QListWidget* list) {
 template <class D>
 bool WhileModal(const std::function<void()>& command, const std::function<void(D&)>& act) {
   bool ran = false;
-  QTimer::singleShot(0, [&] {
+  // A timer of this call only: when the command opens no dialog, it goes with the call instead
+  // of firing in a later test's dialog.
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
     D* dialog = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (auto* d = qobject_cast<D*>(top); d && d->isVisible()) dialog = d;
@@ -158,6 +162,7 @@ bool WhileModal(const std::function<void()>& command, const std::function<void(D
     ran = true;
     if (dialog->isVisible()) dialog->cancel_button()->click();
   });
+  timer.start(0);
   command();
   return ran;
 }

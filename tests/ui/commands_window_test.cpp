@@ -102,14 +102,21 @@ TEST_F(CommandsWindowTest, ShowsTheDocumentOfTheWorkingDirectory) {
   EXPECT_FALSE(list->isModal());
   EXPECT_TRUE(list->testAttribute(Qt::WA_DeleteOnClose));
   EXPECT_TRUE(list->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(list->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(list->minimumSize(), list->maximumSize());
+  EXPECT_TRUE(list->windowFlags() & Qt::WindowMaximizeButtonHint);
 
   EXPECT_EQ(list->text()->objectName(), "RtfDisplay");
   EXPECT_TRUE(list->text()->isReadOnly());
   EXPECT_EQ(list->text()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(list->text()->size(), QSize(Px(6825), Px(7215)));
   EXPECT_EQ(list->geometry().topLeft(), QPoint(Px(4785), Px(615)));
+  // Its default size is its smallest; the text takes what the window gains.
+  const QSize base = list->size();
+  EXPECT_EQ(list->minimumSize(), base);
+  list->resize(base + QSize(200, 150));
+  QApplication::processEvents();
+  EXPECT_EQ(list->text()->size(), QSize(Px(6825) + 200, Px(7215) + 150));
+  list->resize(base / 2);
+  EXPECT_EQ(list->size(), base);
   EXPECT_EQ(list->text()->toPlainText(), "Commands\nC:CreateItem");
   EXPECT_EQ(Action(*list, "MNUclose")->text(), "Close");
   EXPECT_EQ(Action(*list, "MNUclose")->objectName(), "MNUclose");

@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/message_boxes.h"
+#include "ui/preferences.h"
+#include "ui/status_sentence.h"
 
 namespace varnelle {
 namespace {
@@ -337,6 +341,168 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
   auto w = Start();
   EXPECT_TRUE(testing::StatusMessage(*w).isEmpty());
   EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// Where `w` is inside `window`.
+QRect InWindow(const QWidget* w, const QWidget* window) {
+  return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+TEST_F(MainWindowTest, GrowingTheWindowGrowsTheBoxesTheDescriptionsMost) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby"}));
+  auto w = Start();
+  w->show();
+  QApplication::processEvents();
+  // Today's layout is the default size and the smallest; the window may grow.
+  const QSize base = w->size();
+  EXPECT_EQ(w->minimumSize(), base);
+  EXPECT_EQ(Box(*w, 0)->size(), QSize(Px(4215), Px(375)));
+  EXPECT_EQ(Box(*w, 2)->size(), QSize(Px(4215), Px(3735)));
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  std::array<QSize, 4> before;
+  for (int k = 0; k < 4; ++k) before[static_cast<size_t>(k)] = Box(*w, k)->size();
+
+  w->resize(base + QSize(300, 200));
+  QApplication::processEvents();
+  ASSERT_EQ(w->size(), base + QSize(300, 200));
+  for (int k = 0; k < 4; ++k) {
+    const QSize grew = Box(*w, k)->size() - before[static_cast<size_t>(k)];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(grew.width(), 150);  // the columns share the width
+    // The names keep their one line; the descriptions take the height.
+    EXPECT_EQ(grew.height(), k == kDescUnidentified || k == kDescIdentified ? 200 : 0);
+  }
+  // Every label, box and line inside the window's client area; the labels and boxes clear of
+  // one another (the lines meet where they cross).
+  QWidget* client = w->centralWidget();
+  const QRect inside = InWindow(client, w.get());
+  std::vector<std::pair<QString, QRect>> named;
+  for (QWidget* c : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect at = InWindow(c, w.get());
+    EXPECT_TRUE(inside.contains(at)) << c->objectName().toStdString();
+    if (!c->objectName().isEmpty()) named.emplace_back(c->objectName(), at);
+  }
+  ASSERT_EQ(named.size(), 8u);
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      EXPECT_FALSE(named[i].second.intersects(named[j].second))
+          << named[i].first.toStdString() << " / " << named[j].first.toStdString();
+    }
+  }
+  // The status bar stays along the bottom, under the boxes.
+  EXPECT_EQ(InWindow(w->statusBar(), w.get()).bottom(), w->height() - 1);
+  EXPECT_LE(inside.bottom(), InWindow(w->statusBar(), w.get()).top());
+
+  // No smaller than the default.
+  w->resize(base - QSize(200, 100));
+  QApplication::processEvents();
+  EXPECT_EQ(w->size(), base);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->size(), before[static_cast<size_t>(k)]);
+}
+
+TEST_F(MainWindowTest, TheWindowOpensWithTheSizeAndPlaceItHadWhenItClosed) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby"}));
+  AppContext context = testing::TestContext(game_.prefix());
+  auto start = [&] {
+    auto w = std::make_unique<MainWindow>(context);
+    w->LoadGame();
+    return w;
+  };
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QSize base;
+  {
+    auto w = start();
+    base = w->size();
+    // The first time, centred on the screen.
+    EXPECT_LE((w->geometry().center() - screen.center()).manhattanLength(), 2);
+    w->show();
+    w->resize(base + QSize(60, 40));
+    w->move(screen.topLeft() + QPoint(30, 20));
+    QApplication::processEvents();
+    boxes_.Script(Answer::kYes);
+    ASSERT_TRUE(w->close());
+  }
+  {
+    auto w = start();
+    EXPECT_EQ(w->size(), base + QSize(60, 40));
+    EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(30, 20));
+    EXPECT_EQ(w->minimumSize(), base);
+  }
+  // Saved where no screen is now, or larger than the screen, or smaller than the contents: on
+  // the screen, centred, within it, and never smaller than the default.
+  struct Case {
+    QPoint position;
+    QSize size;
+    QSize expected;
+    bool centred;
+  };
+  const Case cases[] = {
+      {QPoint(-5000, -5000), base + QSize(10, 10), base + QSize(10, 10), true},
+      {screen.topLeft() + QPoint(0, screen.height() - 5), base, base, true},
+      {screen.topLeft(), screen.size() + QSize(400, 400), screen.size(), false},
+      {screen.topLeft() + QPoint(10, 10), QSize(50, 50), base, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position.x());
+    context.preferences->RememberPlace(QStringLiteral("main"), {c.position, c.size, false});
+    auto w = start();
+    EXPECT_EQ(w->size(), c.expected);
+    if (c.centred) {
+      EXPECT_LE((w->geometry().center() - screen.center()).manhattanLength(), 2);
+    } else {
+      EXPECT_EQ(w->pos(), c.position);
+    }
+  }
+  // A window that filled the screen fills it again, and keeps the size to go back to.
+  context.preferences->RememberPlace(QStringLiteral("main"),
+                                     {screen.topLeft() + QPoint(5, 5), base, true});
+  EXPECT_TRUE(start()->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(boxes_.AllAnswered());
+}
+
+TEST_F(MainWindowTest, ALongStatusSentenceIsShortenedInItsMiddleAndItsToolTipHoldsItWhole) {
+  // The sentence about a game folder that has no dialogue file, with a long path in it.
+  const auto deep = game_ / std::string(40, 'g') / std::string(40, 'h');
+  std::filesystem::create_directories(deep);
+  auto w = testing::StartMain(deep.string() + "/");
+  w->show();
+  QApplication::processEvents();
+  auto* message = testing::Child<QLabel>(*w, "StbMessage");
+  const QString whole = message->toolTip();
+  ASSERT_TRUE(whole.endsWith(": " + kChooseAnotherGame)) << whole.toStdString();
+  EXPECT_EQ(message->accessibleName(), whole);
+  auto fits = [&] {
+    return message->fontMetrics().horizontalAdvance(message->text()) <=
+           message->contentsRect().width();
+  };
+  // At the default size, the path loses its middle and the sentence keeps both ends.
+  EXPECT_NE(message->text(), whole);
+  EXPECT_TRUE(message->text().startsWith("No Dialog.tlk in /")) << message->text().toStdString();
+  EXPECT_TRUE(message->text().endsWith(": " + kChooseAnotherGame));
+  EXPECT_TRUE(message->text().contains(QChar(0x2026)));
+  EXPECT_TRUE(fits());
+  // Wide enough, it shows whole; narrower again, shortened again.
+  w->resize(w->fontMetrics().horizontalAdvance(whole) + 200, w->height());
+  QApplication::processEvents();
+  EXPECT_EQ(message->text(), whole);
+  w->resize(w->minimumSize());
+  QApplication::processEvents();
+  EXPECT_NE(message->text(), whole);
+  EXPECT_TRUE(fits());
+
+  // A sentence with no path, or whose path alone is not enough, loses its middle, never its end.
+  const QFontMetrics metrics = message->fontMetrics();
+  const QString plain =
+      "The texts could not be saved: " + QString(200, u'x') + " nothing was written.";
+  const QString fitted = FitSentence(metrics, plain, QString(), 300);
+  EXPECT_TRUE(fitted.startsWith("The texts"));
+  EXPECT_TRUE(fitted.endsWith("nothing was written.")) << fitted.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(fitted), 300);
+  const QString with_path = "Saved into /a/b/c/d: " + QString(120, u'y') + " done.";
+  const QString both = FitSentence(metrics, with_path, "/a/b/c/d", 200);
+  EXPECT_TRUE(both.endsWith(" done.")) << both.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(both), 200);
+  EXPECT_EQ(FitSentence(metrics, "Short.", "", 200), "Short.");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
+#include "ui/mod_export_dialog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,7 +16,7 @@
 #include "support/fake_message_boxes.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
-#include "ui/mod_export_dialog.h"
+#include "ui/export_dialog.h"
 #include "ui/picker_widgets.h"
 
 namespace varnelle {
@@ -59,6 +63,60 @@ class ModExportDialogTest : public ::testing::Test {
   TempFolder mods_;
   FakeMessageBoxes boxes_;
 };
+
+// Both exports start in the folder the last export, of either kind, went to: the first one in
+// the game folder, and so does one after the folder last used went away.
+TEST_F(ModExportDialogTest, ExportsStartInTheFolderOfTheLastExport) {
+  auto w = Start();
+  auto package_start = [&] {
+    QString at;
+    EXPECT_TRUE(WhileModal<ExportDialog>([&] { Action(*w, "MNUexport")->trigger(); },
+                                         [&](ExportDialog& d) { at = d.ChosenFolder(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return at;
+  };
+  auto mod_start = [&] {
+    QString at;
+    EXPECT_TRUE(WhileModal<ModExportDialog>(
+        [&] { Action(*w, "MNUexportmod")->trigger(); },
+        [&](ModExportDialog& d) { at = QDir::cleanPath(d.folder_box()->text()); }));
+    return at;
+  };
+  const QString game = PathText(game_.path().string());
+  EXPECT_EQ(package_start(), game);
+  EXPECT_EQ(mod_start(), game);
+
+  const auto packages = mods_ / "packages";
+  std::filesystem::create_directory(packages);
+  EXPECT_TRUE(WhileModal<ExportDialog>([&] { Action(*w, "MNUexport")->trigger(); },
+                                       [&](ExportDialog& d) {
+                                         d.folder_list()->SetPath(PathText(packages.string()));
+                                         d.action_button()->click();
+                                       }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(std::filesystem::exists(packages / "ITEM1.KPX"));
+  EXPECT_EQ(package_start(), PathText(packages.string()));
+  EXPECT_EQ(mod_start(), PathText(packages.string()));
+
+  ASSERT_TRUE(ExportAs(*w, "ring_mod"));
+  ASSERT_TRUE(std::filesystem::exists(mods_ / "ring_mod"));
+  EXPECT_EQ(package_start(), PathText(mods_.path().string()));
+  EXPECT_EQ(mod_start(), PathText(mods_.path().string()));
+
+  // The folder last used goes away.
+  const auto later = mods_ / "later";
+  std::filesystem::create_directory(later);
+  EXPECT_TRUE(WhileModal<ExportDialog>([&] { Action(*w, "MNUexport")->trigger(); },
+                                       [&](ExportDialog& d) {
+                                         d.folder_list()->SetPath(PathText(later.string()));
+                                         d.action_button()->click();
+                                       }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(std::filesystem::exists(later / "ITEM1.KPX"));
+  std::filesystem::remove_all(later);
+  EXPECT_EQ(package_start(), game);
+  EXPECT_EQ(mod_start(), game);
+}
 
 TEST_F(ModExportDialogTest, MenuEntryBesideExportWithItsOwnAltKey) {
   auto w = testing::StartMain(game_.prefix());

@@ -130,12 +130,15 @@ TEST_F(OpenTest, EnterPressesOpen) {
   EXPECT_EQ(w->item_name(), "SW1H01.ITM");
 }
 
-TEST_F(OpenTest, OpenWithNothingOrTheEmptyListTextSelectedDoesNothing) {
+// Open with no item file chosen opens nothing and says what to choose: a file of the list, or,
+// in a folder without one, another folder.
+TEST_F(OpenTest, OpenWithNothingOrTheEmptyListTextSelectedSaysWhatToChoose) {
   std::filesystem::create_directory(game_ / "empty");
   WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
   auto w = Start();
   const Snapshot before = testing::Take(*w);
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
+    d.name_list()->clearSelection();
     QTest::mouseClick(d.action_button(), Qt::LeftButton);  // nothing selected
     EXPECT_TRUE(d.isVisible());
     d.folder_list()->SetPath(QString::fromStdString((game_ / "empty").string()));
@@ -145,7 +148,60 @@ TEST_F(OpenTest, OpenWithNothingOrTheEmptyListTextSelectedDoesNothing) {
     EXPECT_TRUE(d.isVisible());
   }));
   EXPECT_EQ(testing::Take(*w), before);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(boxes_.texts(),
+            (QStringList{"Select an item file in the list of files.",
+                         "No ITM files here: choose a folder that holds an item file."}));
+  for (const MessageBoxSpec& box : boxes_.shown) {
+    EXPECT_EQ(box.title, "Open Item File");
+    EXPECT_EQ(box.buttons, Buttons::kOk);
+    EXPECT_TRUE(box.beep);
+  }
+}
+
+// The keyboard alone: the user starts in the list of files, on its first file; Tab goes down
+// each column, the left one first; the arrows choose a folder and show its files, Enter goes
+// into it; Enter without a file says what to choose, with one opens it.
+TEST_F(OpenTest, KeyboardStartsInTheFilesAndTabGoesDownEachColumn) {
+  WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
+  std::filesystem::create_directory(game_ / "empty");
+  auto w = Start();
+  ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
+    ASSERT_EQ(d.focusWidget(), d.name_list());
+    EXPECT_EQ(d.ChosenName(), "SW1H01.ITM");
+    const char* const order[] = {"CmdOpen", "CmdCancel", "Dir1",      "Drive1",
+                                 "List1",   "CmdOpen",   "CmdCancel", "Dir1"};
+    for (const char* next : order) {
+      QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(d.focusWidget()->objectName(), next);
+    }
+    QTest::keyClick(d.focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(d.focusWidget()->objectName(), "CmdCancel");
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+
+    // Down to the folder "empty": its files are shown; Enter goes into it.
+    QTest::keyClick(d.folder_list(), Qt::Key_Down);
+    EXPECT_EQ(Entries(d.name_list()), QStringList{"No ITM files here"});
+    QTest::keyClick(d.folder_list(), Qt::Key_Return);
+    EXPECT_EQ(d.folder_list()->path().toStdString(), (game_ / "empty").string());
+    EXPECT_TRUE(boxes_.shown.empty());
+    // Enter again, with no file to open: what to choose.
+    QTest::keyClick(d.folder_list(), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(boxes_.texts(),
+              QStringList{"No ITM files here: choose a folder that holds an item file."});
+    EXPECT_EQ(d.focusWidget(), d.folder_list());
+    QTest::keyClick(d.folder_list(), Qt::Key_Backspace);
+    EXPECT_EQ(Entries(d.name_list()), QStringList{"SW1H01.ITM"});
+    EXPECT_TRUE(d.ChosenName().isEmpty());
+    QTest::keyClick(d.folder_list(), Qt::Key_Return);
+    EXPECT_EQ(boxes_.texts().last(), "Select an item file in the list of files.");
+    EXPECT_EQ(d.focusWidget(), d.name_list());
+    EXPECT_EQ(d.ChosenName(), "SW1H01.ITM");
+    QTest::keyClick(d.name_list(), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+  }));
+  EXPECT_EQ(w->item_name(), "SW1H01.ITM");
+  EXPECT_EQ(boxes_.shown.size(), 2u);
 }
 
 TEST_F(OpenTest, FileThatIsNoReadableItemIsReportedAndNothingChanges) {

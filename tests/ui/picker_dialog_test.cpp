@@ -68,55 +68,65 @@ class PickerTest : public ::testing::Test {
   FakeMessageBoxes boxes_;
 };
 
+// The named controls of a dialog, in tab order, each with what it does as the dialog grows.
+enum class Grows { kNot, kWidth, kBoth };
+struct Control {
+  const char* name;
+  Grows grows;
+};
 struct FrameCase {
   Kind kind;
   const char* name;
   const char* caption;
-  bool fixed;
-  QSize client;
-  // Named controls with their places in twips, in tab order.
-  std::vector<std::pair<const char*, QRect>> tab_order;
+  QSize client;  // twips: the default size, and the smallest
+  std::vector<Control> tab_order;
+  const char* focus;  // where the user starts
   const char* action;
   const char* action_caption;
 };
 
-TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
+// Where `control` is in the dialog `d`.
+QRect InDialog(const QWidget* control, const QWidget* d) {
+  return QRect(control->mapTo(d, QPoint(0, 0)), control->size());
+}
+
+TEST_F(PickerTest, DialogsGrowWithTheirListsAndKeepEveryControlInsideAndApart) {
   const FrameCase cases[] = {
       {Kind::kOpen,
        "FrmOpen",
        "Open Item File",
-       true,
        {6045, 4170},
-       {{"Drive1", {120, 3720, 2415, 315}},
-        {"Dir1", {120, 120, 2415, 3465}},
-        {"CmdOpen", {2640, 3720, 1575, 375}},
-        {"CmdCancel", {4320, 3720, 1575, 375}},
-        {"List1", {2640, 120, 3255, 3375}}},
+       {{"Dir1", Grows::kBoth},
+        {"Drive1", Grows::kWidth},
+        {"List1", Grows::kBoth},
+        {"CmdOpen", Grows::kNot},
+        {"CmdCancel", Grows::kNot}},
+       "List1",
        "CmdOpen",
        "&Open"},
       {Kind::kImport,
        "FrmImport",
        "Import Item",
-       false,
        {5790, 5355},
-       {{"List1", {2520, 0, 3255, 3375}},
-        {"CmdCancel", {4200, 3600, 1575, 375}},
-        {"CmdImport", {2520, 3600, 1575, 375}},
-        {"TxtItemName", {2520, 4035, 1575, 315}},
-        {"CboPackageEncoding", {2520, 4935, 1575, 315}},
-        {"Dir1", {0, 0, 2415, 3465}},
-        {"Drive1", {0, 3600, 2415, 315}}},
+       {{"Dir1", Grows::kBoth},
+        {"Drive1", Grows::kWidth},
+        {"List1", Grows::kBoth},
+        {"CmdImport", Grows::kNot},
+        {"CmdCancel", Grows::kNot},
+        {"TxtItemName", Grows::kNot},
+        {"CboPackageEncoding", Grows::kNot}},
+       "List1",
        "CmdImport",
        "&Import"},
       {Kind::kExport,
        "FrmExport",
        "Export Item",
-       false,
        {2895, 3870},
-       {{"Dir1", {0, 0, 2895, 3015}},
-        {"Drive1", {0, 3120, 2895, 315}},
-        {"CmdCancel", {1560, 3480, 1335, 375}},
-        {"CmdExport", {0, 3480, 1335, 375}}},
+       {{"Dir1", Grows::kBoth},
+        {"Drive1", Grows::kWidth},
+        {"CmdExport", Grows::kNot},
+        {"CmdCancel", Grows::kNot}},
+       "Dir1",
        "CmdExport",
        "&Export"},
   };
@@ -129,23 +139,80 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
     QApplication::processEvents();
     EXPECT_EQ(d->objectName(), c.name);
     EXPECT_EQ(d->windowTitle(), c.caption);
-    EXPECT_EQ(d->size(), QSize(Px(c.client.width()), Px(c.client.height())));
+    const QSize base(Px(c.client.width()), Px(c.client.height()));
+    EXPECT_EQ(d->size(), base);
+    EXPECT_EQ(d->minimumSize(), base);
+    EXPECT_GT(d->maximumSize().width(), base.width());
     const Qt::WindowFlags flags = d->windowFlags();
-    EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), !c.fixed);
-    EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), !c.fixed);
-    EXPECT_EQ(d->minimumSize() == d->maximumSize(), c.fixed);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+    // Centred on the main window.
+    const QPoint off = d->frameGeometry().center() - w->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
 
     std::vector<QWidget*> controls;
-    for (const auto& [name, twips] : c.tab_order) {
-      auto* control = d->findChild<QWidget*>(name);
-      ASSERT_NE(control, nullptr) << name;
-      EXPECT_EQ(control->geometry(),
-                QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())))
-          << name;
-      controls.push_back(control);
+    for (const Control& control : c.tab_order) {
+      auto* found = d->findChild<QWidget*>(control.name);
+      ASSERT_NE(found, nullptr) << control.name;
+      controls.push_back(found);
     }
-    // Tab goes through the named controls in the table's order, starting at the first.
-    EXPECT_EQ(d->focusWidget(), controls[0]);
+    // Every control, and every label and line, lies inside the dialog and clear of the others,
+    // at the default size and grown; the lists take the room gained.
+    auto places = [&] {
+      std::vector<std::pair<QString, QRect>> out;
+      for (QWidget* child : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        out.emplace_back(child->objectName() + " " + child->metaObject()->className(),
+                         InDialog(child, d.get()));
+      }
+      return out;
+    };
+    std::vector<QRect> at_base;
+    for (QWidget* control : controls) at_base.push_back(InDialog(control, d.get()));
+    for (const QSize grown : {base, base + QSize(240, 160)}) {
+      SCOPED_TRACE(grown.width());
+      d->resize(grown);
+      QApplication::processEvents();
+      ASSERT_EQ(d->size(), grown);
+      const auto all = places();
+      for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_TRUE(d->rect().contains(all[i].second)) << all[i].first.toStdString();
+        for (size_t j = i + 1; j < all.size(); ++j) {
+          EXPECT_FALSE(all[i].second.intersects(all[j].second))
+              << all[i].first.toStdString() << " / " << all[j].first.toStdString();
+        }
+      }
+    }
+    for (size_t k = 0; k < controls.size(); ++k) {
+      const QRect now = InDialog(controls[k], d.get());
+      const char* name = c.tab_order[k].name;
+      switch (c.tab_order[k].grows) {
+        case Grows::kNot:
+          EXPECT_EQ(now.size(), at_base[k].size()) << name;
+          break;
+        case Grows::kWidth:
+          EXPECT_GT(now.width(), at_base[k].width()) << name;
+          EXPECT_EQ(now.height(), at_base[k].height()) << name;
+          break;
+        case Grows::kBoth:
+          EXPECT_GT(now.width(), at_base[k].width()) << name;
+          EXPECT_EQ(now.height(), at_base[k].height() + 160) << name;
+          break;
+      }
+    }
+    // A list of files gains more width than the folders beside it.
+    if (d->name_list()) {
+      EXPECT_GT(d->name_list()->width() - Px(3255), d->folder_list()->width() - Px(2415));
+    }
+    // Squeezed, it keeps its default size.
+    d->resize(base / 2);
+    EXPECT_EQ(d->size(), base);
+
+    // The user starts in the list to pick from; Tab goes through the named controls in the
+    // table's order: down each column, the left one first.
+    EXPECT_EQ(d->focusWidget()->objectName(), c.focus);
+    auto first = std::find(controls.begin(), controls.end(), d->focusWidget());
+    ASSERT_NE(first, controls.end());
+    std::rotate(controls.begin(), first, controls.end());
     std::vector<QWidget*> reached = {controls[0]};
     for (QWidget* x = controls[0]->nextInFocusChain();
          x != controls[0] && reached.size() < controls.size(); x = x->nextInFocusChain()) {
@@ -174,9 +241,6 @@ TEST_F(PickerTest, DialogsHaveTheirFramesLayoutsAndTabOrders) {
       EXPECT_EQ(d->name_list()->selectionMode(), QAbstractItemView::SingleSelection);
       EXPECT_FALSE(d->name_list()->isSortingEnabled());
     }
-    // Centred on the main window.
-    const QPoint off = d->frameGeometry().center() - w->frameGeometry().center();
-    EXPECT_LE(off.manhattanLength(), 2);
   }
 }
 
@@ -278,10 +342,20 @@ TEST_F(PickerTest, FolderListGoesIntoAndOutOfFoldersByMouseAndKeyboard) {
   QTreeWidgetItem* override_item = current->child(0);
   EXPECT_EQ(override_item->text(0), "Override");
 
-  // A single click only selects; a double click opens.
+  // A single click selects the folder and shows its files; the arrow keys too. A double click
+  // opens it.
   const QPoint at = d.folder_list()->visualItemRect(override_item).center();
   QTest::mouseClick(d.folder_list()->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(d.folder_list()->path(), Folder(game_.path()));
+  EXPECT_EQ(d.ChosenFolder(), Folder(game_ / "Override"));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"RING.ITM"});
+  QTest::keyClick(d.folder_list(), Qt::Key_Up);
+  EXPECT_EQ(d.ChosenFolder(), Folder(game_.path()));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"TOP.ITM"});
+  QTest::keyClick(d.folder_list(), Qt::Key_Down);
+  EXPECT_EQ(d.ChosenFolder(), Folder(game_ / "Override"));
+  EXPECT_EQ(Entries(d.name_list()), QStringList{"RING.ITM"});
+  EXPECT_EQ(changes, 0);
   QTest::mouseDClick(d.folder_list()->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(d.folder_list()->path(), Folder(game_ / "Override"));
   EXPECT_EQ(Entries(d.name_list()), QStringList{"RING.ITM"});
