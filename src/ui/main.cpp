@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
