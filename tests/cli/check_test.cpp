@@ -122,6 +122,10 @@ TEST_F(CheckCommandTest, AllChecksEveryItemOfOverrideAsJson) {
 
 // The report is JSON a reader takes whatever the bytes of an item's file name, as show's is.
 TEST_F(CheckCommandTest, JsonIsUtf8WhateverTheNames) {
+#ifdef _WIN32
+  // Windows names files in UTF-16: a name whose bytes are not UTF-8 cannot be made there.
+  GTEST_SKIP() << "file names that are not UTF-8 exist only on POSIX systems";
+#endif
   const std::string item = (game_ / "override" / "B\xFF\xE9.ITM").string();
   WriteFile(item, MakeItem({0, -1, -1, -1}));
   Ran ran = Run({"check", item, "--json"});
