@@ -353,9 +353,11 @@ void MainWindow::ShowChanges(unsigned changes) {
     }
     filling_boxes_ = false;
   }
-  // A missing text that was saved is a text like any other.
   for (int k = 0; k < 4; ++k) {
+    // A missing text that was saved is a text like any other.
     if (box(k)->HasPlaceholder() && !e.TextIsMissing(k)) box(k)->DropPlaceholder();
+    // Undoing back to a text the editor holds as not edited (the one saved) is no edit.
+    if (!e.Edited(k) && box(k)->document()->isModified()) box(k)->document()->setModified(false);
   }
   if (changes & (kTextsReplaced | kItemChanged)) UpdateFindings();
   if (changes & kCommandsChanged) ShowCommandStates();
@@ -466,7 +468,15 @@ void MainWindow::UpdateByteCount() {
 void MainWindow::BoxTextChanged() {
   if (filling_boxes_) return;
   const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()));
-  if (slot) editor_->TextEdited(*slot, box(*slot)->Text().toStdString());
+  if (slot) {
+    const std::string text = box(*slot)->Text().toStdString();
+    // Only what the user typed is an edit; a text put in the box from outside is what it holds.
+    if (box(*slot)->PutByProgram()) {
+      editor_->TextShown(*slot, text);
+    } else {
+      editor_->TextEdited(*slot, text);
+    }
+  }
   UpdateFindings();
   UpdateByteCount();
 }

@@ -34,6 +34,9 @@ class ItemTextBox : public QTextEdit {
   // The text is missing no more (it was saved): erased, the box is an empty text.
   void DropPlaceholder();
   bool HasPlaceholder() const { return placeholder_; }
+  // Whether the text changes now because the program put a text in the box (SetText), or it was
+  // undone back to that text: no edit of the user's.
+  bool PutByProgram() const { return setting_text_ || !document()->isModified(); }
 
  protected:
   // A key that a command of the window is reached by goes to the command, even where the
@@ -44,6 +47,7 @@ class ItemTextBox : public QTextEdit {
 
  private:
   bool placeholder_ = false;
+  bool setting_text_ = false;
   bool single_line_ = false;
 };
 

@@ -277,7 +277,8 @@ TEST_F(EditorTest, TheFaceFillsOnlyTheTextsThatWereReplaced) {
   fs_.files["/game/Dialog.tlk"] = MakeDialogue(grown);
   fs_.files["/game/RUBY.ITM"] = MakeItem({0, 4, 2, 3});
   told_ = 0;
-  ASSERT_TRUE(editor_->GameItems());
+  // Any command that reads the table looks at it first: an export, say.
+  ASSERT_TRUE(editor_->ExportPackageTo("/game/"));
   EXPECT_EQ(told_ & kTextsReplaced, TextReplaced(1) | TextReplaced(2) | TextReplaced(3));
   EXPECT_EQ(editor_->Text(kNameUnidentified), "Mine");
   EXPECT_EQ(editor_->Text(kNameIdentified), "Ruby of the Deep");
@@ -325,7 +326,7 @@ TEST_F(EditorTest, NoDialogueFileIsSaidWithWhereItWasLookedFor) {
   EXPECT_EQ(editor_->Title(), "Varnelle");
 }
 
-class LanguageTest : public EditorTest {
+class LanguageMenuTest : public EditorTest {
  protected:
   void SetUp() override {
     for (const char* locale : {"en_US", "fr_FR"}) {
@@ -345,7 +346,7 @@ class LanguageTest : public EditorTest {
 };
 
 // The menu says which language the game itself would choose, whichever is in use.
-TEST_F(LanguageTest, TheGamesOwnNamesItsLanguage) {
+TEST_F(LanguageMenuTest, TheGamesOwnNamesItsLanguage) {
   Start("/ee/");
   EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (en_US)");
   EXPECT_TRUE(editor_->Commands().languages);
@@ -364,7 +365,7 @@ TEST_F(LanguageTest, TheGamesOwnNamesItsLanguage) {
   EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubis");
 }
 
-TEST_F(LanguageTest, AnOriginalGameHasNoLanguageMenu) {
+TEST_F(LanguageMenuTest, AnOriginalGameHasNoLanguageMenu) {
   AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
   Start("/game/");
   EXPECT_TRUE(editor_->LanguageChoices().empty());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -151,6 +152,8 @@ TEST_F(MainWindowTest, CloseThisItemFileEmptiesTheBoxesAndKeepsTheTarget) {
   EXPECT_FALSE(Action(*w, "MNUsave")->isEnabled());
   EXPECT_FALSE(Action(*w, "MNUclose")->isEnabled());
   EXPECT_FALSE(Action(*w, "MNUexport")->isEnabled());
+  // Nothing to insert a token into: the boxes take no typing.
+  EXPECT_FALSE(testing::Child<QMenu>(*w, "mnuInsertToken")->menuAction()->isEnabled());
   EXPECT_EQ(w->item_path(), (game_ / "RUBY.ITM").string());
   EXPECT_EQ(w->item_name(), "RUBY.ITM");
   EXPECT_TRUE(boxes_.shown.empty());
