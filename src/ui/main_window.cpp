@@ -470,12 +470,7 @@ void MainWindow::BoxTextChanged() {
   const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()));
   if (slot) {
     const std::string text = box(*slot)->Text().toStdString();
-    // Only what the user typed is an edit; a text put in the box from outside is what it holds.
-    if (box(*slot)->PutByProgram()) {
-      editor_->TextShown(*slot, text);
-    } else {
-      editor_->TextEdited(*slot, text);
-    }
+    editor_->TextEdited(*slot, text);
   }
   UpdateFindings();
   UpdateByteCount();
