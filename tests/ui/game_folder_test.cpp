@@ -175,8 +175,8 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   };
   QStringList captions;
   for (QAction* a : menu->actions()) captions << a->text();
-  EXPECT_EQ(captions, (QStringList{"The &game's own", "&en_US", "&fr_FR"}));
-  EXPECT_EQ(checked(), QStringList{"The &game's own"});
+  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", "&en_US", "&fr_FR"}));
+  EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
   EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (en_US)");
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
   testing::TypeAtEnd(Box(*w, kDescIdentified), QStringLiteral(" Edited."));
@@ -186,7 +186,7 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   ASSERT_EQ(boxes_.texts(), QStringList{"Save the changes to RING.ITM?"});
   EXPECT_EQ(w->game_layout().locale, "en_US");
   EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>. Edited.");
-  EXPECT_EQ(checked(), QStringList{"The &game's own"});
+  EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
 
   boxes_.Script(Answer::kNo);
   language("&fr_FR")->trigger();
