@@ -18,6 +18,7 @@
 #define IDM_EXIT 1008
 #define IDM_COMMANDS_LIST 1009
 #define IDM_ABOUT 1010
+#define IDM_EXPORT_MOD 1011
 // The Language menu's entries: the game's own, then one per language folder.
 #define IDM_LANGUAGE_FIRST 1100
 #define IDM_LANGUAGE_LAST 1199
