@@ -6,6 +6,8 @@
 #define IDR_MAIN_SHORTCUTS 101
 #define IDR_COMMANDS_MENU 102
 #define IDR_COMMANDS_SHORTCUTS 103
+// The About window's picture, a PNG.
+#define IDR_ABOUT_PICTURE 104
 
 // The main window's commands.
 #define IDM_IMPORT 1001
