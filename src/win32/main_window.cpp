@@ -93,8 +93,6 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lpar
   return DefSubclassProc(box, message, wparam, lparam);
 }
 
-std::array<bool, 4> g_placeholders{};
-
 void RegisterClassOnce() {
   static bool registered = false;
   if (registered) return;
@@ -178,7 +176,7 @@ void MainWindow::CreateControls() {
                         WS_EX_CLIENTEDGE);
     SendMessageW(b, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     SetWindowSubclass(b, BoxProcedure, 1,
-                      reinterpret_cast<DWORD_PTR>(&g_placeholders[static_cast<size_t>(entry.slot)]));
+                      reinterpret_cast<DWORD_PTR>(&placeholders_[static_cast<size_t>(entry.slot)]));
     boxes_[static_cast<size_t>(entry.slot)] = b;
   }
   status_bar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
@@ -223,6 +221,12 @@ void MainWindow::Show(unsigned changes) {
   if (changes & kTitleChanged) SetWindowTextUtf8(hwnd_, editor_->Title());
   for (int slot = 0; slot < 4; ++slot) {
     if (changes & TextReplaced(slot)) FillBox(slot);
+    // An empty box of a text the item does not have shows the placeholder.
+    const bool placeholder = editor_->TextIsMissing(slot);
+    if (placeholders_[static_cast<size_t>(slot)] != placeholder) {
+      placeholders_[static_cast<size_t>(slot)] = placeholder;
+      InvalidateRect(box(slot), nullptr, TRUE);
+    }
   }
   if (changes & (kCommandsChanged | kGameChanged)) ShowCommands();
   if (changes & (kLanguagesChanged | kGameChanged)) FillLanguageMenu();
@@ -234,7 +238,6 @@ void MainWindow::Show(unsigned changes) {
 
 void MainWindow::FillBox(int slot) {
   filling_ = true;
-  g_placeholders[static_cast<size_t>(slot)] = editor_->ShowsMissingText(slot);
   SetWindowTextW(box(slot), ToBox(editor_->Text(slot)).c_str());
   SendMessageW(box(slot), EM_SETSEL, 0, 0);
   SendMessageW(box(slot), EM_SCROLLCARET, 0, 0);

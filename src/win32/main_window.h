@@ -101,6 +101,8 @@ class MainWindow {
   HWND status_bar_ = nullptr;
   std::array<HWND, 4> boxes_{};
   std::array<HWND, 4> labels_{};
+  // Which boxes show the placeholder of a missing text when empty; read by the boxes' painting.
+  std::array<bool, 4> placeholders_{};
   HACCEL shortcuts_ = nullptr;
   Look look_;
   std::unique_ptr<CommandsWindow> commands_;

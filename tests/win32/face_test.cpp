@@ -11,14 +11,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
-#include <map>
 
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/file_system.h"
 #include "support/fixtures.h"
+#include "support/scripted_prompts.h"
 #include "win32/command_line.h"
 #include "win32/controls.h"
 #include "win32/dialog.h"
@@ -32,42 +31,11 @@ namespace {
 using varnelle::testing::GameReads;
 using varnelle::testing::MakeDialogue;
 using varnelle::testing::MakeItem;
+using varnelle::testing::MemorySettings;
 using varnelle::testing::ReadFile;
+using varnelle::testing::ScriptedPrompts;
 using varnelle::testing::TempFolder;
 using varnelle::testing::WriteFile;
-
-// Answers from a script and a record of every box, in place of the message boxes.
-class ScriptedPrompts final : public Prompts {
- public:
-  // An unscripted question gets the answer that changes least: No, or Cancel.
-  void Script(Answer a) { answers_.push_back(a); }
-  Answer Show(const Prompt& p) override {
-    shown.push_back(p);
-    if (p.buttons == Buttons::kOk) return Answer::kOk;
-    if (answers_.empty()) return p.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
-    const Answer a = answers_.front();
-    answers_.pop_front();
-    return a;
-  }
-  void Beep() override {}
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Prompt& p : shown) texts.push_back(p.text);
-    return texts;
-  }
-  std::vector<Prompt> shown;
-
- private:
-  std::deque<Answer> answers_;
-};
-
-class MemorySettings final : public EditorSettings {
- public:
-  std::optional<std::string> RememberedGameFolder() const override { return std::nullopt; }
-  GameSelection ChoicesFor(const std::string& folder) const override { return {folder, "", ""}; }
-  void Remember(const GameSelection&) override {}
-  std::string UserName() const override { return ""; }
-};
 
 // Pumps the thread's messages as the program's loops do: a dialog's through the dialog
 // manager, the main window's through its shortcuts and tab order.
@@ -267,7 +235,7 @@ TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
   });
   Press(*window, 'I', /*ctrl=*/true);
   ASSERT_EQ(captions, std::vector<std::wstring>{L"Import Item"});
-  const std::vector<std::string> asked = prompts_.Texts();
+  const std::vector<std::string> asked = prompts_.texts();
   EXPECT_NE(std::find(asked.begin(), asked.end(), "Save the changes to VNTEST.ITM?"), asked.end());
   EXPECT_NE(std::find(asked.begin(), asked.end(), "Do You Want to save this Item now ?"),
             asked.end());
