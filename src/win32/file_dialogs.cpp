@@ -1,0 +1,332 @@
+#include "win32/file_dialogs.h"
+
+#include <commctrl.h>
+
+#include "packages/package_import.h"
+#include "platform/text_encoding.h"
+#include "win32/controls.h"
+
+namespace varnelle::win32 {
+namespace {
+
+// The name selected in a name list, as the file system spells it; empty when none is, or when
+// the empty-list text is.
+std::string SelectedName(HWND list, const std::vector<std::string>& names) {
+  const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  if (index < 0 || static_cast<size_t>(index) >= names.size()) return {};
+  return names[static_cast<size_t>(index)];
+}
+
+HWND AddNameList(HWND dialog) {
+  return AddControl(dialog, WC_LISTBOXW, L"",
+                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, kNameList,
+                    WS_EX_CLIENTEDGE);
+}
+
+// Places a label and the list below it; the last 9 units of the label's height hold its text.
+void PlaceWithLabel(const Look& look, HWND label, HWND control, int x, int y, int width,
+                    int height) {
+  look.Place(label, x, y, width, 9);
+  look.Place(control, x, y + 10, width, height - 10);
+}
+
+// Label ids: the controls after them; the dialog looks them up by id only to place them.
+constexpr int kDriveLabel = 201;
+constexpr int kFolderLabel = 202;
+constexpr int kNameLabel = 203;
+constexpr int kItemNameLabel = 204;
+constexpr int kCodePageLabel = 205;
+
+}  // namespace
+
+// --- Open ---------------------------------------------------------------------------------
+
+OpenDialog::OpenDialog(FileSystem& fs, std::string start_folder, Action open)
+    : Dialog(L"Open Item File", 270, 180, false),
+      fs_(fs),
+      start_folder_(std::move(start_folder)),
+      open_(std::move(open)),
+      picker_(fs) {}
+
+void OpenDialog::CreateControls() {
+  // The tab order: the drive box first, which has the focus, then the folders, the buttons and
+  // the files.
+  AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
+  HWND drives = picker_.CreateDriveBox(hwnd(), kDriveBox);
+  AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
+  picker_.CreateFolderList(hwnd(), kFolderList);
+  AddButton(hwnd(), L"&Open", kActionButton, true);
+  AddButton(hwnd(), L"&Cancel", kCancelButton);
+  AddLabel(hwnd(), L"&Files:", kNameLabel);
+  AddNameList(hwnd());
+  picker_.Start(start_folder_);
+  Refresh();
+  SetFocus(drives);
+}
+
+void OpenDialog::Layout(int width, int height) {
+  const int column = (width - 15) * 45 / 100;
+  const int right = 5 + column + 5;
+  const int right_width = width - right - 5;
+  PlaceWithLabel(look(), Item(kFolderLabel), Item(kFolderList), 5, 5, column, height - 40);
+  look().Place(Item(kDriveLabel), 5, height - 33, column, 9);
+  look().Place(Item(kDriveBox), 5, height - 23, column, 120);
+  PlaceWithLabel(look(), Item(kNameLabel), Item(kNameList), right, 5, right_width, height - 40);
+  const int button = (right_width - 5) / 2;
+  look().Place(Item(kActionButton), right, height - 23, button, 14);
+  look().Place(Item(kCancelButton), right + button + 5, height - 23, button, 14);
+}
+
+void OpenDialog::Refresh() {
+  names_ = FillNameList(fs_, Item(kNameList), picker_.path(), ".ITM", "No ITM files here");
+}
+
+bool OpenDialog::OnCommand(int id, int code, HWND) {
+  switch (id) {
+    case kDriveBox:
+      if (picker_.OnDriveBox(hwnd(), code)) Refresh();
+      return true;
+    case kFolderList:
+      if (picker_.OnFolderList(code)) Refresh();
+      return true;
+    case kNameList:
+      // A double click on a file opens it, as Enter does.
+      if (code == LBN_DBLCLK) PostMessageW(hwnd(), WM_COMMAND, kActionButton, 0);
+      return true;
+    case kActionButton: {
+      // Enter in the folder list opens the folder.
+      if (GetFocus() == picker_.folder_list()) {
+        if (picker_.OpenSelected()) Refresh();
+        return true;
+      }
+      const std::string name = SelectedName(Item(kNameList), names_);
+      if (name.empty()) return true;  // nothing selected, or the empty-list text
+      if (open_(hwnd(), picker_.path(), name)) End(IDOK);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool OpenDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
+  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
+    const std::string before = picker_.path();
+    result = picker_.OnFolderKey(LOWORD(wparam));
+    if (picker_.path() != before) Refresh();
+    return true;
+  }
+  return false;
+}
+
+// --- Import -------------------------------------------------------------------------------
+
+ImportDialog::ImportDialog(FileSystem& fs, std::string start_folder, bool game_is_utf8,
+                           std::string code_page, Action import, std::string select)
+    : Dialog(L"Import Item", 260, 222, true),
+      fs_(fs),
+      start_folder_(std::move(start_folder)),
+      game_is_utf8_(game_is_utf8),
+      code_page_(std::move(code_page)),
+      import_(std::move(import)),
+      select_(std::move(select)),
+      picker_(fs) {}
+
+void ImportDialog::CreateControls() {
+  // The tab order: the packages first, which have the focus, the buttons, the name and code
+  // page, then the folders and drives.
+  AddLabel(hwnd(), L"&Files:", kNameLabel);
+  HWND names = AddNameList(hwnd());
+  AddButton(hwnd(), L"&Cancel", kCancelButton);
+  AddButton(hwnd(), L"&Import", kActionButton, true);
+  AddLabel(hwnd(), L"Item &name:", kItemNameLabel);
+  HWND item_name = AddControl(hwnd(), WC_EDITW, L"", ES_AUTOHSCROLL | WS_TABSTOP, kItemName,
+                              WS_EX_CLIENTEDGE);
+  SendMessageW(item_name, EM_SETLIMITTEXT, 64, 0);
+  AddLabel(hwnd(), L"", kItemNameNote);
+  AddLabel(hwnd(), L"Package code &page:", kCodePageLabel);
+  HWND code_pages = AddControl(hwnd(), WC_COMBOBOXW, L"",
+                               CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kPackageCodePage);
+  for (const std::string& name : TextEncoding::Names()) {
+    if (TextEncoding::Named(name)->is_utf8()) continue;
+    const LRESULT at =
+        SendMessageW(code_pages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(name).c_str()));
+    if (name == code_page_) SendMessageW(code_pages, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  }
+  // A game of a code page reads a package of a code page in its own.
+  EnableWindow(code_pages, game_is_utf8_);
+  AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
+  picker_.CreateFolderList(hwnd(), kFolderList);
+  AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
+  picker_.CreateDriveBox(hwnd(), kDriveBox);
+  picker_.Start(start_folder_);
+  Refresh();
+  for (size_t k = 0; k < names_.size(); ++k) {
+    if (!select_.empty() && names_[k] == select_) {
+      SendMessageW(names, LB_SETCURSEL, k, 0);
+      PackageChosen();
+    }
+  }
+  SetFocus(names);
+}
+
+void ImportDialog::Layout(int width, int height) {
+  const int column = (width - 15) * 45 / 100;
+  const int right = 5 + column + 5;
+  const int right_width = width - right - 5;
+  const int lists = height - 97;
+  PlaceWithLabel(look(), Item(kFolderLabel), Item(kFolderList), 5, 5, column, lists);
+  PlaceWithLabel(look(), Item(kNameLabel), Item(kNameList), right, 5, right_width, lists);
+  int y = 5 + lists + 5;
+  look().Place(Item(kDriveLabel), 5, y, column, 9);
+  look().Place(Item(kDriveBox), 5, y + 10, column, 120);
+  const int button = (right_width - 5) / 2;
+  look().Place(Item(kActionButton), right, y + 9, button, 14);
+  look().Place(Item(kCancelButton), right + button + 5, y + 9, button, 14);
+  y += 30;
+  look().Place(Item(kItemNameLabel), 5, y + 2, column, 9);
+  look().Place(Item(kItemName), right, y, right_width, 12);
+  look().Place(Item(kItemNameNote), 5, y + 15, width - 10, 18);
+  y += 37;
+  look().Place(Item(kCodePageLabel), 5, y + 2, column, 9);
+  look().Place(Item(kPackageCodePage), right, y, right_width, 120);
+}
+
+void ImportDialog::Refresh() {
+  names_ = FillNameList(fs_, Item(kNameList), picker_.path(), ".KPX", "No KPX files here");
+  PackageChosen();
+}
+
+std::string ImportDialog::ChosenName() const { return SelectedName(Item(kNameList), names_); }
+
+void ImportDialog::PackageChosen() {
+  proposal_note_.clear();
+  const std::string package = ChosenName();
+  const std::string own = ItemNameOfPackage(package);
+  if (package.empty()) {
+    SetWindowTextW(Item(kItemName), L"");
+  } else if (Status st = CheckItemName(own); st) {
+    SetWindowTextUtf8(Item(kItemName), own);
+  } else {
+    SetWindowTextUtf8(Item(kItemName), ProposedItemName(own));
+    proposal_note_ = st.message() + ". The game would not load it: give the item a name.";
+  }
+  CheckName();
+}
+
+void ImportDialog::CheckName() {
+  // With no package chosen, Import says so itself.
+  if (ChosenName().empty()) {
+    SetWindowTextW(Item(kItemNameNote), L"");
+    EnableWindow(Item(kActionButton), TRUE);
+    return;
+  }
+  const Status st = CheckItemName(WindowTextUtf8(Item(kItemName)));
+  SetWindowTextUtf8(Item(kItemNameNote), !st ? st.message() : proposal_note_);
+  EnableWindow(Item(kActionButton), st.ok());
+}
+
+bool ImportDialog::OnCommand(int id, int code, HWND) {
+  switch (id) {
+    case kDriveBox:
+      if (picker_.OnDriveBox(hwnd(), code)) Refresh();
+      return true;
+    case kFolderList:
+      if (picker_.OnFolderList(code)) Refresh();
+      return true;
+    case kNameList:
+      if (code == LBN_SELCHANGE) PackageChosen();
+      if (code == LBN_DBLCLK) PostMessageW(hwnd(), WM_COMMAND, kActionButton, 0);
+      return true;
+    case kItemName:
+      if (code == EN_CHANGE && GetFocus() == Item(kItemName)) {
+        proposal_note_.clear();  // the user's own name now
+        CheckName();
+      }
+      return true;
+    case kActionButton: {
+      if (GetFocus() == picker_.folder_list()) {
+        if (picker_.OpenSelected()) Refresh();
+        return true;
+      }
+      if (!IsWindowEnabled(Item(kActionButton))) return true;
+      const std::string name = ChosenName();
+      Choice choice;
+      // Empty when nothing is selected and when the empty-list text is: the action says so.
+      if (!name.empty()) choice.package_path = picker_.path() + "\\" + name;
+      choice.item_name = WindowTextUtf8(Item(kItemName));
+      choice.package_code_page = WindowTextUtf8(Item(kPackageCodePage));
+      if (import_(hwnd(), choice)) End(IDOK);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ImportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
+  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
+    const std::string before = picker_.path();
+    result = picker_.OnFolderKey(LOWORD(wparam));
+    if (picker_.path() != before) Refresh();
+    return true;
+  }
+  return false;
+}
+
+// --- Export -------------------------------------------------------------------------------
+
+ExportDialog::ExportDialog(FileSystem& fs, std::string start_folder, Action export_to)
+    : Dialog(L"Export Item", 135, 180, true),
+      fs_(fs),
+      start_folder_(std::move(start_folder)),
+      export_to_(std::move(export_to)),
+      picker_(fs) {}
+
+void ExportDialog::CreateControls() {
+  AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
+  HWND folders = picker_.CreateFolderList(hwnd(), kFolderList);
+  AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
+  picker_.CreateDriveBox(hwnd(), kDriveBox);
+  AddButton(hwnd(), L"&Cancel", kCancelButton);
+  AddButton(hwnd(), L"&Export", kActionButton, true);
+  picker_.Start(start_folder_);
+  SetFocus(folders);
+}
+
+void ExportDialog::Layout(int width, int height) {
+  PlaceWithLabel(look(), Item(kFolderLabel), Item(kFolderList), 5, 5, width - 10, height - 57);
+  look().Place(Item(kDriveLabel), 5, height - 48, width - 10, 9);
+  look().Place(Item(kDriveBox), 5, height - 38, width - 10, 120);
+  const int button = (width - 15) / 2;
+  look().Place(Item(kActionButton), 5, height - 19, button, 14);
+  look().Place(Item(kCancelButton), 10 + button, height - 19, button, 14);
+}
+
+bool ExportDialog::OnCommand(int id, int code, HWND) {
+  switch (id) {
+    case kDriveBox:
+      picker_.OnDriveBox(hwnd(), code);
+      return true;
+    case kFolderList:
+      picker_.OnFolderList(code);
+      return true;
+    case kActionButton:
+      // Enter in the folder list opens the folder; the Export button exports into the one shown.
+      if (GetFocus() == picker_.folder_list() && picker_.OpenSelected()) return true;
+      if (export_to_(hwnd(), picker_.path())) End(IDOK);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ExportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
+  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
+    result = picker_.OnFolderKey(LOWORD(wparam));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace varnelle::win32

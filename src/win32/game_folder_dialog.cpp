@@ -1,0 +1,187 @@
+#include "win32/game_folder_dialog.h"
+
+#include <commctrl.h>
+
+#include "games/game_files.h"
+#include "games/game_layout.h"
+#include "platform/text_encoding.h"
+#include "win32/controls.h"
+
+namespace varnelle::win32 {
+namespace {
+
+constexpr int kCurrentLabel = 410;
+constexpr int kFolderLabel = 411;
+constexpr int kDriveLabel = 412;
+constexpr int kFoundLabel = 413;
+constexpr int kLanguageLabel = 414;
+constexpr int kEncodingLabel = 415;
+
+void AddComboEntry(HWND box, const std::string& text) {
+  SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+}
+
+}  // namespace
+
+GameFolderDialog::GameFolderDialog(FileSystem& fs, std::string current,
+                                   std::vector<FoundGame> found, Remembered remembered)
+    : Dialog(L"Game Folder", 290, 290, true),
+      fs_(fs),
+      current_(std::move(current)),
+      found_(std::move(found)),
+      remembered_(std::move(remembered)),
+      picker_(fs) {}
+
+void GameFolderDialog::CreateControls() {
+  AddLabel(hwnd(), ToWide(current_.empty() ? "No game is in use." : "In use: " + current_),
+           kCurrentLabel);
+  AddLabel(hwnd(), L"&Folder:", kFolderLabel);
+  HWND folders = picker_.CreateFolderList(hwnd(), kGameFolderList);
+  AddLabel(hwnd(), L"&Drive:", kDriveLabel);
+  picker_.CreateDriveBox(hwnd(), kGameDriveBox);
+  AddLabel(hwnd(), L"&Games found on this machine:", kFoundLabel);
+  HWND games = AddControl(hwnd(), WC_LISTBOXW, L"",
+                          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, kGamesFound,
+                          WS_EX_CLIENTEDGE);
+  for (const FoundGame& game : found_) {
+    const std::string line = game.name + "  \xE2\x80\x94  " + game.folder + "  (" +
+                             std::string(InstallSourceName(game.source)) + ")";
+    SendMessageW(games, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(line).c_str()));
+  }
+  if (found_.empty()) {
+    SendMessageW(games, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(L"No game was found on this machine."));
+  }
+  AddLabel(hwnd(), L"&Language:", kLanguageLabel);
+  AddControl(hwnd(), WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLanguageBox);
+  AddLabel(hwnd(), L"&Text encoding:", kEncodingLabel);
+  AddControl(hwnd(), WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kEncodingBox);
+  AddButton(hwnd(), L"&Use This Game", IDOK, true);
+  AddButton(hwnd(), L"&Cancel", IDCANCEL);
+  picker_.Start(current_);
+  FolderChanged();
+  SetFocus(folders);
+}
+
+void GameFolderDialog::Layout(int width, int height) {
+  const int full = width - 10;
+  const int lists = height - 110;
+  look().Place(Item(kCurrentLabel), 5, 5, full, 9);
+  look().Place(Item(kFolderLabel), 5, 18, full, 9);
+  look().Place(Item(kGameFolderList), 5, 28, full, lists * 3 / 5);
+  int y = 28 + lists * 3 / 5 + 4;
+  look().Place(Item(kDriveLabel), 5, y + 2, 60, 9);
+  look().Place(Item(kGameDriveBox), 70, y, full - 65, 120);
+  y += 17;
+  look().Place(Item(kFoundLabel), 5, y, full, 9);
+  look().Place(Item(kGamesFound), 5, y + 10, full, lists * 2 / 5);
+  y += 10 + lists * 2 / 5 + 5;
+  look().Place(Item(kLanguageLabel), 5, y + 2, 60, 9);
+  look().Place(Item(kLanguageBox), 70, y, full - 65, 120);
+  y += 17;
+  look().Place(Item(kEncodingLabel), 5, y + 2, 60, 9);
+  look().Place(Item(kEncodingBox), 70, y, full - 65, 160);
+  look().Place(Item(IDOK), width - 140, height - 19, 77, 14);
+  look().Place(Item(IDCANCEL), width - 58, height - 19, 53, 14);
+}
+
+void GameFolderDialog::FolderChanged() {
+  const std::string folder = picker_.path();
+  const Selection before = remembered_ ? remembered_(folder) : Selection{};
+  auto layout = DescribeGame(fs_, folder, LayoutOptionsFromEnvironment());
+
+  HWND language = Item(kLanguageBox);
+  SendMessageW(language, CB_RESETCONTENT, 0, 0);
+  locales_.clear();
+  int chosen = 0;
+  if (layout && layout->enhanced_edition) {
+    AddComboEntry(language, "The game's own (" + layout->locale + ")");
+    locales_.push_back("");
+    for (const std::string& locale : layout->locales) {
+      if (locale == before.locale) chosen = static_cast<int>(locales_.size());
+      AddComboEntry(language, locale);
+      locales_.push_back(locale);
+    }
+    EnableWindow(language, TRUE);
+  } else {
+    AddComboEntry(language, "One language (the game has no lang folder)");
+    locales_.push_back("");
+    EnableWindow(language, FALSE);
+  }
+  SendMessageW(language, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+
+  HWND encoding = Item(kEncodingBox);
+  SendMessageW(encoding, CB_RESETCONTENT, 0, 0);
+  encodings_.clear();
+  AddComboEntry(encoding, "The game's own (" + (layout ? layout->encoding : "unknown") + ")");
+  encodings_.push_back("");
+  chosen = 0;
+  for (const std::string& name : TextEncoding::Names()) {
+    if (name == before.encoding) chosen = static_cast<int>(encodings_.size());
+    AddComboEntry(encoding, name);
+    encodings_.push_back(name);
+  }
+  SendMessageW(encoding, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+void GameFolderDialog::GameChosen() {
+  const LRESULT index = SendMessageW(Item(kGamesFound), LB_GETCURSEL, 0, 0);
+  if (index < 0 || static_cast<size_t>(index) >= found_.size()) return;
+  const std::string& folder = found_[static_cast<size_t>(index)].folder;
+  if (picker_.MoveTo(folder) == FolderPicker::Move::kMoved) FolderChanged();
+}
+
+void GameFolderDialog::Use() {
+  const std::string folder = picker_.path();
+  if (Status st = CheckGameFolder(fs_, folder); !st.ok()) {
+    ShowError(st.message());
+    return;
+  }
+  auto pick = [](HWND box, const std::vector<std::string>& values) {
+    const LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    return index >= 0 && static_cast<size_t>(index) < values.size()
+               ? values[static_cast<size_t>(index)]
+               : std::string();
+  };
+  selection_.folder = folder;
+  selection_.locale = pick(Item(kLanguageBox), locales_);
+  selection_.encoding = pick(Item(kEncodingBox), encodings_);
+  End(IDOK);
+}
+
+bool GameFolderDialog::OnCommand(int id, int code, HWND) {
+  switch (id) {
+    case kGameDriveBox:
+      if (picker_.OnDriveBox(hwnd(), code)) FolderChanged();
+      return true;
+    case kGameFolderList:
+      if (picker_.OnFolderList(code)) FolderChanged();
+      return true;
+    case kGamesFound:
+      // The folder list follows the game selected, by a click or the arrow keys.
+      if (code == LBN_SELCHANGE) GameChosen();
+      if (code == LBN_DBLCLK) Use();
+      return true;
+    case IDOK:
+      if (GetFocus() == picker_.folder_list() && picker_.OpenSelected()) {
+        FolderChanged();
+        return true;
+      }
+      Use();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GameFolderDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
+  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
+    const std::string before = picker_.path();
+    result = picker_.OnFolderKey(LOWORD(wparam));
+    if (picker_.path() != before) FolderChanged();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace varnelle::win32

@@ -1,0 +1,58 @@
+// The "Game Folder" dialog: where the user chooses the game the editor works on: a folder picked
+// with the folder list and drive box, or one of the games found on this machine; for an Enhanced
+// Edition the language of its texts; and the encoding they are stored in.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "games/installed_games.h"
+#include "platform/file_system.h"
+#include "win32/dialog.h"
+#include "win32/pickers.h"
+
+namespace varnelle::win32 {
+
+enum GameFolderControl : int {
+  kGameFolderList = 401,
+  kGameDriveBox = 402,
+  kGamesFound = 403,
+  kLanguageBox = 404,
+  kEncodingBox = 405,
+};
+
+class GameFolderDialog final : public Dialog {
+ public:
+  using Selection = GameSelection;
+  // What the user chose before for a game folder (its language and encoding).
+  using Remembered = std::function<Selection(const std::string& folder)>;
+
+  GameFolderDialog(FileSystem& fs, std::string current, std::vector<FoundGame> found,
+                   Remembered remembered);
+
+  // After the dialog ended with IDOK: the game chosen.
+  const Selection& selection() const { return selection_; }
+
+ private:
+  void CreateControls() override;
+  void Layout(int width, int height) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) override;
+  // The folder list moved: the language and encoding follow the game there.
+  void FolderChanged();
+  void GameChosen();
+  void Use();
+
+  FileSystem& fs_;
+  std::string current_;
+  std::vector<FoundGame> found_;
+  Remembered remembered_;
+  FolderPicker picker_;
+  std::vector<std::string> locales_;    // per language entry; "" for the game's own
+  std::vector<std::string> encodings_;  // per encoding entry; "" for the game's own
+  Selection selection_;
+};
+
+}  // namespace varnelle::win32

@@ -1,0 +1,192 @@
+#include "win32/game_item_dialog.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "win32/controls.h"
+
+namespace varnelle::win32 {
+namespace {
+
+constexpr int kFindLabel = 303;
+constexpr int kListLabel = 304;
+
+std::wstring Lower(std::wstring text) {
+  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring OneLine(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c == L'\r' || c == L'\n') c = L' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+GameItemDialog::GameItemDialog(std::vector<Row> rows)
+    : Dialog(L"Open Game Item", 330, 250, true), rows_(std::move(rows)) {
+  texts_.reserve(rows_.size());
+  for (const Row& row : rows_) {
+    Shown s;
+    s.item = ToWide(row.item);
+    s.name = OneLine(ToWide(row.name));
+    s.from = ToWide(row.from);
+    s.searched = Lower(s.item + L"\n" + s.name);
+    texts_.push_back(std::move(s));
+  }
+}
+
+void GameItemDialog::CreateControls() {
+  AddLabel(hwnd(), L"&Find:", kFindLabel);
+  HWND find = AddControl(hwnd(), WC_EDITW, L"", ES_AUTOHSCROLL | WS_TABSTOP, kFindBox,
+                         WS_EX_CLIENTEDGE);
+  SendMessageW(find, EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(L"part of a name or a text"));
+  AddLabel(hwnd(), L"&Items:", kListLabel);
+  HWND list = AddControl(hwnd(), WC_LISTVIEWW, L"",
+                         LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                             WS_TABSTOP,
+                         kItemList, WS_EX_CLIENTEDGE);
+  ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  const wchar_t* headers[] = {L"Item", L"Name", L"From"};
+  const int widths[] = {60, 170, 70};  // dialog units
+  for (int k = 0; k < 3; ++k) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = const_cast<wchar_t*>(headers[k]);
+    column.cx = look().X(widths[k]);
+    column.iSubItem = k;
+    ListView_InsertColumn(list, k, &column);
+  }
+  AddButton(hwnd(), L"&Open", IDOK, true);
+  AddButton(hwnd(), L"&Cancel", IDCANCEL);
+  shown_.resize(rows_.size());
+  for (size_t k = 0; k < shown_.size(); ++k) shown_[k] = k;
+  SortBy(0, true);
+  SetFocus(find);
+}
+
+void GameItemDialog::Layout(int width, int height) {
+  look().Place(Item(kFindLabel), 5, 7, 30, 9);
+  look().Place(Item(kFindBox), 38, 5, width - 43, 12);
+  look().Place(Item(kListLabel), 5, 22, width - 10, 9);
+  look().Place(Item(kItemList), 5, 32, width - 10, height - 56);
+  look().Place(Item(IDOK), width - 115, height - 19, 53, 14);
+  look().Place(Item(IDCANCEL), width - 58, height - 19, 53, 14);
+}
+
+void GameItemDialog::Refilter() {
+  const std::wstring wanted = Lower(WindowText(Item(kFindBox)));
+  shown_.clear();
+  for (size_t k = 0; k < texts_.size(); ++k) {
+    if (wanted.empty() || texts_[k].searched.find(wanted) != std::wstring::npos) shown_.push_back(k);
+  }
+  SortBy(sort_column_, ascending_);
+}
+
+void GameItemDialog::SortBy(int column, bool ascending) {
+  sort_column_ = column;
+  ascending_ = ascending;
+  auto key = [&](size_t k) -> const std::wstring& {
+    return column == 0 ? texts_[k].item : column == 1 ? texts_[k].name : texts_[k].from;
+  };
+  std::stable_sort(shown_.begin(), shown_.end(), [&](size_t a, size_t b) {
+    const int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, key(a).c_str(),
+                                     static_cast<int>(key(a).size()), key(b).c_str(),
+                                     static_cast<int>(key(b).size()));
+    return ascending ? order == CSTR_LESS_THAN : order == CSTR_GREATER_THAN;
+  });
+  HWND list = Item(kItemList);
+  // The arrow in the header says which column sorts, and which way.
+  HWND header = ListView_GetHeader(list);
+  for (int k = 0; k < 3; ++k) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, k, &item);
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (k == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+    Header_SetItem(header, k, &item);
+  }
+  ListView_SetItemCountEx(list, static_cast<int>(shown_.size()), 0);
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (!shown_.empty()) ListView_SetItemState(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void GameItemDialog::Open() {
+  HWND list = Item(kItemList);
+  int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+  // Enter in the filter with one row left opens that row.
+  if (row < 0 && shown_.size() == 1) row = 0;
+  if (row < 0 || static_cast<size_t>(row) >= shown_.size()) return;
+  const size_t index = shown_[static_cast<size_t>(row)];
+  if (!rows_[index].available) {
+    ShowError(rows_[index].problem);
+    return;
+  }
+  chosen_ = index;
+  End(IDOK);
+}
+
+bool GameItemDialog::OnCommand(int id, int code, HWND) {
+  switch (id) {
+    case kFindBox:
+      if (code == EN_CHANGE) Refilter();
+      return true;
+    case IDOK:
+      Open();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GameItemDialog::OnMessage(UINT message, WPARAM, LPARAM lparam, INT_PTR& result) {
+  if (message != WM_NOTIFY) return false;
+  const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+  if (header->idFrom != kItemList) return false;
+  switch (header->code) {
+    case LVN_GETDISPINFOW: {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(lparam);
+      if (!(info->item.mask & LVIF_TEXT) || info->item.iItem < 0 ||
+          static_cast<size_t>(info->item.iItem) >= shown_.size()) {
+        return true;
+      }
+      const Shown& s = texts_[shown_[static_cast<size_t>(info->item.iItem)]];
+      const std::wstring& text =
+          info->item.iSubItem == 0 ? s.item : info->item.iSubItem == 1 ? s.name : s.from;
+      lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+      return true;
+    }
+    case LVN_COLUMNCLICK: {
+      const int column = reinterpret_cast<const NMLISTVIEW*>(lparam)->iSubItem;
+      SortBy(column, column == sort_column_ ? !ascending_ : true);
+      return true;
+    }
+    case NM_DBLCLK:
+      Open();
+      return true;
+    case LVN_ODFINDITEMW: {
+      // Typing in the list goes to the first item whose name starts so.
+      const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(lparam);
+      result = -1;
+      if (!(find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find->lvfi.psz) return true;
+      const std::wstring wanted = Lower(find->lvfi.psz);
+      for (size_t k = 0; k < shown_.size(); ++k) {
+        const size_t at = (static_cast<size_t>(std::max(find->iStart, 0)) + k) % shown_.size();
+        if (Lower(texts_[shown_[at]].item).rfind(wanted, 0) == 0) {
+          result = static_cast<INT_PTR>(at);
+          break;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace varnelle::win32

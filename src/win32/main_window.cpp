@@ -1,0 +1,624 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "items/item_refs.h"
+#include "items/item_texts.h"
+#include "packages/package_export.h"
+#include "packages/package_import.h"
+#include "platform/file_toolkit.h"
+#include "platform/version.h"
+#include "win32/about_window.h"
+#include "win32/commands_window.h"
+#include "win32/controls.h"
+#include "win32/file_dialogs.h"
+#include "win32/game_folder_dialog.h"
+#include "win32/game_item_dialog.h"
+#include "win32/message_boxes.h"
+#include "win32/resource.h"
+
+namespace varnelle::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"VarnelleMainWindow";
+// Posted at the end of the first paint: the table is indexed then, after the first picture.
+constexpr UINT kMessageFirstPainted = WM_APP + 1;
+// The client area above the status bar, in dialog units: two columns of boxes.
+constexpr int kClientWidth = 395;
+constexpr int kClientHeight = 205;
+constexpr int kPanelWidth = 110;  // the status bar's first panel
+
+// Texts cross the editor with "\n" line breaks; an edit control wants "\r\n".
+std::wstring ToBox(const std::string& text) {
+  std::wstring wide;
+  for (wchar_t c : ToWide(text)) {
+    if (c == L'\n') wide += L'\r';
+    wide += c;
+  }
+  return wide;
+}
+
+std::string FromBox(const std::wstring& text) {
+  std::wstring plain;
+  plain.reserve(text.size());
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == L'\r' && k + 1 < text.size() && text[k + 1] == L'\n') continue;
+    plain += text[k];
+  }
+  return ToUtf8(plain);
+}
+
+// The boxes' own behaviour in a window that IsDialogMessage drives: Tab moves on (and never
+// goes into a description), Escape does nothing (a description would close the window), and
+// an empty box of a missing text shows the placeholder the Qt face shows.
+LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam,
+                              UINT_PTR, DWORD_PTR placeholder) {
+  switch (message) {
+    case WM_GETDLGCODE: {
+      LRESULT code = DefSubclassProc(box, message, wparam, lparam);
+      const auto* msg = reinterpret_cast<const MSG*>(lparam);
+      if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE))
+        code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+      return code;
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      if (wparam == VK_ESCAPE) return 0;
+      break;
+    case WM_PAINT: {
+      const LRESULT result = DefSubclassProc(box, message, wparam, lparam);
+      if (*reinterpret_cast<const bool*>(placeholder) && GetWindowTextLengthW(box) == 0 &&
+          GetFocus() != box) {
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        SetBkMode(dc, TRANSPARENT);
+        RECT r{};
+        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        static const std::wstring shown = ToWide(kMissingTextShown);
+        DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &r, DT_LEFT | DT_TOP | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+      }
+      return result;
+    }
+    default:
+      break;
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
+}
+
+std::array<bool, 4> g_placeholders{};
+
+void RegisterClassOnce() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);
+  registered = true;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Context context) : context_(std::move(context)) {
+  if (!context_.editor.prompts) context_.editor.prompts = &FacePrompts();
+  editor_ = std::make_unique<Editor>(context_.editor);
+  if (!context_.find_installed_games) {
+    context_.find_installed_games = [](FileSystem& fs) {
+      return FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
+    };
+  }
+}
+
+MainWindow::~MainWindow() {
+  commands_.reset();
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void MainWindow::Create(int show, std::function<void()> after_start) {
+  after_start_ = std::move(after_start);
+  RegisterClassOnce();
+  hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, ToWide(kProgramTitle).c_str(),
+                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                          LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAIN_MENU)),
+                          GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure));
+  shortcuts_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAIN_SHORTCUTS));
+  look_.Update(hwnd_);
+  CreateControls();
+  look_.ApplyFont(hwnd_);
+
+  editor_->SetListener([this](unsigned changes) { Show(changes); });
+  editor_->LoadGame();
+  Show(~0u);
+
+  RECT status{};
+  GetWindowRect(status_bar_, &status);
+  SetClientSize(hwnd_, look_.X(kClientWidth), look_.Y(kClientHeight) + (status.bottom - status.top));
+  CentreOn(hwnd_, nullptr);
+  Layout();
+  ShowWindow(hwnd_, show);
+  SetFocus(box(kNameUnidentified));
+  focused_slot_ = kNameUnidentified;
+  ShowByteCount();
+}
+
+void MainWindow::CreateControls() {
+  // In tab order: the left column top to bottom, then the right; each label before its box, so
+  // that it names the box for screen readers.
+  static const struct {
+    int slot;
+    const wchar_t* label;
+  } kOrder[] = {{kNameUnidentified, L"Item Name - Unidentified:"},
+                {kDescUnidentified, L"Description - Unidentified:"},
+                {kNameIdentified, L"Item Name - Identified:"},
+                {kDescIdentified, L"Description - Identified:"}};
+  for (const auto& entry : kOrder) {
+    labels_[static_cast<size_t>(entry.slot)] = AddLabel(hwnd_, entry.label);
+    const bool description = entry.slot == kDescUnidentified || entry.slot == kDescIdentified;
+    const DWORD style = description ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL
+                                    : ES_AUTOHSCROLL;
+    HWND b = AddControl(hwnd_, WC_EDITW, L"", style | WS_TABSTOP, kBoxFirst + entry.slot,
+                        WS_EX_CLIENTEDGE);
+    SendMessageW(b, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    SetWindowSubclass(b, BoxProcedure, 1,
+                      reinterpret_cast<DWORD_PTR>(&g_placeholders[static_cast<size_t>(entry.slot)]));
+    boxes_[static_cast<size_t>(entry.slot)] = b;
+  }
+  status_bar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
+                                0, 0, 0, hwnd_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBar)),
+                                GetModuleHandleW(nullptr), nullptr);
+}
+
+void MainWindow::Layout() {
+  SendMessageW(status_bar_, WM_SIZE, 0, 0);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  RECT status{};
+  GetWindowRect(status_bar_, &status);
+  const int status_height = status.bottom - status.top;
+  const int parts[2] = {look_.X(kPanelWidth), -1};
+  SendMessageW(status_bar_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  // Two columns that share the width; the descriptions take the height.
+  const int margin = look_.X(5);
+  const int gap = look_.X(10);
+  const int column = std::max(0, (static_cast<int>(client.right) - 2 * margin - gap) / 2);
+  const int bottom = client.bottom - status_height - look_.Y(5);
+  const int x[2] = {margin, margin + column + gap};
+  const int label_height = look_.Y(9);
+  const int name_top = look_.Y(5);
+  const int name_height = look_.Y(14);
+  const int desc_label_top = name_top + label_height + name_height + look_.Y(5);
+  const int desc_top = desc_label_top + label_height + look_.Y(1);
+  for (int slot = 0; slot < 4; ++slot) {
+    const bool description = slot == kDescUnidentified || slot == kDescIdentified;
+    const int col = slot == kNameUnidentified || slot == kDescUnidentified ? 0 : 1;
+    const int label_top = description ? desc_label_top : name_top;
+    const int top = description ? desc_top : name_top + label_height + look_.Y(1);
+    const int height = description ? std::max(0, bottom - desc_top) : name_height;
+    MoveWindow(labels_[static_cast<size_t>(slot)], x[col], label_top, column, label_height, TRUE);
+    MoveWindow(box(slot), x[col], top, column, height, TRUE);
+  }
+}
+
+void MainWindow::Show(unsigned changes) {
+  if (!hwnd_) return;
+  if (changes & kTitleChanged) SetWindowTextUtf8(hwnd_, editor_->Title());
+  for (int slot = 0; slot < 4; ++slot) {
+    if (changes & TextReplaced(slot)) FillBox(slot);
+  }
+  if (changes & (kCommandsChanged | kGameChanged)) ShowCommands();
+  if (changes & (kLanguagesChanged | kGameChanged)) FillLanguageMenu();
+  if (changes & kStatusChanged) ShowStatus();
+  if (changes & (kTextsReplaced | kGameChanged | kStatusChanged)) ShowByteCount();
+  // A save says "WAIT...." while it writes: seen at once.
+  if (changes & kStatusChanged) UpdateWindow(status_bar_);
+}
+
+void MainWindow::FillBox(int slot) {
+  filling_ = true;
+  g_placeholders[static_cast<size_t>(slot)] = editor_->ShowsMissingText(slot);
+  SetWindowTextW(box(slot), ToBox(editor_->Text(slot)).c_str());
+  SendMessageW(box(slot), EM_SETSEL, 0, 0);
+  SendMessageW(box(slot), EM_SCROLLCARET, 0, 0);
+  SendMessageW(box(slot), EM_SETMODIFY, FALSE, 0);
+  filling_ = false;
+  editor_->TextShown(slot, FromBox(WindowText(box(slot))));
+  InvalidateRect(box(slot), nullptr, TRUE);
+}
+
+void MainWindow::ShowCommands() {
+  const CommandStates c = editor_->Commands();
+  HMENU menu = GetMenu(hwnd_);
+  auto enable = [menu](int id, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  enable(IDM_IMPORT, c.import_item);
+  enable(IDM_EXPORT, c.export_item);
+  enable(IDM_OPEN, c.open_item);
+  enable(IDM_OPEN_GAME_ITEM, c.open_game_item);
+  enable(IDM_SAVE, c.save);
+  enable(IDM_CLOSE, c.close);
+  enable(IDM_GAME_FOLDER, c.game_folder);
+  enable(IDM_EXIT, c.exit);
+  EnableMenuItem(menu, 1, MF_BYPOSITION | (c.languages ? MF_ENABLED : MF_GRAYED));
+  for (HWND b : boxes_) SendMessageW(b, EM_SETREADONLY, c.texts_editable ? FALSE : TRUE, 0);
+  DrawMenuBar(hwnd_);
+}
+
+void MainWindow::FillLanguageMenu() {
+  HMENU languages = GetSubMenu(GetMenu(hwnd_), 1);
+  while (GetMenuItemCount(languages) > 0) DeleteMenu(languages, 0, MF_BYPOSITION);
+  const std::vector<LanguageChoice> choices = editor_->LanguageChoices();
+  UINT id = IDM_LANGUAGE_FIRST;
+  for (const LanguageChoice& choice : choices) {
+    if (id > IDM_LANGUAGE_LAST) break;
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+    item.fType = MFT_STRING | MFT_RADIOCHECK;
+    item.fState = choice.checked ? MFS_CHECKED : MFS_UNCHECKED;
+    item.wID = id++;
+    std::wstring caption = ToWide(choice.caption);
+    item.dwTypeData = caption.data();
+    InsertMenuItemW(languages, static_cast<UINT>(GetMenuItemCount(languages)), TRUE, &item);
+  }
+  if (choices.empty()) {
+    AppendMenuW(languages, MF_STRING | MF_GRAYED, IDM_LANGUAGE_FIRST, L"The &game's own");
+  }
+  EnableMenuItem(GetMenu(hwnd_), 1,
+                 MF_BYPOSITION | (editor_->Commands().languages ? MF_ENABLED : MF_GRAYED));
+  DrawMenuBar(hwnd_);
+}
+
+void MainWindow::ShowStatus() {
+  const auto& message = editor_->Message();
+  if (message) {
+    // A sentence about what just happened covers the whole bar.
+    SendMessageW(status_bar_, SB_SIMPLE, TRUE, 0);
+    SendMessageW(status_bar_, SB_SETTEXTW, SB_SIMPLEID,
+                 reinterpret_cast<LPARAM>(ToWide(message->text).c_str()));
+    SendMessageW(status_bar_, SB_SETTIPTEXTW, SB_SIMPLEID,
+                 reinterpret_cast<LPARAM>(ToWide(message->text).c_str()));
+  } else {
+    SendMessageW(status_bar_, SB_SIMPLE, FALSE, 0);
+  }
+  SendMessageW(status_bar_, SB_SETTEXTW, 0,
+               reinterpret_cast<LPARAM>(ToWide(editor_->StatusPanel()).c_str()));
+}
+
+void MainWindow::ShowByteCount() {
+  const ByteCount count =
+      editor_->ByteCountOf(focused_slot_ >= 0 ? std::optional<int>(focused_slot_) : std::nullopt);
+  SendMessageW(status_bar_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(ToWide(count.text).c_str()));
+  SendMessageW(status_bar_, SB_SETTIPTEXTW, 1, reinterpret_cast<LPARAM>(ToWide(count.text).c_str()));
+}
+
+int MainWindow::SlotOf(HWND control) const {
+  for (int slot = 0; slot < 4; ++slot) {
+    if (boxes_[static_cast<size_t>(slot)] == control) return slot;
+  }
+  return -1;
+}
+
+bool MainWindow::PreTranslate(MSG& msg) {
+  if (commands_ && commands_->hwnd() &&
+      (msg.hwnd == commands_->hwnd() || IsChild(commands_->hwnd(), msg.hwnd))) {
+    return commands_->TranslateShortcut(msg) || IsDialogMessageW(commands_->hwnd(), &msg);
+  }
+  if (!hwnd_ || !IsWindow(hwnd_)) return false;
+  if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
+  if (shortcuts_ && TranslateAcceleratorW(hwnd_, shortcuts_, &msg)) return true;
+  return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+int MainWindow::RunMessageLoop() {
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.hwnd == nullptr && msg.message == kMessageCommandsListClosed) {
+      if (commands_ && !commands_->hwnd()) commands_.reset();
+      // The program ends once the main window has closed and no other window is on screen.
+      if (!hwnd_ && !commands_) PostQuitMessage(0);
+      continue;
+    }
+    if (PreTranslate(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      const int code = HIWORD(wparam);
+      const int slot = SlotOf(reinterpret_cast<HWND>(lparam));
+      if (slot >= 0) {
+        if (code == EN_CHANGE && !filling_) {
+          editor_->TextEdited(slot, FromBox(WindowText(box(slot))));
+          ShowByteCount();
+        } else if (code == EN_SETFOCUS) {
+          // Moving on to another box is moving on from the last command's sentence.
+          if (focused_slot_ >= 0 && focused_slot_ != slot) editor_->MovedToAnotherBox();
+          focused_slot_ = slot;
+          ShowByteCount();
+          InvalidateRect(box(slot), nullptr, TRUE);
+        } else if (code == EN_KILLFOCUS) {
+          InvalidateRect(box(slot), nullptr, TRUE);
+        }
+        return 0;
+      }
+      if (lparam == 0) Command(id);
+      return 0;
+    }
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // Never smaller than the window opens.
+      if (!status_bar_) break;
+      RECT status{};
+      GetWindowRect(status_bar_, &status);
+      RECT r{0, 0, look_.X(kClientWidth), look_.Y(kClientHeight) + (status.bottom - status.top)};
+      AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), TRUE,
+                         static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+      auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+      info->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      look_.Update(hwnd_);
+      look_.ApplyFont(hwnd_);
+      const auto* r = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd_, &ps);
+      EndPaint(hwnd_, &ps);
+      if (!painted_) {
+        painted_ = true;
+        PostMessageW(hwnd_, kMessageFirstPainted, 0, 0);
+      }
+      return 0;
+    }
+    case kMessageFirstPainted:
+      if (context_.exit_after_first_paint) {
+        // The whole first picture, the controls' included, then straight out: nothing torn
+        // down, no question.
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        GdiFlush();
+        std::_Exit(0);
+      }
+      editor_->IndexTable();
+      if (after_start_) {
+        auto run = std::move(after_start_);
+        after_start_ = nullptr;
+        run();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // The box that had the keyboard has it again when the window comes back.
+      if (LOWORD(wparam) != WA_INACTIVE && focused_slot_ >= 0) {
+        SetFocus(box(focused_slot_));
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (editor_->MayExit()) DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      hwnd_ = nullptr;
+      if (!commands_) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void MainWindow::Command(int id) {
+  const CommandStates c = editor_->Commands();
+  switch (id) {
+    case IDM_IMPORT:
+      if (c.import_item) ImportItem();
+      return;
+    case IDM_EXPORT:
+      if (c.export_item) ExportItem();
+      return;
+    case IDM_OPEN:
+      if (c.open_item) ChooseItemFile();
+      return;
+    case IDM_OPEN_GAME_ITEM:
+      if (c.open_game_item) ChooseGameItem();
+      return;
+    case IDM_SAVE:
+      if (c.save) (void)editor_->Save();
+      return;
+    case IDM_CLOSE:
+      if (c.close) (void)editor_->CloseItem();
+      return;
+    case IDM_GAME_FOLDER:
+      if (c.game_folder) ChooseGame();
+      return;
+    case IDM_EXIT:
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      return;
+    case IDM_COMMANDS_LIST:
+      ShowCommandsList();
+      return;
+    case IDM_ABOUT:
+      ShowAbout();
+      return;
+    default:
+      break;
+  }
+  if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) {
+    const std::vector<LanguageChoice> choices = editor_->LanguageChoices();
+    const size_t index = static_cast<size_t>(id - IDM_LANGUAGE_FIRST);
+    if (index < choices.size()) editor_->ChooseLanguage(choices[index].locale);
+  }
+}
+
+void MainWindow::OpenItemFile(const std::string& path) {
+  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
+  (void)editor_->OpenItem(path, DisplayName(path));
+}
+
+void MainWindow::ChooseItemFile() {
+  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
+  OpenDialog dialog(fs(), editor_->game_folder(),
+                    [this](HWND, const std::string& folder, const std::string& name) {
+                      // A file that went away or is no item is reported, and the dialog stays.
+                      return editor_->OpenItem(JoinPath(folder, name), name);
+                    });
+  if (dialog.Run(hwnd_) != IDOK) editor_->CommandCancelled();
+}
+
+void MainWindow::ChooseGameItem() {
+  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
+  auto items = editor_->GameItems();
+  if (!items) return;
+  std::vector<GameItemDialog::Row> rows;
+  rows.reserve(items->size());
+  for (const ItemRow& item : *items) {
+    GameItemDialog::Row row;
+    row.item = item.resref;
+    row.name = item.name ? editor_->encoding().ToUtf8(*item.name) : std::string(kMissingTextShown);
+    row.from = item.available ? item.source : "unavailable (" + item.source + ")";
+    row.available = item.available;
+    row.problem = item.problem;
+    rows.push_back(std::move(row));
+  }
+  GameItemDialog dialog(std::move(rows));
+  if (dialog.Run(hwnd_) != IDOK) {
+    editor_->CommandCancelled();
+    return;
+  }
+  (void)editor_->OpenGameItem((*items)[dialog.chosen()].resref);
+}
+
+void MainWindow::ChooseGame() {
+  if (!editor_->MaySetItemAside(SetAside::kGameFolder)) return;
+  EditorSettings* settings = context_.editor.settings;
+  GameFolderDialog dialog(fs(), editor_->game_folder(), context_.find_installed_games(fs()),
+                          [settings](const std::string& folder) {
+                            return settings->ChoicesFor(folder);
+                          });
+  if (dialog.Run(hwnd_) != IDOK) return;
+  editor_->UseGame(dialog.selection());
+}
+
+void MainWindow::StartImport(const std::string& package_path) {
+  if (!editor_->MaySetItemAside(SetAside::kImport)) return;
+  ImportItem(package_path);
+}
+
+void MainWindow::ImportItem(const std::string& package_path) {
+  if (package_path.empty() && !editor_->MaySetItemAside(SetAside::kImport)) return;
+  const ImportChoices base = editor_->ImportChoicesForGame();
+  std::optional<ImportedItem> imported;
+  const std::string start =
+      package_path.empty() ? editor_->game_folder() : FolderOf(package_path);
+  ImportDialog dialog(
+      fs(), start, base.game_encoding.is_utf8(), base.package_code_page.name(),
+      [&](HWND, const ImportDialog::Choice& choice) {
+        editor_->SetBusy(true);
+        ImportChoices choices = base;
+        choices.item_name = choice.item_name;
+        if (auto code_page = TextEncoding::Named(choice.package_code_page))
+          choices.package_code_page = *code_page;
+        auto result = choice.package_path.empty()
+                          ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
+                          : ImportPackage(fs(), choice.package_path, editor_->game_folder(), choices);
+        if (!result) {
+          // The dialog stays open and the item being edited before is left as it was.
+          FacePrompts().ShowError(result.message());
+          editor_->SetBusy(false);
+          return false;
+        }
+        imported = std::move(*result);
+        return true;
+      },
+      package_path.empty() ? std::string() : DisplayName(package_path));
+  if (dialog.Run(hwnd_) != IDOK || !imported) {
+    editor_->CommandCancelled();
+    return;
+  }
+  editor_->TakeImported(*imported);
+}
+
+void MainWindow::ExportItem() {
+  const std::string item_name = editor_->item().name;
+  std::string written;
+  ExportDialog dialog(fs(), editor_->game_folder(), [&](HWND, const std::string& folder) {
+    // A package already there is replaced only when the user says so; on No the dialog stays,
+    // to pick another folder or cancel.
+    if (auto name = PackageNameFor(item_name)) {
+      const std::string path = JoinPath(folder, *name);
+      if (fs().Exists(path) &&
+          !FacePrompts().AskYesNo("Export Item", *name + " already exists in " + folder +
+                                                     ".\nReplace it?",
+                                  Answer::kNo)) {
+        return false;
+      }
+    }
+    editor_->SetBusy(true);
+    auto result = editor_->ExportPackageTo(folder);
+    if (!result) {
+      // An export that failed changed nothing: the item stays open and editable.
+      FacePrompts().ShowError(result.message());
+      editor_->SetBusy(false);
+      return false;
+    }
+    written = *result;
+    return true;
+  });
+  if (dialog.Run(hwnd_) != IDOK) {
+    editor_->CommandCancelled();
+    return;
+  }
+  editor_->PackageExported(written);
+}
+
+void MainWindow::ShowCommandsList() {
+  // One commands list at a time; the command brings the open one back.
+  if (commands_ && commands_->hwnd()) {
+    commands_->Raise();
+    return;
+  }
+  commands_ = std::make_unique<CommandsWindow>(fs(), hwnd_);
+}
+
+void MainWindow::ShowAbout() {
+  AboutWindow about;
+  about.Run(hwnd_);
+}
+
+}  // namespace varnelle::win32

@@ -1,0 +1,107 @@
+// The main window of the Windows face: the four text boxes of the item open (the names one line,
+// the descriptions several), the status bar with the item's name and the byte count of the box
+// being edited, and the menus. It holds no decision: it forwards what the user did to the
+// editor and shows what the editor says.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "games/installed_games.h"
+#include "win32/look.h"
+
+namespace varnelle::win32 {
+
+class CommandsWindow;
+
+// Control ids of the main window, shared with the tests of the face.
+enum MainWindowControl : int {
+  kBoxFirst = 701,  // the four boxes, in slot order: kBoxFirst + slot
+  kStatusBar = 710,
+};
+
+class MainWindow {
+ public:
+  struct Context {
+    // The editor's world; its prompts and settings must outlive the window.
+    EditorContext editor;
+    // Finds the games installed on this machine, for the Game Folder dialog.
+    std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
+    // Leave as soon as the window has first been painted (the start-up benchmark).
+    bool exit_after_first_paint = false;
+  };
+
+  explicit MainWindow(Context context);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Finds the game, makes the window and shows it centred on the screen; the game's table is
+  // indexed right after the first paint, then `after_start` runs (the item or package named on
+  // the command line).
+  void Create(int show, std::function<void()> after_start = {});
+
+  // Runs the program's message loop until the main window and the commands list are both gone;
+  // gives the exit code.
+  int RunMessageLoop();
+  // What the message loop does with one message before it is dispatched: the shortcuts, Tab and
+  // the access keys. True when it was dealt with.
+  bool PreTranslate(MSG& msg);
+
+  // `varnelle ITEM.ITM`: opens that item.
+  void OpenItemFile(const std::string& path);
+  // `varnelle PACKAGE.KPX`: the import dialog, in the package's folder with it selected.
+  void StartImport(const std::string& package_path);
+
+  HWND hwnd() const { return hwnd_; }
+  HWND box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
+  HWND status_bar() const { return status_bar_; }
+  Editor& editor() { return *editor_; }
+  CommandsWindow* commands_window() const { return commands_.get(); }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateControls();
+  void Layout();
+  void Command(int id);
+  // Shows what the editor says changed.
+  void Show(unsigned changes);
+  void ShowCommands();
+  void ShowStatus();
+  void ShowByteCount();
+  void FillLanguageMenu();
+  void FillBox(int slot);
+  int SlotOf(HWND control) const;
+  FileSystem& fs() { return *context_.editor.fs; }
+
+  void ImportItem(const std::string& package_path = {});
+  void ExportItem();
+  void ChooseItemFile();
+  void ChooseGameItem();
+  void ChooseGame();
+  void ShowCommandsList();
+  void ShowAbout();
+
+  Context context_;
+  std::unique_ptr<Editor> editor_;
+  HWND hwnd_ = nullptr;
+  HWND status_bar_ = nullptr;
+  std::array<HWND, 4> boxes_{};
+  std::array<HWND, 4> labels_{};
+  HACCEL shortcuts_ = nullptr;
+  Look look_;
+  std::unique_ptr<CommandsWindow> commands_;
+  std::function<void()> after_start_;
+  bool painted_ = false;
+  bool filling_ = false;  // the face, not the user, is changing a box
+  int focused_slot_ = -1;
+};
+
+}  // namespace varnelle::win32

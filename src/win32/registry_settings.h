@@ -1,0 +1,35 @@
+// What the Windows face remembers between runs, in the registry under
+// HKEY_CURRENT_USER\Software\Varnelle\Varnelle: where Windows programs keep a user's settings,
+// where Qt's settings of the same names would live, and what the uninstaller removes with one key.
+//   game\folder                  the game folder chosen last
+//   games\<hex of the folder>\   language, encoding: what was chosen for that game
+//   user\name                    the user's name, which mods name as their author (set by hand)
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "editor/editor.h"
+
+namespace varnelle::win32 {
+
+class RegistrySettings final : public EditorSettings {
+ public:
+  // The settings under HKEY_CURRENT_USER\`key` ("Software\Varnelle\Varnelle"); tests give
+  // their own key.
+  explicit RegistrySettings(std::wstring key = L"Software\\Varnelle\\Varnelle");
+
+  std::optional<std::string> RememberedGameFolder() const override;
+  GameSelection ChoicesFor(const std::string& folder) const override;
+  void Remember(const GameSelection& selection) override;
+  std::string UserName() const override;
+
+ private:
+  std::string Read(const std::wstring& group, const wchar_t* name) const;
+  void Write(const std::wstring& group, const wchar_t* name, const std::string& value);
+
+  std::wstring key_;
+};
+
+}  // namespace varnelle::win32
