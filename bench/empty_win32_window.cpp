@@ -1,5 +1,5 @@
 // An empty Win32 main window: the start-up time of varnelle.exe under Wine is measured beside this
-// one's. It is built as varnelle.exe is (Unicode wWinMain, -mwindows, static, the same manifest),
+// one's. It is built as varnelle.exe is (Unicode wWinMain, -mwindows, static, its manifest),
 // and with VARNELLE_EXIT_AFTER_SHOW set it leaves right after its first paint, as the program
 // does, so that whole processes are timed from start to first picture.
 #ifndef UNICODE
@@ -26,6 +26,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case kExitNow:
+      // As varnelle.exe leaves: the whole picture flushed, then out, nothing torn down.
+      RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      GdiFlush();
       std::_Exit(0);
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -14,9 +14,10 @@ packages=(
   clang libclang-rt-dev
   fonts-dejavu-core
   # The Windows build and its tests under Wine (scripts/build-windows.sh): the Windows face's
-  # tests in Xvfb, the installer made with NSIS; and its pictures (scripts/screenshots-windows.sh)
+  # tests in Xvfb with Wine's own fonts, the installer made with NSIS; and the Windows face's
+  # pictures (scripts/screenshots-windows.sh)
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
-  xvfb xauth nsis imagemagick xdotool
+  xvfb xauth fonts-wine nsis imagemagick xdotool
 )
 
 missing=()
