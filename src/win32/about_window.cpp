@@ -33,7 +33,7 @@ HFONT FontOf(const wchar_t* face, int points, UINT dpi, bool bold) {
 }  // namespace
 
 AboutWindow::AboutWindow()
-    : Dialog(L"About " + ToWide(kProgramTitle), 298, 235, false) {}
+    : Dialog(L"About " + ToWide(kProgramTitle), 298, 202, false) {}
 
 AboutWindow::~AboutWindow() {
   if (title_font_) DeleteObject(title_font_);

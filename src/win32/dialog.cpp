@@ -113,6 +113,11 @@ INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   if (OnMessage(message, wparam, lparam, result)) {
+    // These few give their result as the procedure's own; every other one through the window.
+    if (message == WM_VKEYTOITEM || message == WM_CHARTOITEM || message == WM_COMPAREITEM ||
+        (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)) {
+      return result;
+    }
     SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
     return TRUE;
   }

@@ -57,10 +57,7 @@ int Run(int show) {
   SetFacePrompts(&prompts);
 
   MainWindow window(context);
-  window.Create(show, [&window, &line] {
-    if (line.item) window.OpenItemFile(*line.item);
-    if (line.package) window.StartImport(*line.package);
-  });
+  window.Create(show, line);
   const int code = window.RunMessageLoop();
   SetFacePrompts(nullptr);
   return code;

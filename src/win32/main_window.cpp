@@ -128,8 +128,8 @@ MainWindow::~MainWindow() {
   }
 }
 
-void MainWindow::Create(int show, std::function<void()> after_start) {
-  after_start_ = std::move(after_start);
+void MainWindow::Create(int show, const CommandLine& line) {
+  line_ = line;
   RegisterClassOnce();
   hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, ToWide(kProgramTitle).c_str(),
                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -417,10 +417,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         std::_Exit(0);
       }
       editor_->IndexTable();
-      if (after_start_) {
-        auto run = std::move(after_start_);
-        after_start_ = nullptr;
-        run();
+      if (!started_) {
+        started_ = true;
+        if (line_.item) OpenItemFile(*line_.item);
+        if (line_.package) StartImport(*line_.package);
       }
       return 0;
     case WM_ACTIVATE:

@@ -14,6 +14,7 @@
 
 #include "editor/editor.h"
 #include "games/installed_games.h"
+#include "win32/command_line.h"
 #include "win32/look.h"
 
 namespace varnelle::win32 {
@@ -43,9 +44,9 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Finds the game, makes the window and shows it centred on the screen; the game's table is
-  // indexed right after the first paint, then `after_start` runs (the item or package named on
-  // the command line).
-  void Create(int show, std::function<void()> after_start = {});
+  // indexed right after the first paint, then the item named on the command line opens, or the
+  // import of the package named there starts.
+  void Create(int show, const CommandLine& line = {});
 
   // Runs the program's message loop until the main window and the commands list are both gone;
   // gives the exit code.
@@ -98,7 +99,8 @@ class MainWindow {
   HACCEL shortcuts_ = nullptr;
   Look look_;
   std::unique_ptr<CommandsWindow> commands_;
-  std::function<void()> after_start_;
+  CommandLine line_;
+  bool started_ = false;
   bool painted_ = false;
   bool filling_ = false;  // the face, not the user, is changing a box
   int focused_slot_ = -1;

@@ -1,0 +1,305 @@
+// The Windows face under the keyboard: an item named on the command line opens, a text changed
+// with the keys and saved with Ctrl+S lands in the game's table; an export and an import go
+// through their dialogs, driven by the keys, and their questions are answered through the
+// editor's prompts. The behaviour itself is the editor's, and its tests hold it; these check that
+// the face wires every key to it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "items/item_refs.h"
+#include "packages/package_file.h"
+#include "platform/file_system.h"
+#include "support/fixtures.h"
+#include "win32/command_line.h"
+#include "win32/controls.h"
+#include "win32/dialog.h"
+#include "win32/file_dialogs.h"
+#include "win32/main_window.h"
+#include "win32/message_boxes.h"
+
+namespace varnelle::win32 {
+namespace {
+
+using varnelle::testing::GameReads;
+using varnelle::testing::MakeDialogue;
+using varnelle::testing::MakeItem;
+using varnelle::testing::ReadFile;
+using varnelle::testing::TempFolder;
+using varnelle::testing::WriteFile;
+
+// Answers from a script and a record of every box, in place of the message boxes.
+class ScriptedPrompts final : public Prompts {
+ public:
+  // An unscripted question gets the answer that changes least: No, or Cancel.
+  void Script(Answer a) { answers_.push_back(a); }
+  Answer Show(const Prompt& p) override {
+    shown.push_back(p);
+    if (p.buttons == Buttons::kOk) return Answer::kOk;
+    if (answers_.empty()) return p.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  void Beep() override {}
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Prompt& p : shown) texts.push_back(p.text);
+    return texts;
+  }
+  std::vector<Prompt> shown;
+
+ private:
+  std::deque<Answer> answers_;
+};
+
+class MemorySettings final : public EditorSettings {
+ public:
+  std::optional<std::string> RememberedGameFolder() const override { return std::nullopt; }
+  GameSelection ChoicesFor(const std::string& folder) const override { return {folder, "", ""}; }
+  void Remember(const GameSelection&) override {}
+  std::string UserName() const override { return ""; }
+};
+
+// Pumps the thread's messages as the program's loops do: a dialog's through the dialog
+// manager, the main window's through its shortcuts and tab order.
+void Pump(MainWindow& window) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    wchar_t name[16] = {};
+    if (top) GetClassNameW(top, name, 16);
+    if (top && std::wstring(name) == L"#32770") {
+      if (IsDialogMessageW(top, &msg)) continue;
+    } else if (window.PreTranslate(msg)) {
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Pumps until `done` holds; fails the test when it never does (the face lost a key).
+template <typename Done>
+bool PumpUntil(MainWindow& window, Done done) {
+  for (int round = 0; round < 2000 && !done(); ++round) {
+    Pump(window);
+    if (!done()) Sleep(5);
+  }
+  return done();
+}
+
+// The modifier keys as the keyboard holds them, for the next keys.
+void HoldModifiers(bool ctrl, bool shift, bool alt) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+  keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+  keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+// One key pressed in the control that has the keyboard, with the modifiers given, and the
+// messages it brings dealt with.
+void Press(MainWindow& window, UINT key, bool ctrl = false, bool shift = false) {
+  HWND target = GetFocus();
+  ASSERT_NE(target, nullptr) << "no control has the keyboard";
+  HoldModifiers(ctrl, shift, false);
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, key, 1 | (scan << 16));
+  Pump(window);
+  PostMessageW(target, WM_KEYUP, key, 1 | (scan << 16) | (3u << 30));
+  Pump(window);
+  HoldModifiers(false, false, false);
+}
+
+// Alt and a letter: the access key of a label or button.
+void PressAlt(MainWindow& window, wchar_t letter) {
+  HWND target = GetFocus();
+  ASSERT_NE(target, nullptr);
+  HoldModifiers(false, false, true);
+  PostMessageW(target, WM_SYSCHAR, letter, 1 | (1u << 29));
+  Pump(window);
+  HoldModifiers(false, false, false);
+}
+
+// Typed characters, as the keyboard gives them to the control that has it.
+void Type(MainWindow& window, const std::wstring& text) {
+  for (wchar_t c : text) {
+    HWND target = GetFocus();
+    ASSERT_NE(target, nullptr);
+    PostMessageW(target, WM_CHAR, c, 1);
+    Pump(window);
+  }
+}
+
+// Replaces the text of the box or field that has the keyboard: Home, Shift+End, then the text.
+void Retype(MainWindow& window, const std::wstring& text) {
+  Press(window, VK_HOME);
+  Press(window, VK_END, false, true);
+  Type(window, text);
+}
+
+// The strings of the game's table as the game reads them.
+std::vector<std::string> TableOf(const std::filesystem::path& table) {
+  return GameReads(ReadFile(table));
+}
+
+class FaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(game_ / "Dialog.tlk",
+              MakeDialogue({"", "Sword", "Sword +1", "A plain sword.", "A fine sword."}));
+    std::filesystem::create_directories(game_ / "Override");
+    WriteFile(game_ / "Override" / "VNTEST.ITM", MakeItem({1, 2, 3, 4}));
+    SetFacePrompts(&prompts_);
+  }
+  void TearDown() override {
+    Dialog::SetShownHook(nullptr);
+    SetFacePrompts(nullptr);
+  }
+
+  // The program as varnelle.exe starts it with `args` on its command line, on the game
+  // registered in the test's folder.
+  std::unique_ptr<MainWindow> Start(const std::vector<std::string>& args) {
+    MainWindow::Context context;
+    context.editor.prompts = &prompts_;
+    context.editor.settings = &settings_;
+    const std::string folder = game_.path().string() + "\\";
+    context.editor.find_game_folder = [folder](FileSystem&) { return folder; };
+    context.editor.layout_options.user_locale = "en_US";
+    context.editor.layout_options.user_folder_roots.clear();
+    context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
+    auto window = std::make_unique<MainWindow>(context);
+    window->Create(SW_SHOW, ParseCommandLine(args));
+    return window;
+  }
+
+  std::string ItemPath() const { return (game_ / "Override" / "VNTEST.ITM").string(); }
+
+  TempFolder game_;
+  ScriptedPrompts prompts_;
+  MemorySettings settings_;
+};
+
+TEST_F(FaceTest, ItemFromCommandLineEditedByKeysAndSavedWithCtrlS) {
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }))
+      << "the item named on the command line did not open";
+  EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Sword");
+  EXPECT_EQ(WindowTextUtf8(window->box(kDescIdentified)), "A fine sword.");
+  EXPECT_EQ(GetFocus(), window->box(kNameUnidentified));
+
+  // A new unidentified name, typed; Tab moves on down the left column, then to the right.
+  Retype(*window, L"Blade");
+  EXPECT_NE(WindowTextUtf8(window->hwnd()).find('*'), std::string::npos)
+      << "the title does not mark the texts not saved";
+  Press(*window, VK_TAB);
+  EXPECT_EQ(GetFocus(), window->box(kDescUnidentified));
+  Press(*window, VK_TAB);
+  EXPECT_EQ(GetFocus(), window->box(kNameIdentified));
+  Retype(*window, L"Blade +1");
+
+  Press(*window, 'S', /*ctrl=*/true);
+  ASSERT_FALSE(prompts_.shown.empty()) << "Ctrl+S did not save";
+  EXPECT_EQ(prompts_.shown.back().title, "End Of Process");
+  EXPECT_EQ(prompts_.shown.back().text, "              Done !");
+
+  // The engine's view: the item points at two new strings holding what was typed, and the
+  // descriptions at new copies of their texts.
+  auto refs = ReadItemRefs(RealFileSystem(), ItemPath());
+  ASSERT_TRUE(refs) << refs.message();
+  const std::vector<std::string> table = TableOf(game_ / "Dialog.tlk");
+  ASSERT_EQ(table.size(), 9u);
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameUnidentified])], "Blade");
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameIdentified])], "Blade +1");
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A fine sword.");
+  EXPECT_EQ(WindowTextUtf8(window->hwnd()).find('*'), std::string::npos);
+}
+
+TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  Retype(*window, L"Packed Blade");
+
+  // Ctrl+E: the export dialog opens in the game folder, its folder list first; Enter exports
+  // into the folder shown.
+  std::vector<std::wstring> captions;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    captions.push_back(WindowText(dialog.hwnd()));
+    Press(*window, VK_RETURN);
+  });
+  Press(*window, 'E', /*ctrl=*/true);
+  ASSERT_EQ(captions, std::vector<std::wstring>{L"Export Item"});
+  const auto package_path = game_ / "VNTEST.KPX";
+  auto package = ReadPackage(RealFileSystem(), package_path.string());
+  ASSERT_TRUE(package) << package.message();
+  EXPECT_EQ(package->texts[kNameUnidentified], "Packed Blade");
+  EXPECT_EQ(package->texts[kDescUnidentified], "A plain sword.");
+  EXPECT_EQ(package->item, ReadFile(game_ / "Override" / "VNTEST.ITM"));
+  EXPECT_EQ(prompts_.shown.back().text, "              Done !");
+
+  // Ctrl+I: first the question about the name not saved (No drops it), then the import dialog
+  // with its files first: Down selects the package, Alt+N goes to the item's name, a new name is
+  // typed and Enter imports; the save question that follows is answered Yes.
+  prompts_.Script(Answer::kNo);
+  prompts_.Script(Answer::kYes);
+  captions.clear();
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    captions.push_back(WindowText(dialog.hwnd()));
+    EXPECT_EQ(GetFocus(), dialog.Item(kNameList));
+    Press(*window, VK_DOWN);
+    EXPECT_EQ(WindowTextUtf8(dialog.Item(kItemName)), "VNTEST");
+    PressAlt(*window, L'n');
+    EXPECT_EQ(GetFocus(), dialog.Item(kItemName));
+    Retype(*window, L"VNCOPY");
+    Press(*window, VK_RETURN);
+  });
+  Press(*window, 'I', /*ctrl=*/true);
+  ASSERT_EQ(captions, std::vector<std::wstring>{L"Import Item"});
+  const std::vector<std::string> asked = prompts_.Texts();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "Save the changes to VNTEST.ITM?"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "Do You Want to save this Item now ?"),
+            asked.end());
+
+  // The copy is installed in override, and its references name new strings of this game that
+  // hold the package's texts.
+  const auto copy = game_ / "Override" / "VNCOPY.itm";
+  ASSERT_TRUE(std::filesystem::exists(copy)) << "no VNCOPY.itm in override";
+  auto refs = ReadItemRefs(RealFileSystem(), copy.string());
+  ASSERT_TRUE(refs) << refs.message();
+  const std::vector<std::string> table = TableOf(game_ / "Dialog.tlk");
+  ASSERT_EQ(table.size(), 9u);
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameUnidentified])], "Packed Blade");
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A fine sword.");
+  EXPECT_EQ(window->editor().item().name, "VNCOPY.itm");
+  EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Packed Blade");
+}
+
+}  // namespace
+}  // namespace varnelle::win32
+
+// Without a display Wine can make no window: the tests say they were skipped (77) rather than
+// fail, so that a build without Xvfb still runs the rest.
+int wmain(int argc, wchar_t** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (!probe) {
+    std::fprintf(stderr, "win32_face_tests: no display to make windows on; skipped\n");
+    return 77;
+  }
+  DestroyWindow(probe);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
+                                                    ICC_LISTVIEW_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  return RUN_ALL_TESTS();
+}
