@@ -31,6 +31,8 @@ if [ ! -d "$WINEPREFIX" ]; then
   wine wineboot --init > /dev/null 2>&1
   # Not left to a window manager: Wine draws each window's caption and frame.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null
+  # The symbols of the caption buttons, which this Wine does not find among its own fonts.
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 # The demo game where a Windows user might have a game: C:\Games\Demo.
 rm -rf "$WINEPREFIX/drive_c/Games"
