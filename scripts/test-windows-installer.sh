@@ -39,8 +39,14 @@ query() {
 }
 # What is on the prefix's drive (less the folders for temporary files) and which registry keys
 # exist, once every Wine process has ended and the registry is on disk.
+wait_for_wine() {
+  if ! timeout 120 "$wineserver" -w; then
+    echo "installer test: Wine's processes were still running after 2 minutes" >&2
+    exit 1
+  fi
+}
 snapshot() {
-  "$wineserver" -w
+  wait_for_wine
   (cd "$drive_c" && find . ! -path './users/*/Temp*' ! -path './windows/temp*' | LC_ALL=C sort) > "$1.files"
   cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed -n 's/^\(\[.*\]\).*/\1/p' | LC_ALL=C sort -u \
     > "$1.keys"
@@ -61,7 +67,7 @@ snapshot "$before"
 
 echo "   installing $(basename "$setup") silently"
 wine "$setup" /S
-"$wineserver" -w
+wait_for_wine
 
 for f in varnelle.exe varnelle-cli.exe commands.rtf; do
   cmp -s "$files/$f" "$program_dir/$f" || fail "$f is not installed as built in $program_dir"

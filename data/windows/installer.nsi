@@ -37,7 +37,8 @@ VIAddVersionKey "FileDescription" "Varnelle installer"
 VIAddVersionKey "LegalCopyright" "Varnelle's authors"
 
 !include "MUI2.nsh"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\varnelle.exe"
+; No "Run Varnelle" at the end: started by the installer, it would run with the administrator's
+; rights, and remember its settings as the administrator's.
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
