@@ -9,7 +9,7 @@
 # inside Xvfb, the installer and the zip, and tries the installer under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${BUILD_DIR:-build-windows}
+build_dir=$(realpath -m "${BUILD_DIR:-build-windows}")
 
 stage_name=""
 stage_start=0
@@ -33,7 +33,7 @@ scripts/setup.sh
 # Wine runs in a prefix of its own, made afresh under the build folder, so the tests never see
 # or change the user's ~/.wine, and may write the registry. No display: Wine never opens a
 # window, and a missing Mono or Gecko is never offered for download.
-wine_dir="$PWD/$build_dir/wine"
+wine_dir="$build_dir/wine"
 export WINEPREFIX="$wine_dir/prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
@@ -136,12 +136,12 @@ else
   echo "== Windows: no varnelle-cli target in this tree; nothing more to build"
 fi
 
-setup=$(find "$build_dir" -maxdepth 1 -name 'Varnelle-*-setup.exe' -type f | head -n 1)
-if [ -n "$setup" ]; then
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+setup=$build_dir/Varnelle-$version-setup.exe
+if [ -f "$setup" ]; then
   stage "installer under Wine"
-  # The folder the installer and the zip were made from.
-  scripts/test-windows-installer.sh "$setup" \
-    "$build_dir/data/windows/$(basename "$setup" -setup.exe)"
+  # With the folder the installer and the zip were made from.
+  scripts/test-windows-installer.sh "$setup" "$build_dir/data/windows/Varnelle-$version"
 else
   echo "== Windows: no varnelle.exe in this tree, so no installer to try"
 fi
