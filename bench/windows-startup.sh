@@ -30,12 +30,17 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 game="Z:$dir/wine-bench/demo-game"
 [ -d "$dir/wine-bench/demo-game" ] || wine "$maker" "$game" > /dev/null
 
-# start PROGRAM ARGUMENTS...: milliseconds from the start to the end of the process.
+# start PROGRAM ARGUMENTS...: microseconds from the start to the end of the process, which
+# must leave after its first paint (with no display it never paints: a minute ends it).
 start() {
-  local t0 t1
+  local t0 t1 status=0
   t0=$(date +%s%N)
-  VARNELLE_EXIT_AFTER_SHOW=1 wine "$@" > /dev/null 2>&1
+  VARNELLE_EXIT_AFTER_SHOW=1 timeout 60 wine "$@" > /dev/null 2>&1 || status=$?
   t1=$(date +%s%N)
+  if [ "$status" -ne 0 ]; then
+    echo "$(basename "$1") did not leave after its first paint (status $status)" >&2
+    exit 1
+  fi
   echo $(((t1 - t0) / 1000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1000 }'; }
