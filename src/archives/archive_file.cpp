@@ -20,7 +20,6 @@ constexpr std::string_view kBlocksSignature = "BIFCV1.0";
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kBiffHeaderSize = 20;
 constexpr size_t kFileEntrySize = 16;
-constexpr size_t kResourceIndexCount = kMaxArchiveFiles;
 // Bytes read or decompressed at a time: large enough that listing an archive costs a few dozen
 // reads, small enough to stay in the processor's cache.
 constexpr size_t kWindowSize = 64 * 1024;
@@ -28,7 +27,6 @@ constexpr size_t kWindowSize = 64 * 1024;
 // its bytes are really there.
 constexpr size_t kReadStep = 1 << 20;
 
-// Whether `length` bytes from `offset` lie inside `size` bytes.
 std::string Number(uint64_t value) { return std::to_string(value); }
 
 }  // namespace
@@ -369,12 +367,12 @@ ArchiveFile::ArchiveFile(std::string display_name, ArchiveKind kind,
       reader_(std::move(reader)),
       entries_(std::move(entries)) {
   // Archives written by the game's tools keep every entry at its own index; others may not.
-  bool in_place = entries_.size() <= kResourceIndexCount;
+  bool in_place = entries_.size() <= kMaxArchiveFiles;
   for (size_t i = 0; in_place && i < entries_.size(); ++i) {
     in_place = ResourceIndexOf(entries_[i].locator) == i;
   }
   if (!in_place) {
-    by_index_.assign(kResourceIndexCount, -1);
+    by_index_.assign(kMaxArchiveFiles, -1);
     for (size_t i = entries_.size(); i-- > 0;) {
       by_index_[ResourceIndexOf(entries_[i].locator)] = static_cast<int32_t>(i);
     }
@@ -384,7 +382,7 @@ ArchiveFile::ArchiveFile(std::string display_name, ArchiveKind kind,
 ArchiveFile::~ArchiveFile() = default;
 
 const ArchiveEntry* ArchiveFile::Find(uint32_t resource_index) const {
-  if (resource_index >= kResourceIndexCount) return nullptr;
+  if (resource_index >= kMaxArchiveFiles) return nullptr;
   if (by_index_.empty()) {
     return resource_index < entries_.size() ? &entries_[resource_index] : nullptr;
   }

@@ -156,18 +156,16 @@ Result<Spellings> FindSpellings(FileSystem& fs, const std::string& folder,
   if (fs.Exists(given) && !fs.IsFolder(given)) return Spellings{file_name, {}};
 #endif
   VARNELLE_ASSIGN_OR_RETURN(const std::vector<FolderEntry> entries,
-                            fs.ListFolder(folder.empty() ? "." : folder));
-  std::vector<std::string> names;
+                            EntriesIgnoringCase(fs, folder, file_name));
+  Spellings spellings;
   for (const FolderEntry& entry : entries) {
-    if (!entry.is_folder && SameNameIgnoringCase(entry.name, file_name)) {
-      names.push_back(entry.name);
+    if (entry.is_folder) continue;
+    if (spellings.loaded.empty()) {
+      spellings.loaded = entry.name;
+    } else {
+      spellings.others.push_back(entry.name);
     }
   }
-  std::sort(names.begin(), names.end());
-  Spellings spellings;
-  if (names.empty()) return spellings;
-  spellings.loaded = names.front();
-  spellings.others.assign(names.begin() + 1, names.end());
   return spellings;
 }
 

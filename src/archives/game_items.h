@@ -50,10 +50,11 @@ struct Spellings {
 // which of them the game loads. The game asks for a file by its resource name, which it keeps in
 // upper case, and the type's extension ("RUBY.ITM"). On a system that tells case apart (the game
 // under Wine) it gets the file of exactly that spelling when there is one, else one of the others,
-// the first the folder happens to list. The rule here: the first spelling in byte order. An
-// upper-case letter comes before its lower-case one, so that is the upper-case spelling whenever
-// it is there, the one the game loads; and among other spellings it is always the same one,
-// whatever order a listing gives. Every command finds an item of override by this rule.
+// the first the folder happens to list. The rule here: the first spelling in byte order, as
+// EntriesIgnoringCase (platform/file_toolkit.h) gives them. An upper-case letter comes before its
+// lower-case one, so that is the upper-case spelling whenever it is there, the one the game loads;
+// and among other spellings it is always the same one, whatever order a listing gives. Every
+// command finds an item of override by this rule.
 Result<Spellings> FindSpellings(FileSystem& fs, const std::string& folder,
                                 const std::string& file_name);
 

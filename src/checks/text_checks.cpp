@@ -20,18 +20,6 @@ std::string DescribeCharacter(uint32_t c) {
   return s + code;
 }
 
-bool ValidUtf8(std::string_view bytes, size_t& bad_at) {
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    const size_t at = pos;
-    if (!NextUtf8(bytes, pos)) {
-      bad_at = at;
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool WordKnown(std::string_view word, const CheckContext& context) {
@@ -152,8 +140,10 @@ std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& 
       continue;
     }
     std::vector<Finding> own;
-    size_t bad_at = 0;
-    if (encoding.is_utf8() && !ValidUtf8(text.bytes, bad_at)) {
+    const std::optional<size_t> bad =
+        encoding.is_utf8() ? FirstMalformedUtf8(text.bytes) : std::nullopt;
+    if (bad) {
+      const size_t bad_at = *bad;
       Finding f;
       f.kind = FindingKind::kNotEncodable;
       f.span.byte_begin = bad_at;

@@ -112,18 +112,11 @@ bool IsFolderName(std::string_view name) {
   return true;
 }
 
-// The text without the UTF-8 byte-order mark a Windows editor may put before its first line.
-std::string_view WithoutByteOrderMark(std::string_view text) {
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (text.starts_with(kMark)) text.remove_prefix(kMark.size());
-  return text;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadWeiduLanguage(std::string_view weidu_conf) {
   std::optional<std::string> found;
-  TextLines lines(WithoutByteOrderMark(weidu_conf));
+  TextLines lines(weidu_conf);
   for (std::string_view line; lines.Next(line);) {
     Cursor cursor(line);
     if (!cursor.TakeWord("lang_dir") || !cursor.Take('=')) continue;
@@ -139,7 +132,7 @@ std::optional<std::string> ReadWeiduLanguage(std::string_view weidu_conf) {
 
 std::optional<std::string> ReadEngineName(std::string_view engine_lua) {
   std::optional<std::string> found;
-  TextLines lines(WithoutByteOrderMark(engine_lua));
+  TextLines lines(engine_lua);
   for (std::string_view line; lines.Next(line);) {
     Cursor cursor(line);
     cursor.TakeWord("local");
@@ -153,7 +146,7 @@ std::optional<std::string> ReadEngineName(std::string_view engine_lua) {
 std::optional<std::string> ReadLanguageSetting(std::string_view baldur_lua) {
   constexpr std::string_view kFunction = "setprivateprofilestring";
   std::optional<std::string> found;
-  TextLines lines(WithoutByteOrderMark(baldur_lua));
+  TextLines lines(baldur_lua);
   for (std::string_view line; lines.Next(line);) {
     // Calls may share a line; a "--" starts a comment that runs to the line's end.
     for (size_t start = 0; start < line.size();) {

@@ -3,15 +3,15 @@
 #include <array>
 #include <cctype>
 
+#include "archives/resource_key.h"
 #include "games/encoding.h"
 #include "items/item_refs.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
 
 constexpr size_t kModNameMaxLength = 32;
-// The longest name the game finds a resource by.
-constexpr size_t kResourceNameMaxLength = 8;
 
 std::string Lowered(std::string_view text) {
   std::string out(text);
@@ -63,16 +63,6 @@ std::string KnownLanguage(std::string_view locale) {
   return "";
 }
 
-// Windows keeps these names for devices, whatever the extension after them.
-bool IsDeviceName(const std::string& name) {
-  const std::string lowered = Lowered(name);
-  for (const char* device : {"con", "prn", "aux", "nul"}) {
-    if (lowered == device) return true;
-  }
-  return lowered.size() == 4 && (lowered.starts_with("com") || lowered.starts_with("lpt")) &&
-         lowered[3] >= '1' && lowered[3] <= '9';
-}
-
 // The lines of the installer script and the readme.
 std::string Lines(const std::vector<std::string>& lines, const char* end) {
   std::string out;
@@ -94,7 +84,7 @@ std::string DefaultModName(const std::string& item_name) {
     if (IsModNameCharacter(c)) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   if (name.size() > kModNameMaxLength) name.resize(kModNameMaxLength);
-  if (name.empty() || IsDeviceName(name)) name = "item" + name;
+  if (name.empty() || IsWindowsDeviceName(name)) name = "item" + name;
   return name;
 }
 
@@ -110,7 +100,7 @@ Status CheckModName(const std::string& name) {
           "The mod's name may hold only letters a to z, digits, \"_\" and \"-\".");
     }
   }
-  if (IsDeviceName(name)) {
+  if (IsWindowsDeviceName(name)) {
     return Status::Error("\"" + name + "\" names a device on Windows; choose another name.");
   }
   return Status::Ok();
@@ -118,7 +108,7 @@ Status CheckModName(const std::string& name) {
 
 Result<std::string> ModItemName(const std::string& item_name) {
   const std::string_view stem = Stem(item_name);
-  if (stem.empty() || stem.size() > kResourceNameMaxLength) {
+  if (stem.empty() || stem.size() > kResrefMaxLength) {
     return Status::Error(item_name + " cannot be installed by a mod: the game finds items by "
                          "names of 1 to 8 characters before \".ITM\".");
   }

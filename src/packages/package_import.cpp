@@ -3,13 +3,13 @@
 #include <array>
 
 #include "archives/game_items.h"
+#include "archives/resource_key.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 
 namespace varnelle {
 namespace {
 
-constexpr size_t kItemNameMaxLength = 8;
 constexpr const char* kItemNameRule = "an item name is 1 to 8 letters, digits, _, - or #";
 
 bool ItemNameCharacter(char c) {
@@ -17,26 +17,9 @@ bool ItemNameCharacter(char c) {
          c == '-' || c == '#';
 }
 
-// Windows opens a device for these names, whatever follows the dot.
-bool DeviceName(std::string_view name) {
-  std::string upper;
-  for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  if (upper == "CON" || upper == "NUL" || upper == "AUX" || upper == "PRN") return true;
-  return upper.size() == 4 &&
-         (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) && upper[3] >= '1' &&
-         upper[3] <= '9';
-}
-
 bool PlainAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-bool ValidUtf8(std::string_view text) {
-  for (size_t pos = 0; pos < text.size();) {
-    if (!NextUtf8(text, pos)) return false;
   }
   return true;
 }
@@ -58,9 +41,9 @@ struct InstalledItem {
   Spellings spellings;
 };
 
+// `name` is an item name already (CheckItemName).
 Result<InstalledItem> FindInstalledItem(FileSystem& fs, const std::string& game_folder,
                                         const std::string& name, const std::string& override_name) {
-  VARNELLE_RETURN_IF_ERROR(CheckItemName(name));
   const std::string item_name = name + ".itm";
   VARNELLE_ASSIGN_OR_RETURN(const std::string override_folder,
                             SpelledAsOnDisk(fs, game_folder, override_name));
@@ -85,11 +68,11 @@ Status CheckItemName(std::string_view name) {
       return Status::Error(quoted + "it holds " + what + ", and " + kItemNameRule);
     }
   }
-  if (name.size() > kItemNameMaxLength) {
+  if (name.size() > kResrefMaxLength) {
     return Status::Error(quoted + "it has " + std::to_string(name.size()) + " characters, and " +
                          kItemNameRule);
   }
-  if (DeviceName(name)) {
+  if (IsWindowsDeviceName(name)) {
     return Status::Error(quoted + "Windows keeps " + std::string(name) + " for a device");
   }
   return Status::Ok();
@@ -103,10 +86,10 @@ std::string ItemNameOfPackage(std::string_view package_name) {
 std::string ProposedItemName(std::string_view wanted) {
   std::string name;
   for (char c : wanted) {
-    if (ItemNameCharacter(c) && name.size() < kItemNameMaxLength) name += c;
+    if (ItemNameCharacter(c) && name.size() < kResrefMaxLength) name += c;
   }
   if (name.empty()) return "ITEM";
-  if (DeviceName(name)) name += '_';
+  if (IsWindowsDeviceName(name)) name += '_';
   return name;
 }
 
@@ -115,7 +98,7 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
   bool all_valid = true;
   bool all_ascii = true;
   for (const std::string& text : texts) {
-    all_valid = all_valid && ValidUtf8(text);
+    all_valid = all_valid && !FirstMalformedUtf8(text);
     all_ascii = all_ascii && PlainAscii(text);
   }
   const bool from_utf8 = all_valid && !all_ascii;
@@ -137,14 +120,6 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
   return converted;
 }
 
-Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
-                                      const std::string& item_name,
-                                      const std::string& override_name) {
-  VARNELLE_ASSIGN_OR_RETURN(InstalledItem item,
-                            FindInstalledItem(fs, game_folder, item_name, override_name));
-  return item.path;
-}
-
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
                                    const std::string& game_folder, const ImportChoices& choices) {
   const std::string package_name = DisplayName(package_path);
@@ -163,13 +138,13 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
 
   auto found = FindInstalledItem(fs, game_folder, wanted_name, choices.override_name);
   if (!found) return Status::Error(not_installed_package + found.message());
-  const std::string* installed = &found->path;
-  const std::string item_name = DisplayName(*installed);
+  const std::string& installed = found->path;
+  const std::string item_name = DisplayName(installed);
   const std::string not_installed = item_name + " was not installed: ";
 
   // Whatever a link in the game folder leads to stays out of reach: the item lands inside the
   // game, or nowhere.
-  auto link = LinkLeadingOut(fs, game_folder, *installed);
+  auto link = LinkLeadingOut(fs, game_folder, installed);
   if (!link) return Status::Error(not_installed + link.message());
   if (*link) {
     return Status::Error(not_installed + **link +
@@ -178,12 +153,12 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   }
 
   // A folder or item the user marked read-only is left alone.
-  const std::string override_folder = FolderOf(*installed);
+  const std::string override_folder = FolderOf(installed);
   if (fs.IsFolder(override_folder) && !fs.IsWritable(override_folder)) {
     return Status::Error(not_installed + "the " + DisplayName(override_folder) +
                          " folder is read-only");
   }
-  if (fs.Exists(*installed) && !fs.IsWritable(*installed)) {
+  if (fs.Exists(installed) && !fs.IsWritable(installed)) {
     return Status::Error(not_installed + "the installed " + item_name + " is read-only");
   }
   if (!fs.IsFolder(override_folder)) {
@@ -201,14 +176,14 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
 
   // Written whole under a temporary name and renamed into place, so a failure never destroys
   // the item that was there.
-  Status st = ReplaceFileWhole(fs, *installed, [&](WritableFile& out) {
+  Status st = ReplaceFileWhole(fs, installed, [&](WritableFile& out) {
     return out.AppendFrom(*package_file, static_cast<uint64_t>(package.header[0]),
                           static_cast<uint64_t>(package.header[1]));
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  return ImportedItem{*installed, item_name, std::move(*texts),
-                      SpellingsNote(found->spellings, DisplayName(FolderOf(*installed)))};
+  return ImportedItem{installed, item_name, std::move(*texts),
+                      SpellingsNote(found->spellings, DisplayName(override_folder))};
 }
 
 }  // namespace varnelle

@@ -64,14 +64,6 @@ struct ImportChoices {
   TextEncoding package_code_page = *TextEncoding::Named(kDefaultPackageCodePage);
 };
 
-// The installed item's path for the item named `item_name` (no extension) in the game folder
-// `game_folder`: the game folder's Override folder, then the item name + ".itm", with the
-// Override folder and the item spelled as on disk when they exist in another letter case (of
-// several spellings of the item, the one the game loads: FindSpellings).
-Result<std::string> InstalledItemPath(FileSystem& fs, const std::string& game_folder,
-                                      const std::string& item_name,
-                                      const std::string& override_name = kOverrideFolderName);
-
 // Reads and checks the whole package at `package_path` (ReadPackage), checks the item's name
 // (CheckItemName) and converts the texts to the game's encoding (PackageTextsForGame), then
 // installs its item into the game's Override folder (created when missing), replacing an item of

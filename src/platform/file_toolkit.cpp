@@ -74,6 +74,14 @@ bool IsFile(FileSystem& fs, const std::string& path) {
   return fs.Exists(path) && !fs.IsFolder(path);
 }
 
+bool IsWindowsDeviceName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = Lower(c);
+  if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
+  return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
+         lower[3] >= '1' && lower[3] <= '9';
+}
+
 std::string DisplayName(const std::string& path) {
   const size_t slash = LastSeparator(path);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -100,14 +108,22 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
                                             [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+Result<std::vector<FolderEntry>> EntriesIgnoringCase(FileSystem& fs, const std::string& folder,
+                                                     const std::string& name) {
+  VARNELLE_ASSIGN_OR_RETURN(std::vector<FolderEntry> entries,
+                            fs.ListFolder(folder.empty() ? "." : folder));
+  std::erase_if(entries, [&](const FolderEntry& e) { return !SameNameIgnoringCase(e.name, name); });
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
 Result<std::optional<std::string>> FindNameIgnoringCase(FileSystem& fs, const std::string& folder,
                                                         const std::string& name) {
   if (fs.Exists(JoinPath(folder, name))) return std::optional<std::string>(name);
-  VARNELLE_ASSIGN_OR_RETURN(auto entries, fs.ListFolder(folder.empty() ? "." : folder));
-  for (const FolderEntry& e : entries) {
-    if (SameNameIgnoringCase(e.name, name)) return std::optional<std::string>(e.name);
-  }
-  return std::optional<std::string>();
+  VARNELLE_ASSIGN_OR_RETURN(const auto entries, EntriesIgnoringCase(fs, folder, name));
+  if (entries.empty()) return std::optional<std::string>();
+  return std::optional<std::string>(entries.front().name);
 }
 
 std::string MatchCaseOnDisk(FileSystem& fs, const std::string& path) {

@@ -29,6 +29,10 @@ std::string FolderForSync(const std::string& path);
 std::string WithoutFinalSeparators(std::string_view path);
 // Whether `path` is there and is not a folder.
 bool IsFile(FileSystem& fs, const std::string& path);
+// Whether Windows keeps `name` (a file name without its extension) for a device: CON, PRN, AUX,
+// NUL, COM1 ... COM9, LPT1 ... LPT9, whatever their letter case. A file of such a name, whatever
+// its extension, cannot be made there: the device opens instead.
+bool IsWindowsDeviceName(std::string_view name);
 
 // --- Letter case ---
 // Game files are named by Windows programs that ignore letter case ("Dialog.tlk", "dialog.tlk",
@@ -37,9 +41,14 @@ bool IsFile(FileSystem& fs, const std::string& path);
 
 // Equal but for ASCII letter case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+// The entries of `folder` that are `name` whatever their letter case, in byte order, whatever
+// order the folder lists them in: of two spellings, the one with an upper-case letter where the
+// other has its lower-case one comes first. A folder that cannot be listed is an error, so that a
+// caller never guesses a second spelling of a file.
+Result<std::vector<FolderEntry>> EntriesIgnoringCase(FileSystem& fs, const std::string& folder,
+                                                     const std::string& name);
 // The entry of `folder` that is `name` whatever its letter case: `name` itself when it exists,
-// else the first entry that differs only in case; nullopt when there is none. A folder that
-// cannot be listed is an error, so that a caller never guesses a second spelling of a file.
+// else the first of EntriesIgnoringCase; nullopt when there is none.
 Result<std::optional<std::string>> FindNameIgnoringCase(FileSystem& fs, const std::string& folder,
                                                         const std::string& name);
 // `path` with every component that exists on disk in another letter case spelled as on disk.

@@ -282,6 +282,14 @@ std::optional<uint32_t> NextUtf8(std::string_view text, size_t& pos) {
   return code;
 }
 
+std::optional<size_t> FirstMalformedUtf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t at = pos;
+    if (!NextUtf8(text, pos)) return at;
+  }
+  return std::nullopt;
+}
+
 std::string TextEncoding::ToUtf8(std::string_view bytes) const {
   if (code_page_ != 0) return system_code_page::ToUtf8(code_page_, bytes);
   std::string out;

@@ -67,5 +67,7 @@ void AppendUtf8(std::string& out, uint32_t code_point);
 // The character at `pos` of UTF-8 text and the position after it; nullopt for a malformed
 // sequence (the position then moves one byte on).
 std::optional<uint32_t> NextUtf8(std::string_view text, size_t& pos);
+// Where the first malformed sequence of `text` starts; nullopt when all of it is valid UTF-8.
+std::optional<size_t> FirstMalformedUtf8(std::string_view text);
 
 }  // namespace varnelle

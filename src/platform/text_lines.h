@@ -1,6 +1,6 @@
 #pragma once
 // Reading a text file's lines one by one, for the small text files the program looks into
-// (Wine's registry hives, weidu.conf, the Lua settings of the Enhanced Editions).
+// (Wine's registry hives, weidu.conf, baldur.ini, the Lua settings of the Enhanced Editions).
 
 #include <cstddef>
 #include <string_view>
@@ -8,10 +8,13 @@
 namespace varnelle {
 
 // The lines of `text` without their line ends ("\n" or "\r\n"). A final line without a line end
-// counts; an empty text has no lines. The text must outlive the reader.
+// counts; an empty text has no lines. The UTF-8 byte-order mark a Windows editor may put before
+// the first line is no part of it. The text must outlive the reader.
 class TextLines {
  public:
-  explicit TextLines(std::string_view text) : text_(text) {}
+  explicit TextLines(std::string_view text) : text_(text) {
+    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  }
 
   // Sets `line` to the next line and returns true, or returns false after the last one.
   bool Next(std::string_view& line) {

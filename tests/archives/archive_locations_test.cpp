@@ -39,6 +39,8 @@ TEST(AliasFolders, TakesHd0ThenCd1ToCd6WithEverySemicolonSeparatedPath) {
       {"[Program Options]\nHD0:=C:\\wrong\\\n[Alias]\n; CD1:=C:\\comment\\\nCD7:=C:\\seven\\\n"
        "CD1\nCD4:=C:\\four\\\n[Game Options]\nCD5:=C:\\wrong\\\n",
        {"C:\\four\\"}},
+      // Saved by a Windows editor that marks its UTF-8 with a byte-order mark.
+      {"\xEF\xBB\xBF[Alias]\r\nHD0:=C:\\BG\\\r\n", {"C:\\BG\\"}},
       {"", {}},
       {"[Alias", {}},
       {"[Alias]\nHD0:=", {}},

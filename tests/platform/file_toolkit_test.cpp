@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,6 +62,28 @@ TEST(FileToolkitTest, PrefersAnExactMatch) {
   WriteFile(dir / "dialog.tlk", "b");
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "dialog.tlk"), dir.prefix() + "dialog.tlk");
   EXPECT_EQ(GameFile(RealFileSystem(), dir.prefix(), "Dialog.tlk"), dir.prefix() + "Dialog.tlk");
+}
+
+// Without the spelling asked for, one of the others is taken, and always the same one, whatever
+// order the folder lists its entries in: the first in byte order.
+TEST(FileToolkitTest, OfOtherSpellingsTakesTheFirstInByteOrderWhateverTheListing) {
+  TempFolder dir;
+  WriteFile(dir / "dialog.TLK", "a");
+  WriteFile(dir / "Dialog.tlk", "b");
+  WriteFile(dir / "other.tlk", "c");
+  for (const bool reversed : {false, true}) {
+    testing::ForwardingFs fs;
+    fs.list_folder = [&](const std::string& path) {
+      auto entries = RealFileSystem().ListFolder(path);
+      if (entries) {
+        std::sort(entries->begin(), entries->end(), [&](const FolderEntry& a, const FolderEntry& b) {
+          return reversed ? a.name > b.name : a.name < b.name;
+        });
+      }
+      return entries;
+    };
+    EXPECT_EQ(GameFile(fs, dir.prefix(), "DIALOG.TLK"), dir.prefix() + "Dialog.tlk") << reversed;
+  }
 }
 #endif
 

@@ -114,6 +114,19 @@ TEST(TextEncoding, ACharacterTheCodePageLacksIsNamed) {
   EXPECT_EQ(TextEncoding::Utf8().ToUtf8("A \xE9 x"), "A \xEF\xBF\xBD x");
 }
 
+TEST(TextEncoding, TheFirstMalformedSequenceIsFound) {
+  const std::pair<std::string, std::optional<size_t>> cases[] = {
+      {"", std::nullopt},
+      {"plain", std::nullopt},
+      {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", std::nullopt},
+      {"\xE9t\xE9", 0},                 // a code page's byte
+      {"ab\xC3", 2},                     // a character cut off at the end
+      {"a\xED\xA0\x80", 1},             // a surrogate
+      {"ok \xC0\xAF then \xFF", 3},      // an overlong form, the first of two faults
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(FirstMalformedUtf8(text), expected) << text;
+}
+
 TEST(TextEncoding, NamesAreFoundHoweverTheyAreWritten) {
   for (const char* name : {"windows-1252", "Windows-1252", "CP1252", "cp1252", "WINDOWS_1252"}) {
     auto encoding = TextEncoding::Named(name);
