@@ -19,6 +19,7 @@ class AboutWindow final : public Dialog {
 
   HFONT title_font_ = nullptr;
   HFONT version_font_ = nullptr;
+  HBITMAP picture_ = nullptr;
 };
 
 }  // namespace varnelle::win32

@@ -48,6 +48,23 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wparam, LPA
   return self->Handle(message, wparam, lparam);
 }
 
+void Dialog::ShowEditsFromTheirStart() {
+  // A text field made before it had its width scrolled to its caret then, and would show its
+  // text cut on the left, or nothing of it: each starts again from its first character, its
+  // selection kept.
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[8] = {};
+    GetClassNameW(child, name, 8);
+    if (lstrcmpiW(name, L"Edit") != 0) continue;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(child, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(child, EM_SETSEL, 0, 0);
+    SendMessageW(child, EM_SCROLLCARET, 0, 0);
+    SendMessageW(child, EM_SETSEL, start, end);
+  }
+}
+
 void Dialog::Relayout() {
   RECT client{};
   GetClientRect(hwnd_, &client);
@@ -69,6 +86,7 @@ INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       SetClientSize(hwnd_, look_.X(width_), look_.Y(height_));
       CentreOn(hwnd_, GetWindow(hwnd_, GW_OWNER));
       Relayout();
+      ShowEditsFromTheirStart();
       PostMessageW(hwnd_, kShown, 0, 0);
       // The focus goes where CreateControls put it, or to the first control that takes it.
       if (GetFocus() && IsChild(hwnd_, GetFocus())) return FALSE;

@@ -51,6 +51,7 @@ class Dialog {
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Relayout();
+  void ShowEditsFromTheirStart();
 
   std::wstring caption_;
   int width_;

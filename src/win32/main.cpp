@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -44,6 +45,8 @@ int Run(int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                     ICC_LISTVIEW_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
+  // The shell's folder browser of Export as Mod wants COM on this thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
   WindowsPrompts prompts;
   RegistrySettings settings;
@@ -52,6 +55,10 @@ int Run(int show) {
   context.editor.settings = &settings;
   context.editor.command_line_game = line.game;
   context.editor.find_game_folder = FindGameFolder;
+  context.mod_folder = [&settings] { return settings.ModFolder(); };
+  context.remember_mod_folder = [&settings](const std::string& folder) {
+    settings.RememberModFolder(folder);
+  };
   const char* exit_after_show = std::getenv("VARNELLE_EXIT_AFTER_SHOW");
   context.exit_after_first_paint = exit_after_show && *exit_after_show;
   SetFacePrompts(&prompts);
@@ -60,6 +67,7 @@ int Run(int show) {
   window.Create(show, line);
   const int code = window.RunMessageLoop();
   SetFacePrompts(nullptr);
+  if (SUCCEEDED(com)) CoUninitialize();
   return code;
 }
 

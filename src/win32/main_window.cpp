@@ -19,6 +19,7 @@
 #include "win32/game_folder_dialog.h"
 #include "win32/game_item_dialog.h"
 #include "win32/message_boxes.h"
+#include "win32/mod_export_dialog.h"
 #include "win32/resource.h"
 
 namespace varnelle::win32 {
@@ -251,6 +252,7 @@ void MainWindow::ShowCommands() {
   };
   enable(IDM_IMPORT, c.import_item);
   enable(IDM_EXPORT, c.export_item);
+  enable(IDM_EXPORT_MOD, c.export_mod);
   enable(IDM_OPEN, c.open_item);
   enable(IDM_OPEN_GAME_ITEM, c.open_game_item);
   enable(IDM_SAVE, c.save);
@@ -452,6 +454,9 @@ void MainWindow::Command(int id) {
     case IDM_EXPORT:
       if (c.export_item) ExportItem();
       return;
+    case IDM_EXPORT_MOD:
+      if (c.export_mod) ExportItemAsMod();
+      return;
     case IDM_OPEN:
       if (c.open_item) ChooseItemFile();
       return;
@@ -605,6 +610,20 @@ void MainWindow::ExportItem() {
     return;
   }
   editor_->PackageExported(written);
+}
+
+void MainWindow::ExportItemAsMod() {
+  auto mod = editor_->ModToExport();
+  if (!mod) return;
+  std::optional<std::string> start = context_.mod_folder ? context_.mod_folder() : std::nullopt;
+  if (!start) {
+    const char* home = std::getenv("USERPROFILE");
+    start = home ? std::string(home) : editor_->game_folder();
+  }
+  ModExportDialog dialog(fs(), std::move(*mod), *start);
+  if (dialog.Run(hwnd_) != IDOK) return;
+  if (context_.remember_mod_folder) context_.remember_mod_folder(dialog.chosen_folder());
+  editor_->ModExported(dialog.written());
 }
 
 void MainWindow::ShowCommandsList() {

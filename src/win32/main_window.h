@@ -34,6 +34,10 @@ class MainWindow {
     EditorContext editor;
     // Finds the games installed on this machine, for the Game Folder dialog.
     std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
+    // The folder a mod was exported to last, and remembering it; without them mods start in
+    // the user's own folder.
+    std::function<std::optional<std::string>()> mod_folder;
+    std::function<void(const std::string&)> remember_mod_folder;
     // Leave as soon as the window has first been painted (the start-up benchmark).
     bool exit_after_first_paint = false;
   };
@@ -84,6 +88,7 @@ class MainWindow {
 
   void ImportItem(const std::string& package_path = {});
   void ExportItem();
+  void ExportItemAsMod();
   void ChooseItemFile();
   void ChooseGameItem();
   void ChooseGame();

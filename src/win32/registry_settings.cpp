@@ -76,4 +76,14 @@ std::string RegistrySettings::UserName() const {
   return name;
 }
 
+std::optional<std::string> RegistrySettings::ModFolder() const {
+  std::string folder = Read(L"mods", L"folder");
+  if (folder.empty()) return std::nullopt;
+  return folder;
+}
+
+void RegistrySettings::RememberModFolder(const std::string& folder) {
+  Write(L"mods", L"folder", folder);
+}
+
 }  // namespace varnelle::win32

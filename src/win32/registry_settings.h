@@ -4,6 +4,7 @@
 //   game\folder                  the game folder chosen last
 //   games\<hex of the folder>\   language, encoding: what was chosen for that game
 //   user\name                    the user's name, which mods name as their author (set by hand)
+//   mods\folder                  the folder a mod was exported to last
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,10 @@ class RegistrySettings final : public EditorSettings {
   GameSelection ChoicesFor(const std::string& folder) const override;
   void Remember(const GameSelection& selection) override;
   std::string UserName() const override;
+
+  // The folder a mod was exported to last; nullopt when none was. The face's own memory.
+  std::optional<std::string> ModFolder() const;
+  void RememberModFolder(const std::string& folder);
 
  private:
   std::string Read(const std::wstring& group, const wchar_t* name) const;

@@ -6,6 +6,8 @@
 #define IDR_MAIN_SHORTCUTS 101
 #define IDR_COMMANDS_MENU 102
 #define IDR_COMMANDS_SHORTCUTS 103
+// The About window's picture, a PNG.
+#define IDR_ABOUT_PICTURE 104
 
 // The main window's commands.
 #define IDM_IMPORT 1001
@@ -18,6 +20,7 @@
 #define IDM_EXIT 1008
 #define IDM_COMMANDS_LIST 1009
 #define IDM_ABOUT 1010
+#define IDM_EXPORT_MOD 1011
 // The Language menu's entries: the game's own, then one per language folder.
 #define IDM_LANGUAGE_FIRST 1100
 #define IDM_LANGUAGE_LAST 1199
