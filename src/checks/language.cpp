@@ -80,4 +80,9 @@ TextLanguage LanguageOfGame(const GameLayout& layout, const std::string& user_lo
   return LanguageOfLocale("en_US");
 }
 
+std::string NoDictionarySentence(const TextLanguage& language) {
+  return "No " + (language.name.empty() ? std::string() : language.name + " ") +
+         "dictionary is installed: spelling is not checked.";
+}
+
 }  // namespace varnelle

@@ -20,6 +20,10 @@ struct TextLanguage {
 // The language of the game `layout` describes; `user_locale` is the user's ("pl_PL.UTF-8").
 TextLanguage LanguageOfGame(const GameLayout& layout, const std::string& user_locale);
 
+// What is said when no dictionary of `language` is installed: "No French dictionary is
+// installed: spelling is not checked."
+std::string NoDictionarySentence(const TextLanguage& language);
+
 // The language a locale name names ("de_DE.UTF-8", "fr", "sr@latin").
 TextLanguage LanguageOfLocale(const std::string& locale);
 

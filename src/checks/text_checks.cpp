@@ -60,8 +60,7 @@ std::vector<Finding> CheckText(std::string_view text, const CheckContext& contex
       f.kind = FindingKind::kUnknownWord;
       f.span = word.span;
       f.text = word.word;
-      f.message = Quoted(word.word) + " is not in the " + context.speller->language() +
-                  " dictionary.";
+      f.message = UnknownWordSentence(word.word, context.speller->language());
       findings.push_back(std::move(f));
     }
   }
@@ -170,6 +169,37 @@ std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& 
     }
   }
   return findings;
+}
+
+std::vector<Finding> CheckTextBeingWritten(int slot, const std::optional<std::string>& text,
+                                           const CheckContext& context) {
+  const auto name = std::string(kSlotNames.at(static_cast<size_t>(slot)));
+  std::vector<Finding> findings;
+  if (!text) {
+    Finding f;
+    f.kind = FindingKind::kMissingText;
+    f.message = "The " + name + " is missing.";
+    findings.push_back(std::move(f));
+  } else {
+    findings = CheckText(*text, context);
+  }
+  for (Finding& f : findings) f.slot = slot;
+  return findings;
+}
+
+std::string FindingsCount(size_t count) {
+  if (count == 0) return "No findings";
+  return std::to_string(count) + (count == 1 ? " finding" : " findings");
+}
+
+std::string FindingLine(const Finding& finding) {
+  const std::string text =
+      finding.slot >= 0 && finding.slot < 4 ? kSlotNames[static_cast<size_t>(finding.slot)] : "text";
+  return text + ": " + finding.message;
+}
+
+std::string UnknownWordSentence(std::string_view word, std::string_view dictionary) {
+  return Quoted(word) + " is not in the " + std::string(dictionary) + " dictionary.";
 }
 
 const char* FindingKindName(FindingKind kind) {

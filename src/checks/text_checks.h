@@ -60,6 +60,27 @@ bool WordKnown(std::string_view word, const CheckContext& context);
 // must be given).
 std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& context);
 
+// The texts of an item as the user is writing them, in slot order: UTF-8, or nullopt for a text
+// the item does not have and the user has not written (the box shows the placeholder).
+using TextsBeingWritten = std::array<std::optional<std::string>, 4>;
+
+// The findings of one text being written into slot `slot`: a text not written is missing; any
+// other is checked as CheckText checks it (length and characters against context.encoding, when
+// given).
+std::vector<Finding> CheckTextBeingWritten(int slot, const std::optional<std::string>& text,
+                                           const CheckContext& context);
+
+// What the window says of `count` findings: "No findings", "1 finding", "3 findings".
+std::string FindingsCount(size_t count);
+// A finding as one line of the list of an item's findings: "identified name: <message>".
+std::string FindingLine(const Finding& finding);
+// The list of an item's findings when there are none.
+inline constexpr const char* kNothingFound = "Nothing found.";
+
+// The sentence of a word the dictionary does not know: "\"swrod\" is not in the English
+// dictionary."; `dictionary` names the language.
+std::string UnknownWordSentence(std::string_view word, std::string_view dictionary);
+
 // The kind as a word for machines ("unknown-token").
 const char* FindingKindName(FindingKind kind);
 

@@ -218,4 +218,9 @@ Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const Str
   return set;
 }
 
+std::string GameWordsUnknownSentence(std::string_view flagged, std::string_view why) {
+  return "The game's own words are not known, so some may be " + std::string(flagged) + ": " +
+         std::string(why);
+}
+
 }  // namespace varnelle

@@ -57,4 +57,8 @@ Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path,
 Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const StringIndex& index,
                               const TextEncoding& encoding);
 
+// What is said when the game's words could not be read (`why`): words of the game's may then be
+// `flagged` ("underlined", "reported") as unknown.
+std::string GameWordsUnknownSentence(std::string_view flagged, std::string_view why);
+
 }  // namespace varnelle

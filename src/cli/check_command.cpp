@@ -57,16 +57,14 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
     if (words) {
       game_words = std::move(*words);
     } else {
-      err << "varnelle-cli: The game's own words are not known, so some may be reported: "
-          << words.message() << "\n";
+      err << "varnelle-cli: " << GameWordsUnknownSentence("reported", words.message()) << "\n";
     }
     if (Status st = personal.Load(fs); !st.ok()) {
       err << "varnelle-cli: Your own words are not known, so some may be reported: "
           << st.message() << "\n";
     }
   } else {
-    err << "varnelle-cli: No " << (language.name.empty() ? "" : language.name + " ")
-        << "dictionary is installed: spelling is not checked.\n";
+    err << "varnelle-cli: " << NoDictionarySentence(language) << "\n";
   }
   // Every item opened first: the words of their texts are theirs, not the game's.
   std::vector<OpenedItem> opened;
@@ -132,7 +130,7 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
   } else if (total == 0) {
     out << "Nothing found in " << items.size() << (items.size() == 1 ? " item" : " items") << ".\n";
   } else {
-    out << total << (total == 1 ? " finding" : " findings") << " in " << items_with_findings
+    out << FindingsCount(total) << " in " << items_with_findings
         << " of " << items.size() << (items.size() == 1 ? " item" : " items") << ".\n";
   }
   return total > 0 || failed ? 1 : 0;

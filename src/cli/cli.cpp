@@ -12,6 +12,7 @@
 #include "checks/speller.h"
 #include "cli/check_command.h"
 #include "cli/json.h"
+#include "editor/editor.h"
 #include "games/encoding.h"
 #include "games/game_choice.h"
 #include "games/game_folder.h"
@@ -283,16 +284,15 @@ class Command {
   int Save(const ItemToSave& item, const std::array<std::string, 4>& texts) {
     // The index is read under the lock: another program's save may have grown the table since
     // this one first looked at it.
-    auto lock = LockDialogueTables(fs_, game_.tables());
+    const DialogueTables tables = game_.tables();
+    auto lock = LockDialogueTables(fs_, tables);
     if (!lock) return Fail(lock.message());
     game_.indexed = false;
     if (Status st = IndexGame(fs_, game_); !st.ok()) return Fail(NothingSaved(st).message());
-    SaveOutcome outcome =
-        SaveItemTexts(fs_, game_.tables(), item, texts, game_.index, lock->get());
+    SaveOutcome outcome = SaveItemTexts(fs_, tables, item, texts, game_.index, lock->get());
     if (!outcome.status.ok()) return Fail(outcome.status.message());
-    *env_.out << "Strings " << outcome.strrefs[0] << " to " << outcome.strrefs[3] << " added to "
-              << DisplayName(game_.layout.dialogue) << "; the previous file is "
-              << DisplayName(outcome.backup_path) << ".\n";
+    // The window's sentence, a full stop after it.
+    *env_.out << StringsAddedSentence(tables, outcome) << ".\n";
     if (item.archive_bytes) *env_.out << "The item was written to " << item.path << ".\n";
     if (!outcome.languages_sentence.empty()) *env_.out << outcome.languages_sentence << "\n";
     for (const std::string& note : outcome.notes) *env_.err << "varnelle-cli: " << note << "\n";
@@ -317,9 +317,7 @@ class Command {
     if (!item) return Fail(item.message());
     PackageTexts texts;
     for (size_t k = 0; k < 4; ++k) texts[k] = item->texts[k].bytes;
-    Status st = item->from_archive()
-                    ? WritePackageOfBytes(fs_, *item->archive_bytes, inv_.output, texts)
-                    : WritePackageFile(fs_, item->path, inv_.output, texts);
+    Status st = WriteItemPackage(fs_, item->path, item->archive_bytes, inv_.output, texts);
     if (!st.ok()) return Fail(st.message());
     *env_.out << "Wrote " << inv_.output << ".\n";
     return kDone;

@@ -298,6 +298,10 @@ bool Editor::ShowsMissingText(int slot) const {
   return (*boxes_).at(static_cast<size_t>(slot)).ShowsPlaceholder();
 }
 
+bool Editor::TextIsMissing(int slot) const {
+  return (*boxes_).at(static_cast<size_t>(slot)).placeholder;
+}
+
 bool Editor::Edited(int slot) const { return (*boxes_).at(static_cast<size_t>(slot)).Edited(); }
 
 bool Editor::HasUnsavedTexts() const {

@@ -168,6 +168,9 @@ class Editor {
   // Whether `slot` shows the placeholder of a missing text (kMissingTextShown): the item has no
   // such text and nothing has been typed. It then stands for an empty text.
   bool ShowsMissingText(int slot) const;
+  // Whether the item has no text in `slot` (none was saved there yet): an empty box then shows
+  // the placeholder and stands for an empty text; typed into, it is edited.
+  bool TextIsMissing(int slot) const;
   // Whether `slot` would store something other than what it was filled with or last saved.
   bool Edited(int slot) const;
   // Whether the texts hold what the item does not have yet: edits, or an import not saved.

@@ -263,4 +263,22 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
   return written;
 }
 
+std::string ModContentsSentence(const ModToWrite& mod) {
+  std::string languages;
+  for (const ModLanguage& language : mod.languages) {
+    if (!languages.empty()) languages += ", ";
+    languages += ModLanguageTitle(language.name);
+  }
+  return mod.item_name + ", with its texts in " + languages;
+}
+
+bool ModChoicesComplete(const std::string& mod_name, std::string_view folder) {
+  return CheckModName(mod_name).ok() &&
+         folder.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+std::string ReplaceModQuestion(std::string_view mod_name, std::string_view folder) {
+  return std::string(mod_name) + " already exists in " + std::string(folder) + ".\nReplace it?";
+}
+
 }  // namespace varnelle

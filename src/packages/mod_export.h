@@ -59,6 +59,14 @@ struct ModWritten {
   std::vector<std::string> notes;  // what went wrong after the mod was in place
 };
 
+// What the mod holds, as its dialog says: "SW1H01.ITM, with its texts in English, French".
+std::string ModContentsSentence(const ModToWrite& mod);
+// Whether the mod may be written as the user names it: a good mod name (CheckModName) and a
+// folder.
+bool ModChoicesComplete(const std::string& mod_name, std::string_view folder);
+// The question before a mod folder already there is replaced; `folder` as the user sees it.
+std::string ReplaceModQuestion(std::string_view mod_name, std::string_view folder);
+
 // The mod's folder for `mod`: FOLDER/<mod>.
 std::string ModFolderPath(const ModToWrite& mod);
 

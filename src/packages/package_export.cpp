@@ -50,15 +50,20 @@ Status WritePackageOfBytes(FileSystem& fs, std::string_view item, const std::str
       fs, package_path, item.size(), [&](WritableFile& out) { return out.Append(item); }, texts);
 }
 
+Status WriteItemPackage(FileSystem& fs, const std::string& item_path,
+                        const std::optional<std::string>& item_bytes,
+                        const std::string& package_path, const PackageTexts& texts) {
+  return item_bytes ? WritePackageOfBytes(fs, *item_bytes, package_path, texts)
+                    : WritePackageFile(fs, item_path, package_path, texts);
+}
+
 Result<std::string> ExportPackage(FileSystem& fs, const std::string& item_path,
                                   const std::string& item_name, const std::string& folder,
                                   const PackageTexts& texts,
                                   const std::optional<std::string>& item_bytes) {
   VARNELLE_ASSIGN_OR_RETURN(const std::string name, PackageNameFor(item_name));
   const std::string package_path = JoinPath(folder, name);
-  VARNELLE_RETURN_IF_ERROR(item_bytes
-                               ? WritePackageOfBytes(fs, *item_bytes, package_path, texts)
-                               : WritePackageFile(fs, item_path, package_path, texts));
+  VARNELLE_RETURN_IF_ERROR(WriteItemPackage(fs, item_path, item_bytes, package_path, texts));
   return package_path;
 }
 

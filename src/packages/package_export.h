@@ -28,6 +28,13 @@ Status WritePackageFile(FileSystem& fs, const std::string& item_path,
 Status WritePackageOfBytes(FileSystem& fs, std::string_view item, const std::string& package_path,
                            const PackageTexts& texts);
 
+// Writes the package file `package_path` of the item being exported: the item file at
+// `item_path`, or, for an item of the game's archives, which has no file of its own, its
+// `item_bytes`. The one place that choice is made, for the windows and the command line.
+Status WriteItemPackage(FileSystem& fs, const std::string& item_path,
+                        const std::optional<std::string>& item_bytes,
+                        const std::string& package_path, const PackageTexts& texts);
+
 // Writes the package of the item file at `item_path` (named `item_name`) with `texts` into
 // `folder`, named after the item. An item of the game's archives, which has no file of its own,
 // comes as `item_bytes`. Returns the package's path.

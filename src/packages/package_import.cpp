@@ -93,6 +93,30 @@ std::string ProposedItemName(std::string_view wanted) {
   return name;
 }
 
+ItemNameOffer OfferedItemName(std::string_view package_name) {
+  const std::string own = ItemNameOfPackage(package_name);
+  const Status st = CheckItemName(own);
+  if (st.ok()) return {own, ""};
+  return {ProposedItemName(own), st.message() + ". The game would not load it: give the item a name."};
+}
+
+std::vector<std::string> PackageCodePageNames() {
+  std::vector<std::string> names;
+  for (const std::string& name : TextEncoding::Names()) {
+    if (!TextEncoding::Named(name)->is_utf8()) names.push_back(name);
+  }
+  return names;
+}
+
+bool AsksPackageCodePage(const TextEncoding& game) { return game.is_utf8(); }
+
+std::string PackageCodePageNote(const TextEncoding& game) {
+  if (AsksPackageCodePage(game)) {
+    return "The code page of a package made in a game that does not store UTF-8";
+  }
+  return "A package's texts are read in this game's own code page (" + game.name() + ")";
+}
+
 Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEncoding& game,
                                          const TextEncoding& package_code_page) {
   bool all_valid = true;

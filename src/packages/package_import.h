@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "packages/package_file.h"
 #include "platform/file_system.h"
@@ -41,6 +42,24 @@ std::string ItemNameOfPackage(std::string_view package_name);
 // An item name close to `wanted` for the user to take or change: its characters an item name may
 // hold, at most eight of them; "ITEM" when none is left; a device name followed by '_'.
 std::string ProposedItemName(std::string_view wanted);
+
+// The item name an import of the package named `package_name` offers, for the user to take or
+// change: the package's own when the games load it; otherwise one proposed (ProposedItemName),
+// with a note saying why.
+struct ItemNameOffer {
+  std::string name;
+  std::string note;  // "" for the package's own name
+};
+ItemNameOffer OfferedItemName(std::string_view package_name);
+
+// The code pages a package's texts that are not UTF-8 may be read in, by name.
+std::vector<std::string> PackageCodePageNames();
+// Whether an import into a game of `game` encoding asks for the package's code page: a game of a
+// code page reads a package of a code page in its own; only a game that stores UTF-8 needs told.
+bool AsksPackageCodePage(const TextEncoding& game);
+// What the choice of the package's code page says of itself (its tool tip) in a game of `game`
+// encoding.
+std::string PackageCodePageNote(const TextEncoding& game);
 
 // The code page a package from a code-page game is read in when the game it goes into has none.
 inline constexpr const char* kDefaultPackageCodePage = "windows-1252";

@@ -63,10 +63,8 @@ void ExportDialog::Export() {
     emit busyChanged(false);
   };
   if (!name) return fail(name.message());
-  auto texts = source_.texts ? source_.texts() : Result<PackageTexts>(PackageTexts{});
-  if (!texts) return fail(texts.message());
-  auto written = ExportPackage(fs(), source_.item_path, source_.item_name,
-                               PathBytes(ChosenFolder()), *texts, source_.item_bytes);
+  if (!source_.write) return fail("Nothing was written: no item is open.");
+  auto written = source_.write(PathBytes(ChosenFolder()));
   if (!written) return fail(written.message());
   exported_path_ = *written;
   accept();  // unloads the dialog

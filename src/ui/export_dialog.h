@@ -8,19 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "packages/package_file.h"
+#include "platform/status.h"
 #include "ui/picker_dialog.h"
 
 namespace varnelle {
 
-// What an export packs: the item file and the texts it travels with.
+// What an export packs: the item, by name (the package is named after it), and what writes its
+// package into a folder (the editor's ExportPackageTo), returning the package's path.
 struct ExportSource {
-  std::string item_path;
-  std::string item_name;  // the package is named after it
-  // An item of the game's archives, which has no file of its own: its bytes.
-  std::optional<std::string> item_bytes;
-  // The four texts as they are when the user presses Export, or why one cannot be packed.
-  std::function<Result<PackageTexts>()> texts;
+  std::string item_name;
+  std::function<Result<std::string>(const std::string& folder)> write;
 };
 
 class ExportDialog : public PickerDialog {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor.h"  // GameSelection
 #include "games/installed_games.h"
 #include "platform/file_system.h"
 
@@ -21,13 +22,6 @@ namespace varnelle {
 
 class DriveList;
 class FolderList;
-
-// A game and how to read it.
-struct GameSelection {
-  std::string folder;    // the game folder
-  std::string locale;    // an Enhanced Edition's language folder; "" for the game's own
-  std::string encoding;  // "" for the game's own
-};
 
 class GameFolderDialog : public QDialog {
   Q_OBJECT

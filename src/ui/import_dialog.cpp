@@ -60,22 +60,15 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
   // Where a drop-down's name is its value (Linux), its label comes as its description.
   package_encoding_->setAccessibleDescription(QStringLiteral("Package code page"));
   package_encoding_->view()->setAccessibleName(QStringLiteral("Package code page"));
-  for (const std::string& name : TextEncoding::Names()) {
-    if (!TextEncoding::Named(name)->is_utf8())
-      package_encoding_->addItem(QString::fromStdString(name));
+  for (const std::string& name : PackageCodePageNames()) {
+    package_encoding_->addItem(QString::fromStdString(name));
   }
   package_encoding_->setCurrentText(QString::fromStdString(choices_.package_code_page.name()));
   PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315});
   encoding_label->setBuddy(package_encoding_);
-  // A game of a code page reads a package of a code page in its own; only a game that stores
-  // UTF-8 needs to be told.
-  const bool game_is_utf8 = choices_.game_encoding.is_utf8();
-  package_encoding_->setEnabled(game_is_utf8);
+  package_encoding_->setEnabled(AsksPackageCodePage(choices_.game_encoding));
   package_encoding_->setToolTip(
-      game_is_utf8
-          ? QStringLiteral("The code page of a package made in a game that does not store UTF-8")
-          : QStringLiteral("A package's texts are read in this game's own code page (%1)")
-                .arg(QString::fromStdString(choices_.game_encoding.name())));
+      QString::fromStdString(PackageCodePageNote(choices_.game_encoding)));
 
   setTabOrder(name_list(), cancel_button());
   setTabOrder(cancel_button(), action_button());
@@ -97,15 +90,12 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
 void ImportDialog::PackageChosen() {
   proposal_note_.clear();
   const std::string package = ChosenFileName();
-  const std::string own = ItemNameOfPackage(package);
   if (package.empty()) {
     item_name_->clear();
-  } else if (Status st = CheckItemName(own); st) {
-    item_name_->setText(QString::fromStdString(own));
   } else {
-    item_name_->setText(QString::fromStdString(ProposedItemName(own)));
-    proposal_note_ = QString::fromStdString(st.message()) +
-                     QStringLiteral(". The game would not load it: give the item a name.");
+    const ItemNameOffer offer = OfferedItemName(package);
+    item_name_->setText(QString::fromStdString(offer.name));
+    proposal_note_ = QString::fromStdString(offer.note);
   }
   CheckName();
 }

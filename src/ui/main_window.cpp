@@ -68,21 +68,6 @@ void EtchedLine(QWidget* parent, const QRect& twips, bool horizontal) {
     line->setGeometry(Px(twips.x()), Px(twips.y()), 3, Px(twips.height()));
   }
 }
-
-// `caption` with an access key: its first letter or digit no other command of the menu has taken
-// (`taken` grows with it), or none when every one is taken.
-QString WithAccessKey(QString caption, QString& taken) {
-  caption.replace(u'&', QStringLiteral("&&"));
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    const QChar c = caption.at(i).toUpper();
-    if (!c.isLetterOrNumber() || taken.contains(c)) continue;
-    taken += c;
-    caption.insert(i, u'&');
-    break;
-  }
-  return caption;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(AppContext context)
@@ -90,13 +75,21 @@ MainWindow::MainWindow(AppContext context)
   setObjectName(QStringLiteral("Frmmain"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  if (!context_.find_game_folder) context_.find_game_folder = FindGameFolder;
   if (!context_.find_installed_games) {
     context_.find_installed_games = [](FileSystem& fs) {
       return FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
     };
   }
   preferences_ = context_.preferences ? context_.preferences : std::make_shared<Preferences>();
+  EditorContext editing;
+  editing.fs = context_.fs;
+  editing.prompts = &prompts_;
+  editing.settings = preferences_.get();
+  editing.command_line_game = context_.command_line_game;
+  editing.find_game_folder = context_.find_game_folder;
+  editing.layout_options = context_.layout_options;
+  editing.working_directory = PathBytes(QDir::currentPath());
+  editor_ = std::make_unique<Editor>(std::move(editing));
 
   CreateBoxes();
   writing_help_ =
@@ -104,13 +97,13 @@ MainWindow::MainWindow(AppContext context)
   for (ItemTextBox* b : boxes_) writing_help_->Attach(b);
   connect(writing_help_, &WritingHelp::WordsChanged, this, &MainWindow::UpdateFindings);
   // Said when nothing else is being said.
-  connect(writing_help_, &WritingHelp::Note, this, [this](const QString& text) {
-    if (status_message_->isHidden()) ShowStatusMessage(text);
-  });
+  connect(writing_help_, &WritingHelp::Note, this,
+          [this](const QString& text) { editor_->SayNote(text.toStdString()); });
   CreateStatusBar();
   CreateActions();
   CreateMenus();
-  UpdateTitle();
+  editor_->SetListener([this](unsigned changes) { ShowChanges(changes); });
+  ShowChanges(kTitleChanged | kCommandsChanged | kLanguagesChanged);
 }
 
 MainWindow::~MainWindow() {
@@ -257,7 +250,6 @@ void MainWindow::CreateActions() {
   commands_action_ = make("MNUCommands", "&BG Com List", &MainWindow::ShowCommandsList);
   about_action_ = make("MNUabout", "&About", &MainWindow::ShowAbout);
   findings_action_ = make("MNUfindings", "&Findings...", &MainWindow::ShowFindings);
-  EnableItemCommands(false);
 }
 
 void MainWindow::CreateMenus() {
@@ -276,10 +268,11 @@ void MainWindow::CreateMenus() {
   file->addAction(exit_action_);
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("MNUedit"));
-  edit->addMenu(writing_help_->InsertTokenMenu(edit, [this]() -> QTextEdit* {
+  insert_token_menu_ = writing_help_->InsertTokenMenu(edit, [this]() -> QTextEdit* {
     ItemTextBox* focused = BoxOf(focusWidget());
     return focused ? focused : box(kNameUnidentified);
-  }));
+  });
+  edit->addMenu(insert_token_menu_);
   edit->addAction(findings_action_);
   language_menu_ = bar->addMenu(QStringLiteral("&Language"));
   language_menu_->setObjectName(QStringLiteral("MNUlanguage"));
@@ -299,64 +292,23 @@ void MainWindow::FillLanguageMenu() {
     action->deleteLater();
   }
   language_menu_->clear();
-  const GameLayout& layout = game_.layout;
-  // An original game has one table, whatever the language it was sold in.
-  language_menu_->setEnabled(layout.enhanced_edition && !layout.locales.empty());
-  if (!language_menu_->isEnabled()) return;
-  const std::string chosen = preferences_->ChoicesFor(game_folder()).locale;
-  auto add = [&](const QString& caption, const std::string& locale, bool checked) {
-    auto* action = new QAction(caption, languages_);
-    action->setData(PathText(locale));
+  const std::vector<LanguageChoice> choices = editor_->LanguageChoices();
+  language_menu_->setEnabled(!choices.empty());
+  for (const LanguageChoice& choice : choices) {
+    auto* action = new QAction(PathText(choice.caption), languages_);
+    action->setData(PathText(choice.locale));
     action->setCheckable(true);
-    action->setChecked(checked);
+    action->setChecked(choice.checked);
     language_menu_->addAction(action);
-  };
-  // As the Game Folder dialog offers them: the game's own, then each language folder, each
-  // reached by a letter of its own.
-  QString taken = QStringLiteral("G");
-  add(QStringLiteral("The &game's own"), std::string(), chosen.empty());
-  for (const std::string& locale : layout.locales) {
-    add(WithAccessKey(PathText(locale), taken), locale,
-        !chosen.empty() && locale == layout.locale);
   }
 }
 
 void MainWindow::ChooseLanguage(QAction* action) {
-  const std::string locale = PathBytes(action->data().toString());
-  GameSelection selection = preferences_->ChoicesFor(game_folder());
-  // The same choice again changes nothing; texts not saved are offered a save first, and
-  // Cancel keeps the language in use.
-  if (locale == selection.locale || !MaySetItemAside()) {
-    FillLanguageMenu();
-    return;
-  }
-  selection.folder = game_folder();
-  selection.locale = locale;
-  preferences_->Remember(selection);
-  const OpenedItem item = item_;
-  const bool reopen = item_open_;
-  ClearItem();
-  item_ = OpenedItem{};
-  OpenGameFolder(selection.folder, true);
-  IndexTable();
-  if (!reopen) return;
-  // The item is the same file in every language: shown again with the texts of this one.
-  auto again = item.from_archive() ? OpenGameItem(fs(), game_, item.name)
-                                   : OpenItemFile(fs(), game_, item.path, item.name);
-  if (!again) {
-    ShowError(this, QString::fromStdString(again.message()));
-    UpdateTitle();
-    return;
-  }
-  ShowItem(std::move(*again));
+  editor_->ChooseLanguage(PathBytes(action->data().toString()));
 }
 
 void MainWindow::LoadGame(Indexing when) {
-  const GameChoice choice = varnelle::ChooseGameFolder(
-      fs(), context_.command_line_game, preferences_->RememberedGameFolder(),
-      [this] { return context_.find_game_folder(fs()); }, PathBytes(QDir::currentPath()));
-  if (!choice.problem.empty()) ShowError(this, QString::fromStdString(choice.problem));
-  OpenGameFolder(choice.folder, choice.source != GameFolderSource::kNone);
+  editor_->LoadGame();
   adjustSize();
   setFixedSize(sizeHint());
   if (when == Indexing::kNow) {
@@ -368,18 +320,7 @@ void MainWindow::LoadGame(Indexing when) {
   }
 }
 
-void MainWindow::IndexTable() {
-  if (game_.indexed || game_.layout.dialogue.empty()) return;
-  if (Status st = IndexGame(fs(), game_); !st.ok()) {
-    // The table cannot be read: no strings until it is mended, and the user hears of it once.
-    game_.indexed = true;
-    game_.index = StringIndex{};
-    ShowError(this, QString::fromStdString(st.message()));
-    return;
-  }
-  // The game's own words, for the spelling, read once in the background.
-  writing_help_->ReadGameWords(game_.layout.dialogue, game_.layout.encoding);
-}
+void MainWindow::IndexTable() { editor_->IndexTable(); }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
@@ -389,239 +330,91 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   }
 }
 
-void MainWindow::OpenGameFolder(const std::string& folder, bool any) {
-  game_ = OpenedGame{};
-  if (any) {
-    const GameSelection chosen = preferences_->ChoicesFor(folder);
-    LayoutOptions options = context_.layout_options;
-    options.locale = chosen.locale;
-    std::optional<std::string> encoding;
-    if (!chosen.encoding.empty()) encoding = chosen.encoding;
-    auto described = DescribeOpenedGame(fs(), folder, options, encoding);
-    if (described) {
-      game_ = std::move(*described);
-    } else {
-      // A registered folder that is gone: the files are looked for where it says, as always.
-      game_.layout = LayoutAsGiven(fs(), folder, options);
-      game_.mapper = WindowsPathMapperFromEnvironment(fs());
+void MainWindow::ShowChanges(unsigned changes) {
+  const Editor& e = *editor_;
+  if (changes & kGameChanged) {
+    code_page_ = CodePage(QByteArray::fromStdString(e.encoding().name()));
+    writing_help_->SetGame(e.game().layout, context_.layout_options.user_locale);
+  }
+  if (changes & kLanguagesChanged) FillLanguageMenu();
+  if ((changes & kItemChanged) && e.item_open()) {
+    writing_help_->SetItemTexts(e.item().texts, e.game().layout.encoding);
+  }
+  if (changes & kTextsReplaced) {
+    filling_boxes_ = true;
+    for (int k = 0; k < 4; ++k) {
+      if (!(changes & TextReplaced(k))) continue;
+      if (e.ShowsMissingText(k)) {
+        box(k)->ShowMissingText();
+      } else {
+        box(k)->SetText(QString::fromStdString(e.Text(k)));
+      }
+      editor_->TextShown(k, box(k)->Text().toStdString());
     }
-    if (!game_.layout.note.empty()) ShowError(this, QString::fromStdString(game_.layout.note));
+    filling_boxes_ = false;
   }
-  code_page_ = CodePage(QByteArray::fromStdString(
-      game_.layout.encoding.empty() ? WindowsCodePageForLocale(context_.layout_options.user_locale)
-                                    : game_.layout.encoding));
-  game_name_ = GameName();
-  FillLanguageMenu();
-  UpdateTitle();
-  SayIfNoDialogueFile();
-  writing_help_->SetGame(game_.layout, context_.layout_options.user_locale);
-}
-
-void MainWindow::SayIfNoDialogueFile() {
-  const std::string path = game_.layout.dialogue;
-  if (path.empty()) {
-    ShowStatusMessage(QStringLiteral("No game is in use: choose one with File > Game Folder..."));
-    return;
-  }
-  if (fs().Exists(path)) return;
-  const QString name = PathText(DisplayName(path));
-  const QString choose = QStringLiteral("choose the game with File > Game Folder...");
-  if (game_folder().empty()) {
-    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-    ShowStatusMessage(
-        QStringLiteral("No %1 in %2, where Varnelle was started: %3").arg(name, folder, choose),
-        folder);
-    return;
-  }
-  const QString folder = QDir::toNativeSeparators(QDir(PathText(game_folder())).absolutePath());
-  ShowStatusMessage(QStringLiteral("No %1 in %2: %3").arg(name, folder, choose), folder);
-}
-
-QString MainWindow::ComposeTitle(const QString& program, const std::optional<QString>& game,
-                                 const std::optional<QString>& item, bool unsaved) {
-  QString title = program;
-  if (game) title += QStringLiteral(" - ") + *game;
-  if (item) title += QStringLiteral(" - ") + *item + (unsaved ? QStringLiteral("*") : QString());
-  return title;
-}
-
-std::optional<QString> MainWindow::GameName() const {
-  // A game is in use when its table is there: its own name, or its folder's.
-  if (game_.layout.dialogue.empty() || !context_.fs->Exists(game_.layout.dialogue)) {
-    return std::nullopt;
-  }
-  // An Enhanced Edition says which of its languages is shown and edited.
-  const QString language = game_.layout.enhanced_edition && !game_.layout.locale.empty()
-                               ? QStringLiteral(" (%1)").arg(PathText(game_.layout.locale))
-                               : QString();
-  if (!game_.layout.name.empty()) return PathText(game_.layout.name) + language;
-  const QString here = QDir::current().dirName();
-  return here.isEmpty() ? std::nullopt : std::optional<QString>(here + language);
-}
-
-void MainWindow::UpdateTitle() {
-  std::optional<QString> item;
-  if (item_open_) item = PathText(item_.name.empty() ? DisplayName(item_.path) : item_.name);
-  setWindowTitle(
-      ComposeTitle(QString::fromLatin1(kProgramTitle), game_name_, item, HasUnsavedTexts()));
-}
-
-bool MainWindow::HasUnsavedTexts() const {
-  if (!item_open_) return false;  // nothing typed then can be saved
-  if (import_unsaved_) return true;
-  for (const ItemTextBox* b : boxes_) {
-    if (b->Edited()) return true;
-  }
-  return false;
-}
-
-bool MainWindow::MaySetItemAside() {
-  if (!HasUnsavedTexts()) return true;
-  const QString item = PathText(item_.name.empty() ? DisplayName(item_.path) : item_.name);
-  switch (AskYesNoCancel(this, QStringLiteral("Save Changes"),
-                         QStringLiteral("Save the changes to %1?").arg(item))) {
-    case Answer::kYes:
-      return SaveTexts();
-    case Answer::kNo:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
-  CheckTable();
-  auto item = OpenItemFile(fs(), game_, path, name);
-  if (!item) {
-    ShowError(this, QString::fromStdString(item.message()));
-    SayTableNote();
-    return false;
-  }
-  ShowItem(std::move(*item));
-  return true;
-}
-
-void MainWindow::CheckTable() {
-  IndexTable();
-  auto changed = ReindexIfChanged(fs(), game_);
-  if (changed && !*changed) return;
-  if (!changed) {
-    ShowError(this, QString::fromStdString(changed.message()));
-  } else {
-    table_note_ = QStringLiteral("%1 was changed by another program since Varnelle read it; it "
-                                 "was read again.")
-                      .arg(PathText(DisplayName(game_.layout.dialogue)));
-  }
-  RefreshItemTexts();
-}
-
-void MainWindow::RefreshItemTexts() {
-  // An import not saved shows the package's texts, which no table gave.
-  if (!item_open_ || import_unsaved_) return;
-  // The item as it is now: the other program may have pointed it at other strings.
-  auto refs = item_.archive_bytes ? ItemRefsOf(*item_.archive_bytes, item_.name)
-                                  : ReadItemRefs(fs(), item_.path);
-  ItemRefs now{};
-  for (size_t k = 0; k < now.size(); ++k) now[k] = refs ? (*refs)[k] : item_.texts[k].strref;
-  const ItemTexts texts = game_.LookUp(fs(), now);
-  bool reported = false;
+  // A missing text that was saved is a text like any other.
   for (int k = 0; k < 4; ++k) {
-    const auto slot = static_cast<size_t>(k);
-    if (box(k)->Edited()) continue;
-    item_.texts[slot] = texts[slot];
-    ShowText(k, texts[slot], reported);
+    if (box(k)->HasPlaceholder() && !e.TextIsMissing(k)) box(k)->DropPlaceholder();
   }
-  UpdateTitle();
+  if (changes & (kTextsReplaced | kItemChanged)) UpdateFindings();
+  if (changes & kCommandsChanged) ShowCommandStates();
+  if (changes & kTitleChanged) setWindowTitle(QString::fromStdString(e.Title()));
+  if (changes & kStatusChanged) {
+    status_panel_->setText(QString::fromStdString(e.StatusPanel()));
+    ShowStatusMessage();
+    status_panel_->repaint();
+  }
+  if (changes & kTableIndexed) {
+    // The game's own words, for the spelling, read once in the background.
+    writing_help_->ReadGameWords(e.game().layout.dialogue, e.game().layout.encoding);
+  }
   UpdateByteCount();
 }
 
-void MainWindow::SayTableNote() {
-  if (!table_note_.isEmpty()) ShowStatusMessage(QString());
+void MainWindow::ShowCommandStates() {
+  const CommandStates states = editor_->Commands();
+  for (ItemTextBox* b : boxes_) b->setReadOnly(!states.texts_editable);
+  import_action_->setEnabled(states.import_item);
+  export_action_->setEnabled(states.export_item);
+  export_mod_action_->setEnabled(states.export_mod);
+  open_action_->setEnabled(states.open_item);
+  open_game_item_action_->setEnabled(states.open_game_item);
+  game_action_->setEnabled(states.game_folder);
+  save_action_->setEnabled(states.save);
+  close_action_->setEnabled(states.close);
+  exit_action_->setEnabled(states.exit);
+  findings_action_->setEnabled(states.findings);
+  if (insert_token_menu_) insert_token_menu_->menuAction()->setEnabled(states.insert_token);
+  if (language_menu_) language_menu_->setEnabled(states.languages);
 }
 
-void MainWindow::ShowItem(OpenedItem item) {
-  item_ = std::move(item);
-  import_unsaved_ = false;
-  ShowTexts(item_.texts);
-  writing_help_->SetItemTexts(item_.texts, game_.layout.encoding);
-  EnableItemCommands(true);
-  UpdateFindings();
-  SetStatusText(PathText(item_.name));
-  ClearStatusMessage();
-  // An item of the game's archives: where it comes from, and where a save will put it.
-  if (item_.from_archive()) {
-    ShowStatusMessage(QStringLiteral("%1 from %2; a save puts it in %3")
-                          .arg(PathText(item_.name), PathText(item_.source),
-                               PathText(DisplayName(game_.layout.override_folder))));
-  }
-  SayTableNote();
-  UpdateTitle();
+bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
+  return editor_->OpenItem(path, name);
 }
 
-void MainWindow::ShowTexts(const ItemTexts& texts) {
-  bool reported = false;
-  for (int k = 0; k < 4; ++k) ShowText(k, texts[static_cast<size_t>(k)], reported);
-}
+void MainWindow::SetBusy(bool busy) { editor_->SetBusy(busy); }
 
-void MainWindow::ShowText(int slot, const ItemText& text, bool& reported) {
-  if (text.missing == MissingText::kNone) {
-    box(slot)->SetBytes(text.bytes, code_page_);
+void MainWindow::ShowStatusMessage() {
+  const std::optional<StatusMessage>& message = editor_->Message();
+  if (!message) {
+    if (!status_message_ || status_message_->isHidden()) return;
+    status_message_->hide();
+    status_message_->clear();
+    status_message_->setToolTip(QString());
+    status_message_->setAccessibleName(QString());
+    status_panel_->show();
+    progress_bar_->show();
+    findings_label_->show();
     return;
   }
-  box(slot)->ShowMissingText();
-  // A reference outside the table is common and harmless; a table that cannot give a string it
-  // indexed is damaged, which the user must hear of once.
-  if (text.missing == MissingText::kUnreadable && !reported) {
-    ShowError(this, QString::fromStdString(text.why));
-    reported = true;
-  }
-}
-
-Result<std::array<std::string, 4>> MainWindow::BoxTexts(const char* verb) {
-  std::array<std::string, 4> texts;
-  for (size_t k = 0; k < texts.size(); ++k) {
-    auto bytes = box(static_cast<int>(k))->Bytes(code_page_);
-    if (!bytes) {
-      return Status::Error("The " + std::string(kSlotNames[k]) + " cannot be " + verb + ": " +
-                           bytes.message());
-    }
-    texts[k] = std::move(*bytes);
-  }
-  return texts;
-}
-
-void MainWindow::EnableItemCommands(bool enabled) {
-  item_open_ = enabled;
-  // What is typed with no item open could never be saved: the boxes take no typing then.
-  for (ItemTextBox* b : boxes_) b->setReadOnly(busy_ || !item_open_);
-  save_action_->setEnabled(enabled);
-  close_action_->setEnabled(enabled);
-  export_action_->setEnabled(enabled);
-  export_mod_action_->setEnabled(enabled);
-  findings_action_->setEnabled(enabled);
-}
-
-void MainWindow::SetBusy(bool busy) {
-  busy_ = busy;
-  close_action_->setEnabled(!busy && item_open_);
-  for (ItemTextBox* b : boxes_) b->setReadOnly(busy || !item_open_);
-}
-
-QString MainWindow::StatusText() const { return status_panel_->text(); }
-void MainWindow::SetStatusText(const QString& text) { status_panel_->setText(text); }
-
-void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
   // Too long for the bar, the path in it is shortened in its middle, so that the sentence stays
   // whole; the whole text is the tooltip, and what a screen reader says.
   const QFontMetrics metrics = status_message_->fontMetrics();
   const int room = Px(kClientWidth) - 16;
-  // A table read again on the way is said first, once.
-  QString shown = text;
-  if (!table_note_.isEmpty()) {
-    shown = text.isEmpty() ? table_note_ : table_note_ + u' ' + text;
-    table_note_.clear();
-  }
-  const QString whole = shown;
+  const QString whole = QString::fromStdString(message->text);
+  const QString path = QString::fromStdString(message->path);
+  QString shown = whole;
   if (!path.isEmpty() && metrics.horizontalAdvance(whole) > room) {
     const int rest = metrics.horizontalAdvance(QString(whole).remove(path));
     const int path_room =
@@ -637,17 +430,6 @@ void MainWindow::ShowStatusMessage(const QString& text, const QString& path) {
   status_message_->show();
 }
 
-void MainWindow::ClearStatusMessage() {
-  if (!status_message_ || status_message_->isHidden()) return;
-  status_message_->hide();
-  status_message_->clear();
-  status_message_->setToolTip(QString());
-  status_message_->setAccessibleName(QString());
-  status_panel_->show();
-  progress_bar_->show();
-  findings_label_->show();
-}
-
 ItemTextBox* MainWindow::BoxOf(const QWidget* w) const {
   for (ItemTextBox* b : boxes_) {
     if (w && (w == b || b->isAncestorOf(w))) return b;
@@ -655,30 +437,25 @@ ItemTextBox* MainWindow::BoxOf(const QWidget* w) const {
   return nullptr;
 }
 
+std::optional<int> MainWindow::SlotOf(const QWidget* w) const {
+  for (int k = 0; k < 4; ++k) {
+    if (w && (w == box(k) || box(k)->isAncestorOf(w))) return k;
+  }
+  return std::nullopt;
+}
+
 void MainWindow::UpdateByteCount() {
   if (!progress_bar_) return;
-  ItemTextBox* focused = BoxOf(focusWidget());
-  if (!focused) {
+  const ByteCount count = editor_->ByteCountOf(SlotOf(focusWidget()));
+  if (count.text.empty()) {
     progress_bar_->setValue(0);
     progress_bar_->setTextVisible(false);
     progress_bar_->setToolTip(QString());
     progress_bar_->setAccessibleDescription(QString());
     return;
   }
-  const int limit = static_cast<int>(kMaxStringLength);
-  QString text;
-  int value = 0;
-  if (auto bytes = focused->Bytes(code_page_); bytes) {
-    const qsizetype n = static_cast<qsizetype>(bytes->size());
-    value = static_cast<int>(std::min<qsizetype>(n, limit));
-    text = QStringLiteral("%1 of %2 bytes").arg(n).arg(limit);
-    if (n > limit) text += QStringLiteral(": too long for the game");
-  } else {
-    QString why = QString::fromStdString(bytes.message());
-    if (!why.isEmpty()) why[0] = why[0].toUpper();
-    text = why;
-  }
-  progress_bar_->setValue(value);
+  const QString text = QString::fromStdString(count.text);
+  progress_bar_->setValue(static_cast<int>(count.gauge));
   progress_bar_->setFormat(
       progress_bar_->fontMetrics().elidedText(text, Qt::ElideRight, progress_bar_->width() - 8));
   progress_bar_->setTextVisible(true);
@@ -687,10 +464,11 @@ void MainWindow::UpdateByteCount() {
 }
 
 void MainWindow::BoxTextChanged() {
+  if (filling_boxes_) return;
+  const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()));
+  if (slot) editor_->TextEdited(*slot, box(*slot)->Text().toStdString());
   UpdateFindings();
-  UpdateTitle();
   UpdateByteCount();
-  ClearStatusMessage();
 }
 
 void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
@@ -698,119 +476,18 @@ void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
   ItemTextBox* to = BoxOf(now);
   if (!from && !to) return;
   // Moving on to another box is moving on from the last command's message.
-  if (from && to && from != to) ClearStatusMessage();
+  if (from && to && from != to) editor_->MovedToAnotherBox();
   UpdateByteCount();
 }
 
-void MainWindow::SaveItem() { (void)SaveTexts(); }
-
-bool MainWindow::SaveTexts() {
-  // The new strings go after whatever another program added meanwhile, and the texts the user
-  // left alone are the table's own as it is now.
-  CheckTable();
-  // Every text must fit the game's code page before anything is written.
-  auto texts = BoxTexts("saved");
-  if (!texts) {
-    ShowError(this, QString::fromStdString(NothingSaved(texts.status()).message()));
-    SayTableNote();
-    return false;
-  }
-  ClearStatusMessage();
-  const QString before = StatusText();
-  SetStatusText(QStringLiteral("WAIT...."));
-  status_panel_->repaint();
-  const DialogueTables tables = game_.tables();
-  ItemToSave item = item_.ToSave();
-  // An item just installed from a package still names the strings of the game it was packed in.
-  item.refs_from_another_game = import_unsaved_;
-  SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, game_.index);
-  NoteTableSaved(fs(), game_);
-  SetStatusText(before);
-  if (!outcome.status.ok()) {
-    ShowError(this, QString::fromStdString(outcome.status.message()));
-    SayTableNote();
-    return false;
-  }
-  // The boxes now hold what the item shows; an item of the archives is now a file in override.
-  for (int k = 0; k < 4; ++k) box(k)->MarkSaved((*texts)[static_cast<size_t>(k)]);
-  const bool was_in_archive = item_.from_archive();
-  SettleSavedItem(item_);
-  import_unsaved_ = false;
-  UpdateTitle();
-  UpdateByteCount();
-  QString said =
-      QStringLiteral("Strings %1 to %2 added to %3; the previous file is %4")
-          .arg(outcome.strrefs.front())
-          .arg(outcome.strrefs.back())
-          .arg(PathText(DisplayName(tables.main)), PathText(DisplayName(outcome.backup_path)));
-  if (!tables.female.empty())
-    said.replace(QStringLiteral(" added to "),
-                 QStringLiteral(" added to %1 and ").arg(PathText(DisplayName(tables.female))));
-  if (was_in_archive) {
-    said += QStringLiteral("; %1 is now in %2")
-                .arg(PathText(item_.name), PathText(DisplayName(game_.layout.override_folder)));
-  }
-  if (!outcome.languages_sentence.empty()) {
-    said += QStringLiteral(". ") + QString::fromStdString(outcome.languages_sentence);
-  }
-  ShowStatusMessage(said);
-  QApplication::beep();
-  ShowDone(this);
-  // What the save put right on its way (a wrong count, a female table brought in step), and
-  // the other spellings of the item in override, which the game does not load.
-  if (!item_.spellings_note.empty()) outcome.notes.push_back(item_.spellings_note);
-  if (!outcome.notes.empty()) {
-    QStringList notes;
-    for (const std::string& note : outcome.notes) notes << QString::fromStdString(note);
-    Messages().Show(this, {QStringLiteral("Save Item Text"), notes.join(QStringLiteral("\n\n")),
-                           Buttons::kOk, false});
-  }
-  return true;
-}
+void MainWindow::SaveItem() { (void)editor_->Save(); }
 
 void MainWindow::ImportItem() {
-  if (!MaySetItemAside()) return;
-  ImportChoices choices;
-  choices.override_name = DisplayName(game_.layout.override_folder);
-  choices.game_encoding = code_page_.encoding();
-  ImportDialog dialog(this, fs(), game_folder(), choices);
+  if (!editor_->MaySetItemAside(SetAside::kImport)) return;
+  ImportDialog dialog(this, fs(), game_folder(), editor_->ImportChoicesForGame());
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   if (dialog.exec() != QDialog::Accepted) return;
-
-  // The installed item is now the one being edited; its texts come from the package.
-  const ImportedItem& imported = dialog.imported();
-  for (int k = 0; k < 4; ++k) {
-    box(k)->SetBytes(imported.texts[static_cast<size_t>(k)], code_page_);
-  }
-  item_ = OpenedItem{};
-  item_.path = imported.item_path;
-  item_.name = imported.item_name;
-  item_.source = kOverrideSource;
-  item_.spellings_note = imported.note;
-  // Until saved, the item still refers to strings of the game it was packed in.
-  import_unsaved_ = true;
-  EnableItemCommands(true);
-  UpdateTitle();
-  SetStatusText(QStringLiteral("Install Texts...."));
-  const QString folder = QDir::toNativeSeparators(QFileInfo(PathText(item_.path)).absolutePath());
-  QString installed = QStringLiteral("%1 installed in %2").arg(PathText(item_.name), folder);
-  if (!imported.note.empty()) {
-    installed += QStringLiteral(". ") + QString::fromStdString(imported.note).chopped(1);
-  }
-  if (AskYesNo(this, QStringLiteral("Save Imported Item"),
-               QStringLiteral("Do You Want to save this Item now ?"))) {
-    // The save's own sentence follows: which strings the texts became.
-    if (SaveTexts()) installed += QStringLiteral(". ") + status_message_->toolTip();
-  } else {
-    Messages().Show(this, {QStringLiteral("Item Not Saved"),
-                           QStringLiteral("WARNING : The Item has been loaded but not saved,") +
-                               QStringLiteral("\r\n") +
-                               QStringLiteral(" To save it use the save command in the File Menu."),
-                           Buttons::kOk, false});
-  }
-  SetStatusText(PathText(item_.name));
-  SetBusy(false);
-  ShowStatusMessage(installed, folder);
+  editor_->TakeImported(dialog.imported());
 }
 
 void MainWindow::ExportItem() {
@@ -819,130 +496,55 @@ void MainWindow::ExportItem() {
     export_dialog_ = new ExportDialog(this, fs(), game_folder());
     connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   }
-  export_dialog_->SetSource(
-      {item_.path, item_.name, item_.archive_bytes, [this]() -> Result<PackageTexts> {
-         // The texts the user left alone go as the table now holds them.
-         CheckTable();
-         auto texts = BoxTexts("exported");
-         if (!texts) return Status::Error(texts.message() + ". Nothing was written.");
-         return *texts;
-       }});
+  export_dialog_->SetSource({editor_->item().name, [this](const std::string& folder) {
+                               return editor_->ExportPackageTo(folder);
+                             }});
   if (export_dialog_->exec() != QDialog::Accepted) {
-    SayTableNote();
+    editor_->CommandCancelled();
     return;
   }
-  const QString package = QDir::toNativeSeparators(
-      QFileInfo(PathText(export_dialog_->exported_path())).absoluteFilePath());
-  ShowStatusMessage(QStringLiteral("Package written: %1").arg(package), package);
-  ShowDone(this);
-  SetBusy(false);
+  editor_->PackageExported(export_dialog_->exported_path());
 }
 
 void MainWindow::ExportItemAsMod() {
-  auto texts = BoxTexts("exported");
-  if (!texts) {
-    ShowError(this, QString::fromStdString(texts.message() + ". Nothing was written."));
-    return;
-  }
-  // An imported item not saved yet still points at strings of the game it came from: only its
-  // texts in the boxes are known.
-  // The references as the item holds them now, a save's new ones included.
-  std::optional<ItemRefs> refs;
-  if (!import_unsaved_) {
-    auto read = item_.archive_bytes ? ItemRefsOf(*item_.archive_bytes, item_.name)
-                                    : ReadItemRefs(fs(), item_.path);
-    if (!read) {
-      ShowError(this, QString::fromStdString(read.message()));
-      return;
-    }
-    refs = *read;
-  }
-  auto languages = ModLanguagesOf(fs(), game_.layout, context_.layout_options, refs, *texts);
-  if (!languages) {
-    ShowError(this, QString::fromStdString(languages.message()));
-    return;
-  }
-  ModToWrite mod;
-  mod.item_name = item_.name;
-  mod.item_path = item_.path;
-  mod.item_bytes = item_.archive_bytes;
-  mod.author = preferences_->UserName();
-  mod.languages = std::move(*languages);
-  ModExportDialog dialog(this, fs(), std::move(mod),
+  std::optional<ModToWrite> mod = editor_->ModToExport();
+  if (!mod) return;
+  ModExportDialog dialog(this, fs(), std::move(*mod),
                          preferences_->ModFolder().value_or(PathBytes(QDir::homePath())));
   if (dialog.exec() != QDialog::Accepted) return;
   preferences_->RememberModFolder(dialog.chosen_folder());
-  const QString folder = QDir::toNativeSeparators(PathText(dialog.written().path));
-  ShowStatusMessage(QStringLiteral("Mod written: %1").arg(folder), folder);
-  ShowDone(this);
-  if (!dialog.written().notes.empty()) {
-    QStringList notes;
-    for (const std::string& note : dialog.written().notes) notes << QString::fromStdString(note);
-    Messages().Show(this, {QStringLiteral("Export as Mod"), notes.join(QStringLiteral("\n\n")),
-                           Buttons::kOk, false});
-  }
+  editor_->ModExported(dialog.written());
 }
 
 void MainWindow::ChooseItemFile() {
-  if (!MaySetItemAside()) return;
+  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
   OpenDialog dialog(this, fs(), game_folder());
   if (dialog.exec() == QDialog::Accepted)
-    (void)OpenItem(dialog.chosen_path(), dialog.chosen_name());
+    (void)editor_->OpenItem(dialog.chosen_path(), dialog.chosen_name());
 }
 
 void MainWindow::ChooseGameItem() {
-  if (!MaySetItemAside()) return;
-  CheckTable();
-  auto rows = ListItemsWithNames(fs(), game_);
-  if (!rows) {
-    ShowError(this, QString::fromStdString(rows.message()));
-    SayTableNote();
-    return;
-  }
+  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
+  auto rows = editor_->GameItems();
+  if (!rows) return;
   GameItemDialog dialog(this, std::move(*rows), code_page_);
   if (dialog.exec() != QDialog::Accepted) {
-    SayTableNote();
+    editor_->CommandCancelled();
     return;
   }
-  // The table may have changed again while the list was open.
-  CheckTable();
-  auto item = OpenGameItem(fs(), game_, dialog.chosen());
-  if (!item) {
-    ShowError(this, QString::fromStdString(item.message()));
-    SayTableNote();
-    return;
-  }
-  ShowItem(std::move(*item));
+  (void)editor_->OpenGameItem(dialog.chosen());
 }
 
 void MainWindow::ChooseGame() {
-  if (!MaySetItemAside()) return;
+  if (!editor_->MaySetItemAside(SetAside::kGameFolder)) return;
   GameFolderDialog dialog(
       this, fs(), game_folder(), context_.find_installed_games(fs()),
       [this](const std::string& folder) { return preferences_->ChoicesFor(folder); });
   if (dialog.exec() != QDialog::Accepted) return;
-  preferences_->Remember(dialog.selection());
-  // The item open belongs to the game before: it is closed first.
-  ClearItem();
-  item_ = OpenedItem{};
-  OpenGameFolder(dialog.selection().folder, true);
-  IndexTable();
+  editor_->UseGame(dialog.selection());
 }
 
-void MainWindow::CloseItem() {
-  if (!MaySetItemAside()) return;
-  ClearItem();
-  UpdateTitle();
-}
-
-void MainWindow::ClearItem() {
-  for (ItemTextBox* b : boxes_) b->SetText(QString());
-  SetStatusText(QString());
-  ClearStatusMessage();
-  import_unsaved_ = false;
-  EnableItemCommands(false);
-  UpdateFindings();
-}
+void MainWindow::CloseItem() { (void)editor_->CloseItem(); }
 
 void MainWindow::ShowCommandsList() {
   // One commands list at a time; choosing the command again brings the open one back, even
@@ -962,13 +564,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Unsaved texts are offered a save first; then the quit question as always.
-  if (!MaySetItemAside()) {
-    event->ignore();
-    return;
-  }
-  if (AskYesNo(this, QStringLiteral("Exit Program"),
-               QStringLiteral("Are you sure you want to quit ?"))) {
+  if (editor_->MayExit()) {
     event->accept();
   } else {
     event->ignore();
@@ -977,26 +573,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::UpdateFindings() {
   if (!findings_label_ || !writing_help_) return;
-  if (!item_open_) {
+  if (!editor_->item_open()) {
     findings_label_->clear();
     findings_label_->setToolTip(QString());
-    findings_action_->setEnabled(false);
     return;
   }
   const std::vector<Finding> findings = writing_help_->Findings(
-      {box(0), box(1), box(2), box(3)}, game_.layout.encoding);
-  const auto n = static_cast<qsizetype>(findings.size());
-  findings_label_->setText(n == 0   ? QStringLiteral("No findings")
-                           : n == 1 ? QStringLiteral("1 finding")
-                                    : QStringLiteral("%1 findings").arg(n));
+      {box(0), box(1), box(2), box(3)}, editor_->game().layout.encoding);
+  findings_label_->setText(QString::fromStdString(FindingsCount(findings.size())));
   QStringList lines;
-  for (const Finding& f : findings) {
-    lines << QStringLiteral("%1: %2").arg(QString::fromLatin1(kSlotNames[static_cast<size_t>(f.slot)]),
-                                          QString::fromStdString(f.message));
-  }
+  for (const Finding& f : findings) lines << QString::fromStdString(FindingLine(f));
   findings_label_->setToolTip(lines.join(u'\n'));
   findings_label_->setAccessibleDescription(findings_label_->toolTip());
-  findings_action_->setEnabled(true);
 }
 
 void MainWindow::ShowFindings() {

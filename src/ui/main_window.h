@@ -1,6 +1,6 @@
-// MainWindow: the program's hub. It holds the program state (the game folder, the item being
-// edited, the string index), shows the item's four texts in four boxes, and runs the commands of
-// its menu. The dialogs it opens hand back what the user chose; the main window acts on it.
+// MainWindow: the Qt face of the editing session. It builds the window's widgets, forwards what
+// the user does to the Editor, which holds the program state and makes every decision, and shows
+// what the editor says. The dialogs it opens hand back what the user chose; the editor acts on it.
 #pragma once
 
 #include <QMainWindow>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checks/speller.h"
+#include "editor/editor.h"
 #include "games/game_layout.h"
 #include "games/game_session.h"
 #include "games/installed_games.h"
@@ -20,6 +21,7 @@
 #include "platform/file_system.h"
 #include "strings/string_index.h"
 #include "ui/code_page.h"
+#include "ui/message_boxes.h"
 
 class QAction;
 class QActionGroup;
@@ -69,15 +71,18 @@ class MainWindow : public QMainWindow {
   // its texts. False when it cannot be read as an item: the user was told and nothing changed.
   bool OpenItem(const std::string& path, const std::string& name);
 
+  // The editing session this window shows.
+  Editor& editor() { return *editor_; }
+  const Editor& editor() const { return *editor_; }
   // The program state, as the window's dialogs and tests see it.
-  const std::string& game_folder() const { return game_.layout.game_folder; }
-  const GameLayout& game_layout() const { return game_.layout; }
-  const std::string& item_path() const { return item_.path; }
-  const std::string& item_name() const { return item_.name; }
-  const StringIndex& string_index() const { return game_.index; }
+  const std::string& game_folder() const { return editor_->game_folder(); }
+  const GameLayout& game_layout() const { return editor_->game().layout; }
+  const std::string& item_path() const { return editor_->item().path; }
+  const std::string& item_name() const { return editor_->item().name; }
+  const StringIndex& string_index() const { return editor_->game().index; }
   // Whether the boxes hold texts the item does not have yet: edits, or the texts of an import
   // not saved.
-  bool HasUnsavedTexts() const;
+  bool HasUnsavedTexts() const { return editor_->HasUnsavedTexts(); }
   // The commands list window, while one is open.
   CommandsWindow* commands_window() const;
   // The spelling and tokens of the boxes.
@@ -121,56 +126,18 @@ class MainWindow : public QMainWindow {
   // The Language menu lists the languages of the game in use, the one in use checked.
   void FillLanguageMenu();
 
-  // The window title: the program, the game when one is in use, the item when one is open, and
-  // a star while the boxes hold texts not saved: "Varnelle - BG - VNSWORD.ITM*".
-  static QString ComposeTitle(const QString& program, const std::optional<QString>& game,
-                              const std::optional<QString>& item, bool unsaved);
-  void UpdateTitle();
-  // Before the item is set aside (closed, or replaced by another), offers to save texts not yet
-  // saved: "Save the changes to VNSWORD.ITM?" Yes saves first, No drops them. False when the
-  // user cancelled or the save failed: the item and its texts stay.
-  bool MaySetItemAside();
-  // The save behind "Save Item Text"; true when the texts are in the game and the item points
-  // at them.
-  bool SaveTexts();
+  // Shows what the editor says changed (a set of EditorChange bits).
+  void ShowChanges(unsigned changes);
+  // The commands and the boxes enabled as the editor says.
+  void ShowCommandStates();
 
   FileSystem& fs() { return *context_.fs; }
-  // Makes the game in `folder` the one in use, with the language and encoding chosen for it,
-  // and indexes its table; with `any` false, no game is in use.
-  void OpenGameFolder(const std::string& folder, bool any);
-  // What the title calls the game in use, worked out when the game is opened; nullopt for none.
-  std::optional<QString> GameName() const;
-  // Before anything is shown, exported or saved through the string index: when another program
-  // changed the table since it was indexed, it is read again, the boxes the user has not edited
-  // take the open item's texts as they now are, and the next status message says so once.
-  void CheckTable();
-  // The open item's texts as the game now gives them, in the boxes the user has not edited.
-  void RefreshItemTexts();
-  // The sentence of a table read again, when one waits to be said and no command said it.
-  void SayTableNote();
-  // No item is open any more: the boxes and the status bar are emptied and the item's commands
-  // disabled.
-  void ClearItem();
-  // Makes `item` the item being edited and shows its texts.
-  void ShowItem(OpenedItem item);
   ItemTextBox* box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
-  void ShowTexts(const ItemTexts& texts);
-  // Shows one slot's text; a text the table could not give is reported unless `reported`.
-  void ShowText(int slot, const ItemText& text, bool& reported);
-  // The four box texts in the game's code page, or why one cannot be stored ("The identified
-  // name cannot be saved: ..."; `verb` is "saved" or "exported").
-  Result<std::array<std::string, 4>> BoxTexts(const char* verb);
-  void EnableItemCommands(bool enabled);
-  QString StatusText() const;
-  void SetStatusText(const QString& text);
-  // A sentence about what just happened, over the whole status bar until the user edits a text,
-  // moves to another box or runs the next command. `path`, a part of `text`, is what is
-  // shortened when the sentence is too long for the bar.
-  void ShowStatusMessage(const QString& text, const QString& path = QString());
-  void ClearStatusMessage();
-  // When the game has no dialogue file, says so in the status bar: where it looked, and how to
-  // choose the game.
-  void SayIfNoDialogueFile();
+  // The slot of the text box `w` is or lies in; nullopt for none.
+  std::optional<int> SlotOf(const QWidget* w) const;
+  // The editor's sentence over the status bar, its path shortened in the middle when the
+  // sentence is too long for the bar; or the panels again when there is none.
+  void ShowStatusMessage();
   // The byte count of the box that has the focus against the game's limit, in the gauge.
   void UpdateByteCount();
   // The text box `w` is or lies in; null for none.
@@ -178,19 +145,13 @@ class MainWindow : public QMainWindow {
 
   AppContext context_;
 
-  // The program state.
   std::shared_ptr<Preferences> preferences_;
-  OpenedGame game_;                   // the game in use, its tables and its string index
-  CodePage code_page_;                // the encoding of its texts
-  std::optional<QString> game_name_;  // what the title calls it
-  OpenedItem item_;                   // the item being edited
-  bool item_open_ = false;
-  bool busy_ = false;  // an export or import is at work
+  WindowPrompts prompts_{this};
+  std::unique_ptr<Editor> editor_;
+  CodePage code_page_;  // the encoding of the game's texts, for the dialogs that show them
   bool paint_then_index_ = false;
-  // The boxes hold an imported item's texts, which its references do not name yet.
-  bool import_unsaved_ = false;
-  // That the table was read again, for the next status message.
-  QString table_note_;
+  // The boxes are being filled with the editor's texts: that is no edit of the user's.
+  bool filling_boxes_ = false;
 
   std::array<ItemTextBox*, 4> boxes_{};
   QLabel* status_panel_ = nullptr;
@@ -212,6 +173,7 @@ class MainWindow : public QMainWindow {
 
   WritingHelp* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;
+  QMenu* insert_token_menu_ = nullptr;
 
   QMenu* language_menu_ = nullptr;
   QActionGroup* languages_ = nullptr;

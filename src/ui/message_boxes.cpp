@@ -64,6 +64,14 @@ MessageBoxes& Messages() {
 
 void SetMessages(MessageBoxes* boxes) { g_boxes = boxes; }
 
+Answer WindowPrompts::Show(const Prompt& prompt) {
+  return Messages().Show(parent_, {QString::fromStdString(prompt.title),
+                                   QString::fromStdString(prompt.text), prompt.buttons,
+                                   prompt.beep, prompt.default_answer});
+}
+
+void WindowPrompts::Beep() { QApplication::beep(); }
+
 void ShowError(QWidget* parent, const QString& text) {
   Messages().Show(parent, {QStringLiteral("Error"), text, Buttons::kOk, true});
 }

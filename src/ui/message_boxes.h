@@ -1,15 +1,15 @@
 // Every message box of the program goes through MessageBoxes, so that tests can answer them and
-// read what was shown without a modal loop.
+// read what was shown without a modal loop. The editor's questions come through WindowPrompts,
+// the Qt face's side of the editor's Prompts.
 #pragma once
 
 #include <QString>
 
+#include "editor/prompts.h"
+
 class QWidget;
 
 namespace varnelle {
-
-enum class Buttons { kOk, kYesNo, kYesNoCancel };
-enum class Answer { kOk, kYes, kNo, kCancel };
 
 struct MessageBoxSpec {
   QString title;
@@ -30,6 +30,17 @@ class MessageBoxes {
 MessageBoxes& Messages();
 // Installs `boxes` (not owned); nullptr goes back to the real ones.
 void SetMessages(MessageBoxes* boxes);
+
+// The editor's questions and messages, as message boxes over `parent`.
+class WindowPrompts final : public Prompts {
+ public:
+  explicit WindowPrompts(QWidget* parent) : parent_(parent) {}
+  Answer Show(const Prompt& prompt) override;
+  void Beep() override;
+
+ private:
+  QWidget* parent_;
+};
 
 // The error box: a beep, the message, titled "Error", OK only.
 void ShowError(QWidget* parent, const QString& text);

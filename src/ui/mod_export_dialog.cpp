@@ -50,12 +50,7 @@ ModExportDialog::ModExportDialog(QWidget* owner, FileSystem& fs, ModToWrite mod,
   name_problem_->setObjectName(QStringLiteral("LblModNameProblem"));
   name_problem_->setWordWrap(true);
 
-  QStringList languages;
-  for (const ModLanguage& language : mod_.languages) {
-    languages << QString::fromStdString(ModLanguageTitle(language.name));
-  }
-  auto* what = new QLabel(QStringLiteral("%1, with its texts in %2")
-                              .arg(PathText(mod_.item_name), languages.join(QStringLiteral(", "))));
+  auto* what = new QLabel(PathText(ModContentsSentence(mod_)));
   what->setObjectName(QStringLiteral("LblModContents"));
   what->setWordWrap(true);
 
@@ -94,7 +89,8 @@ std::string ModExportDialog::chosen_folder() const {
 void ModExportDialog::Check() {
   const Status name = CheckModName(name_box_->text().toStdString());
   name_problem_->setText(name.ok() ? QString() : QString::fromStdString(name.message()));
-  export_button_->setEnabled(name.ok() && !folder_box_->text().trimmed().isEmpty());
+  export_button_->setEnabled(
+      ModChoicesComplete(name_box_->text().toStdString(), folder_box_->text().toStdString()));
 }
 
 void ModExportDialog::Browse() {
@@ -112,8 +108,8 @@ void ModExportDialog::Export() {
   // to pick another folder or name.
   if (fs_.Exists(ModFolderPath(mod))) {
     if (!AskYesNo(this, kTitle,
-                  QStringLiteral("%1 already exists in %2.\nReplace it?")
-                      .arg(name_box_->text(), folder_box_->text()),
+                  QString::fromStdString(ReplaceModQuestion(mod.mod_name,
+                                                            folder_box_->text().toStdString())),
                   Answer::kNo)) {
       return;
     }

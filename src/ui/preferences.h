@@ -9,32 +9,32 @@
 #include <optional>
 #include <string>
 
-#include "ui/game_folder_dialog.h"
+#include "editor/editor.h"
 
 class QSettings;
 
 namespace varnelle {
 
-class Preferences {
+class Preferences final : public EditorSettings {
  public:
   // The user's own settings.
   Preferences();
   // Settings kept in the file at `path` (tests give each window its own).
   explicit Preferences(const QString& path);
-  ~Preferences();
+  ~Preferences() override;
 
   // The game folder chosen last; nullopt when none was.
-  std::optional<std::string> RememberedGameFolder() const;
+  std::optional<std::string> RememberedGameFolder() const override;
   // What was chosen for the game in `folder`: its language and encoding, "" for the game's own.
-  GameSelection ChoicesFor(const std::string& folder) const;
+  GameSelection ChoicesFor(const std::string& folder) const override;
   // Remembers the game chosen, and the language and encoding chosen for it.
-  void Remember(const GameSelection& selection);
+  void Remember(const GameSelection& selection) override;
   // The folder the settings file is in, where the user's own words are kept too; "" when the
   // settings are not kept in a file (the Windows registry).
   std::string Folder() const;
 
   // The user's name; "" when none is set.
-  std::string UserName() const;
+  std::string UserName() const override;
   // The folder a mod was exported to last; nullopt when none was.
   std::optional<std::string> ModFolder() const;
   void RememberModFolder(const std::string& folder);

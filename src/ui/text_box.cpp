@@ -60,21 +60,12 @@ QString ItemTextBox::Text() const {
 }
 
 void ItemTextBox::SetText(const QString& text) {
-  crlf_ = false;
   placeholder_ = false;
   setPlaceholderText(QString());
   setPlainText(text);
-  TakeAsOriginal(std::nullopt);
-}
-
-void ItemTextBox::SetBytes(const std::string& bytes, const CodePage& code_page) {
-  QString text = code_page.Decode(bytes);
-  crlf_ = text.contains(QLatin1String("\r\n"));
-  placeholder_ = false;
-  setPlaceholderText(QString());
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  setPlainText(text);
-  TakeAsOriginal(bytes);
+  // Whatever the user types from here on marks the document modified; undoing it all clears the
+  // mark again.
+  document()->setModified(false);
 }
 
 void ItemTextBox::ShowMissingText() {
@@ -83,38 +74,14 @@ void ItemTextBox::ShowMissingText() {
   placeholder_ = true;
 }
 
-void ItemTextBox::TakeAsOriginal(std::optional<std::string> bytes) {
-  original_bytes_ = std::move(bytes);
-  original_text_ = Text();
-  // Whatever the user types from here on marks the document modified; undoing it all clears the
-  // mark again.
-  document()->setModified(false);
-}
-
 bool ItemTextBox::ShowsUntouchedPlaceholder() const {
   // Typed and erased again, the box shows the placeholder again and stands for what it shows.
   return placeholder_ && document()->isEmpty();
 }
 
-Result<std::string> ItemTextBox::Bytes(const CodePage& code_page) const {
-  if (ShowsUntouchedPlaceholder()) return std::string();
-  QString text = Text();
-  if (original_bytes_ && text == original_text_) return *original_bytes_;
-  if (crlf_) text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-  return code_page.Encode(text);
-}
-
-bool ItemTextBox::Edited() const {
-  if (placeholder_) return !ShowsUntouchedPlaceholder();
-  return Text() != original_text_;
-}
-
-void ItemTextBox::MarkSaved(const std::string& bytes) {
-  // The untouched placeholder was saved as an empty text and goes on standing for one.
-  if (ShowsUntouchedPlaceholder()) return;
+void ItemTextBox::DropPlaceholder() {
   placeholder_ = false;
   setPlaceholderText(QString());
-  TakeAsOriginal(bytes);
 }
 
 }  // namespace varnelle

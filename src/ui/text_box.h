@@ -1,6 +1,6 @@
-// One of the four item-text boxes. It remembers the bytes it was filled with, so that a text
-// shown and saved unedited goes back to the file exactly as it came, line breaks included, and
-// it knows whether it still shows the untouched placeholder of a missing text.
+// One of the four item-text boxes. It shows what the editor holds and hands on what the user
+// types; the editor keeps what the box was filled with and decides what is an edit. The box
+// knows whether it still shows the untouched placeholder of a missing text.
 #pragma once
 
 #include <QTextEdit>
@@ -21,8 +21,6 @@ class ItemTextBox : public QTextEdit {
   QString Text() const;
   // Replaces the whole content with plain text.
   void SetText(const QString& text);
-  // Replaces the whole content with a text read from the game's files.
-  void SetBytes(const std::string& bytes, const CodePage& code_page);
   // Shows "<NO TEXT>" for a text the item does not have, as the empty box's placeholder: typing
   // starts from an empty box. Until the user types, the box stands for an empty text.
   void ShowMissingText();
@@ -30,17 +28,12 @@ class ItemTextBox : public QTextEdit {
   // dropped into it becomes a space.
   void SetSingleLine(bool single_line) { single_line_ = single_line; }
 
-  // The bytes to store for the box's text: nothing for the untouched placeholder of a missing
-  // text; exactly the bytes it was filled with when the text is unchanged; otherwise the text in
-  // the code page, with CR LF line breaks when the text it was filled with used them.
-  Result<std::string> Bytes(const CodePage& code_page) const;
-  // Whether the box would store something other than what it was filled with or last saved.
-  bool Edited() const;
   // Whether it shows the placeholder of a missing text: nothing has been typed into it, or all
   // of it was erased again.
   bool ShowsUntouchedPlaceholder() const;
-  // The box's text was just stored as `bytes`: they are what it now stands for.
-  void MarkSaved(const std::string& bytes);
+  // The text is missing no more (it was saved): erased, the box is an empty text.
+  void DropPlaceholder();
+  bool HasPlaceholder() const { return placeholder_; }
 
  protected:
   // A key that a command of the window is reached by goes to the command, even where the
@@ -50,12 +43,6 @@ class ItemTextBox : public QTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // Makes the current text the one the box was filled with.
-  void TakeAsOriginal(std::optional<std::string> bytes);
-
-  std::optional<std::string> original_bytes_;
-  QString original_text_;
-  bool crlf_ = false;
   bool placeholder_ = false;
   bool single_line_ = false;
 };

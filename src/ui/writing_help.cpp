@@ -88,8 +88,7 @@ void WritingHelp::SetGame(const GameLayout& layout, const std::string& user_loca
              std::find(told_no_dictionary_.begin(), told_no_dictionary_.end(), language_.code) ==
                  told_no_dictionary_.end()) {
     told_no_dictionary_.push_back(language_.code);
-    emit Note(QStringLiteral("No %1 dictionary is installed: spelling is not checked.")
-                  .arg(QString::fromStdString(language_.name)));
+    emit Note(QString::fromStdString(NoDictionarySentence(language_)));
   }
   Rehighlight();
 }
@@ -108,9 +107,8 @@ void WritingHelp::ReadGameWords(const std::string& dialogue, const std::string& 
         [this, shared, generation] {
           if (generation != generation_) return;
           if (!shared->ok()) {
-            emit Note(QStringLiteral("The game's own words are not known, so some may be "
-                                     "underlined: ") +
-                      QString::fromStdString(shared->message()));
+            emit Note(QString::fromStdString(
+                GameWordsUnknownSentence("underlined", shared->message())));
             return;
           }
           game_words_ = std::move(**shared);
@@ -153,16 +151,10 @@ std::vector<Finding> WritingHelp::Findings(const std::array<const ItemTextBox*, 
   for (size_t k = 0; k < boxes.size(); ++k) {
     const ItemTextBox* box = boxes[k];
     if (!box) continue;
-    if (box->ShowsUntouchedPlaceholder()) {
-      Finding f;
-      f.kind = FindingKind::kMissingText;
-      f.slot = static_cast<int>(k);
-      f.message = "The " + std::string(kSlotNames[k]) + " is missing.";
-      findings.push_back(std::move(f));
-      continue;
-    }
-    for (Finding& f : CheckText(box->Text().toStdString(), context)) {
-      f.slot = static_cast<int>(k);
+    const std::optional<std::string> text =
+        box->ShowsUntouchedPlaceholder() ? std::nullopt
+                                         : std::optional<std::string>(box->Text().toStdString());
+    for (Finding& f : CheckTextBeingWritten(static_cast<int>(k), text, context)) {
       findings.push_back(std::move(f));
     }
   }
@@ -179,8 +171,7 @@ QString WritingHelp::ToolTipAt(const QString& line, int position) const {
   const CheckContext context = Context();
   if (auto word = UnknownWordAt(line, position, context)) {
     if (position == Start(word->span) + Length(word->span)) return QString();
-    return QStringLiteral("\"%1\" is not in the %2 dictionary.")
-        .arg(QString::fromStdString(word->word), QString::fromStdString(language_.name));
+    return QString::fromStdString(UnknownWordSentence(word->word, language_.name));
   }
   return QString();
 }
@@ -320,7 +311,7 @@ QWidget* ShowFindingsList(QWidget* parent, const QStringList& lines) {
   list->setAccessibleName(QStringLiteral("Findings"));
   list->setWordWrap(true);
   if (lines.isEmpty()) {
-    list->addItem(QStringLiteral("Nothing found."));
+    list->addItem(QString::fromLatin1(kNothingFound));
   } else {
     list->addItems(lines);
   }

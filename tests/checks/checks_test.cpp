@@ -249,6 +249,39 @@ TEST(CheckTextTest, ItemTextsMissingTooLongAndNotUtf8) {
             "The text is not valid UTF-8 at byte 4: the game shows nothing or garbage there.");
 }
 
+// What a window shows of the texts being written: a text not written is missing, any other is
+// checked in its slot; the count and the lines of the list, and the sentences of the spelling.
+TEST(CheckTextTest, TextsBeingWrittenTheirCountLinesAndSentences) {
+  const ListSpeller speller({"A", "ring"});
+  CheckContext context;
+  context.speller = &speller;
+  context.encoding = TextEncoding::Named("windows-1252");
+  EXPECT_TRUE(CheckTextBeingWritten(0, std::string("A ring"), context).empty());
+  const auto missing = CheckTextBeingWritten(3, std::nullopt, context);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].kind, FindingKind::kMissingText);
+  EXPECT_EQ(missing[0].slot, 3);
+  EXPECT_EQ(FindingLine(missing[0]), "identified description: The identified description is missing.");
+  const auto written = CheckTextBeingWritten(1, std::string("A swrod \u2192"), context);
+  std::vector<std::pair<int, FindingKind>> got;
+  for (const Finding& f : written) got.emplace_back(f.slot, f.kind);
+  EXPECT_THAT(got, ElementsAre(std::pair(1, FindingKind::kUnknownWord),
+                               std::pair(1, FindingKind::kNotEncodable)));
+  EXPECT_EQ(FindingLine(written[0]), "identified name: \"swrod\" is not in the en_US dictionary.");
+
+  EXPECT_EQ(FindingsCount(0), "No findings");
+  EXPECT_EQ(FindingsCount(1), "1 finding");
+  EXPECT_EQ(FindingsCount(12), "12 findings");
+  EXPECT_EQ(UnknownWordSentence("swrod", "English"), "\"swrod\" is not in the English dictionary.");
+  EXPECT_EQ(NoDictionarySentence(LanguageOfLocale("fr_FR")),
+            "No French dictionary is installed: spelling is not checked.");
+  EXPECT_EQ(NoDictionarySentence(TextLanguage{}),
+            "No dictionary is installed: spelling is not checked.");
+  EXPECT_EQ(GameWordsUnknownSentence("underlined", "dialog.tlk is damaged"),
+            "The game's own words are not known, so some may be underlined: dialog.tlk is "
+            "damaged");
+}
+
 // The real dictionaries: English and French (UTF-8) and Polish (ISO-8859-2, spoken to through a
 // conversion).
 TEST(SpellerTest, HunspellDictionariesOfTheGamesLanguages) {

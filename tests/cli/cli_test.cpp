@@ -595,6 +595,9 @@ TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
       {"--game", folder, "set", "SW1H01", "--identified-name", "\u00C9p\u00E9e de <CHARNAME>"},
       elsewhere.path());
   ASSERT_EQ(set.status, 0) << set.err;
+  // The window's sentence: the female table took the strings too.
+  EXPECT_THAT(set.out, HasSubstr("Strings 2 to 5 added to dialogF.tlk and dialog.tlk; the "
+                                 "previous file is dialog.bak.\n"));
   EXPECT_THAT(set.out, HasSubstr("The item was written to " + folder + "/override/SW1H01.ITM"));
   EXPECT_THAT(set.out, HasSubstr("The new texts went into 1 of 2 languages; fr_FR kept its own "
                                  "translation.\n"));

@@ -140,6 +140,20 @@ TEST_F(ModExportTest, ExistingModFolderIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(FolderContents(out_.path()), Written());
 }
 
+// What the mod's dialog says and when it may write.
+TEST(ModDialogTest, ContentsQuestionAndWhenTheModMayBeWritten) {
+  ModToWrite mod;
+  mod.item_name = "SW1H01.ITM";
+  mod.languages = {{"en_US", "english", {}}, {"zh_CN", "schinese", {}}};
+  EXPECT_EQ(ModContentsSentence(mod), "SW1H01.ITM, with its texts in English, Simplified Chinese");
+  EXPECT_TRUE(ModChoicesComplete("VnSword", "/home/ann/mods"));
+  EXPECT_FALSE(ModChoicesComplete("VnSword", " \t"));
+  EXPECT_FALSE(ModChoicesComplete("", "/home/ann/mods"));
+  EXPECT_FALSE(ModChoicesComplete("Vn/Sword", "/home/ann/mods"));
+  EXPECT_EQ(ReplaceModQuestion("VnSword", "/home/ann/mods"),
+            "VnSword already exists in /home/ann/mods.\nReplace it?");
+}
+
 TEST_F(ModExportTest, LeftoversOfAnInterruptedExportAreCleared) {
   WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
   WriteFile(out_ / "vnring.varnelle-new/tra/english/setup.tra", "half");

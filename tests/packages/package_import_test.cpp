@@ -248,7 +248,28 @@ TEST(ItemNameTest, APackageNameGivesTheItemNameOrAProposal) {
     EXPECT_EQ(ItemNameOfPackage(c.package), c.own);
     EXPECT_EQ(ProposedItemName(ItemNameOfPackage(c.package)), c.proposed);
     EXPECT_TRUE(CheckItemName(ProposedItemName(c.own)).ok());
+    // What the import offers: the package's own name, or the proposal and why.
+    const ItemNameOffer offer = OfferedItemName(c.package);
+    EXPECT_EQ(offer.name, c.proposed);
+    const Status own = CheckItemName(c.own);
+    EXPECT_EQ(offer.note, own.ok() ? std::string()
+                                   : own.message() +
+                                         ". The game would not load it: give the item a name.");
   }
+}
+
+// The package's code page is asked only in a game that stores UTF-8, among the code pages.
+TEST(ItemNameTest, ThePackagesCodePageIsAskedOnlyInAGameOfUtf8) {
+  const std::vector<std::string> names = PackageCodePageNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "windows-1252"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "windows-1251"), names.end());
+  for (const std::string& name : names) EXPECT_FALSE(TextEncoding::Named(name)->is_utf8()) << name;
+  EXPECT_TRUE(AsksPackageCodePage(TextEncoding::Utf8()));
+  EXPECT_FALSE(AsksPackageCodePage(*TextEncoding::Named("windows-1250")));
+  EXPECT_EQ(PackageCodePageNote(TextEncoding::Utf8()),
+            "The code page of a package made in a game that does not store UTF-8");
+  EXPECT_EQ(PackageCodePageNote(*TextEncoding::Named("windows-1250")),
+            "A package's texts are read in this game's own code page (windows-1250)");
 }
 
 TEST_F(PackageImportTest, APackageNamedNoItemNameIsRefusedUnlessGivenAName) {

@@ -146,11 +146,11 @@ TEST_F(TextBoxesTest, AMissingTextShowsAPlaceholderAndTypingStartsFromAnEmptyBox
 
   TypeAtEnd(missing, "Hello");
   EXPECT_EQ(missing->Text(), "Hello");
-  EXPECT_TRUE(missing->Edited());
+  EXPECT_TRUE(w_->editor().Edited(kDescUnidentified));
   // Erased again, the box shows the placeholder again and stands for the missing text.
   for (int i = 0; i < 5; ++i) QTest::keyClick(missing, Qt::Key_Backspace);
   EXPECT_TRUE(missing->ShowsUntouchedPlaceholder());
-  EXPECT_FALSE(missing->Edited());
+  EXPECT_FALSE(w_->editor().Edited(kDescUnidentified));
   EXPECT_FALSE(w_->windowTitle().endsWith('*'));
 
   TypeAtEnd(missing, "A plain band.");

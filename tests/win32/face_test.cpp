@@ -187,6 +187,8 @@ class FaceTest : public ::testing::Test {
 
   TempFolder game_;
   ScriptedPrompts prompts_;
+  // The window a dialog's keys are pumped through, for a dialog that opens at start-up.
+  MainWindow* window_for_hook_ = nullptr;
   MemorySettings settings_;
 };
 
@@ -282,6 +284,38 @@ TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A fine sword.");
   EXPECT_EQ(window->editor().item().name, "VNCOPY.itm");
   EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Packed Blade");
+}
+
+TEST_F(FaceTest, PackageFromCommandLineStartsItsImport) {
+  // Made elsewhere: a package of an item named VNGIFT whose texts are not this game's.
+  auto bytes = BuildPackage(MakeItem({70, 71, 72, 73}),
+                            {"Gift", "Gift of Wine", "A gift.", "A gift that says thanks."},
+                            "VNGIFT.KPX");
+  ASSERT_TRUE(bytes) << bytes.message();
+  TempFolder downloads;
+  WriteFile(downloads / "VNGIFT.KPX", *bytes);
+
+  // `varnelle VNGIFT.KPX`: the import dialog opens where the package is, with it selected and
+  // its name proposed; Enter imports it and the save question is answered Yes.
+  std::vector<std::wstring> chosen;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    chosen.push_back(WindowText(dialog.Item(kItemName)));
+    Press(*window_for_hook_, VK_RETURN);
+  });
+  prompts_.Script(Answer::kYes);
+  auto window = Start({(downloads / "VNGIFT.KPX").string()});
+  window_for_hook_ = window.get();
+  ASSERT_TRUE(PumpUntil(*window, [&] { return !chosen.empty() && window->editor().item_open(); }))
+      << "the package named on the command line was not imported";
+  EXPECT_EQ(chosen, std::vector<std::wstring>{L"VNGIFT"});
+
+  const auto installed = game_ / "Override" / "VNGIFT.itm";
+  auto refs = ReadItemRefs(RealFileSystem(), installed.string());
+  ASSERT_TRUE(refs) << refs.message();
+  const std::vector<std::string> table = TableOf(game_ / "Dialog.tlk");
+  ASSERT_EQ(table.size(), 9u);
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameIdentified])], "Gift of Wine");
+  EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A gift that says thanks.");
 }
 
 }  // namespace

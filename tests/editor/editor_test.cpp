@@ -1,0 +1,375 @@
+// The editing session without a window: what it says (title, command states, status bar, byte
+// count, Language menu), what it asks before a command sets the item aside and what each answer
+// does, and the commands it runs. The game lives in a file system in memory.
+#include "editor/editor.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "items/item_refs.h"
+#include "strings/save.h"
+#include "support/archive_fixtures.h"
+#include "support/fixtures.h"
+#include "support/memory_fs.h"
+#include "support/scripted_prompts.h"
+
+namespace varnelle {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::AddFile;
+using testing::MakeDialogue;
+using testing::MakeItem;
+using testing::MemoryFileSystem;
+using testing::MemorySettings;
+using testing::ScriptedPrompts;
+
+const std::vector<std::string> kTexts = {"Ruby", "Ruby of Ages", "A red stone.",
+                                         "It glows\r\nred."};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  // An original game in /game/ whose RUBY.ITM names the four texts, and an editor on it.
+  void SetUp() override {
+    AddFile(fs_, "/game/chitin.key", "x");
+    AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
+    AddFile(fs_, "/game/RUBY.ITM", MakeItem({0, 1, 2, 3}));
+    AddFile(fs_, "/game/NOTEXT.ITM", MakeItem({0, -1, 2, 3}));
+    Start("/game/");
+  }
+  void Start(const std::string& game) {
+    EditorContext context;
+    context.fs = &fs_;
+    context.prompts = &prompts_;
+    context.settings = &settings_;
+    context.find_game_folder = [game](FileSystem&) { return game; };
+    context.layout_options.user_locale = "en_US";
+    context.layout_options.user_folder_roots.clear();
+    context.working_directory = "/work";
+    editor_ = std::make_unique<Editor>(std::move(context));
+    editor_->SetListener([this](unsigned changes) { told_ |= changes; });
+    editor_->LoadGame();
+    editor_->IndexTable();
+  }
+  void Open(const char* name = "RUBY.ITM") {
+    ASSERT_TRUE(editor_->OpenItem(std::string("/game/") + name, name)) << Shown();
+  }
+  bool Saved() { return fs_.Exists("/game/dialog.bak"); }
+  std::string Message() const { return editor_->Message() ? editor_->Message()->text : ""; }
+  std::string Shown() const {
+    std::string all;
+    for (const std::string& t : prompts_.texts()) all += t + "|";
+    return all;
+  }
+
+  MemoryFileSystem fs_;
+  ScriptedPrompts prompts_;
+  MemorySettings settings_;
+  std::unique_ptr<Editor> editor_;
+  unsigned told_ = 0;
+};
+
+TEST_F(EditorTest, TitleAndCommandsFollowTheItemAndItsEdits) {
+  EXPECT_EQ(editor_->Title(), "Varnelle - game");
+  CommandStates none = editor_->Commands();
+  EXPECT_FALSE(none.save || none.close || none.export_item || none.export_mod || none.findings);
+  // Nothing typed with no item open could be saved: no typing, and no token to insert.
+  EXPECT_FALSE(none.texts_editable);
+  EXPECT_FALSE(none.insert_token);
+  EXPECT_TRUE(none.open_item && none.import_item && none.game_folder && none.exit);
+
+  Open();
+  EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM");
+  EXPECT_EQ(editor_->StatusPanel(), "RUBY.ITM");
+  const CommandStates open = editor_->Commands();
+  EXPECT_TRUE(open.save && open.close && open.export_item && open.export_mod && open.findings);
+  EXPECT_TRUE(open.texts_editable && open.insert_token);
+  EXPECT_EQ(editor_->Text(kDescIdentified), "It glows\nred.");
+
+  told_ = 0;
+  editor_->TextEdited(kNameIdentified, "Ruby of Rages");
+  EXPECT_TRUE(told_ & kTitleChanged);
+  EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM*");
+  EXPECT_TRUE(editor_->HasUnsavedTexts());
+  // Undone by hand, the text is the item's again.
+  editor_->TextEdited(kNameIdentified, "Ruby of Ages");
+  EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM");
+
+  // While a dialog works on the game's files the item can be neither closed nor edited.
+  editor_->SetBusy(true);
+  const CommandStates busy = editor_->Commands();
+  EXPECT_FALSE(busy.close || busy.texts_editable || busy.insert_token);
+  EXPECT_TRUE(busy.save);
+  editor_->SetBusy(false);
+  EXPECT_EQ(editor_->Commands(), open);
+}
+
+// Every command that sets the item aside asks first while the texts are not saved; Cancel keeps
+// the item and its texts, No lets the command go on without saving, Yes saves first.
+TEST_F(EditorTest, QuestionBeforeSettingAnItemAside) {
+  const SetAside commands[] = {SetAside::kClose, SetAside::kOpen, SetAside::kImport,
+                               SetAside::kGameFolder, SetAside::kExit, SetAside::kLanguage};
+  struct Case {
+    Answer answer;
+    bool goes_on;
+    bool saved;
+  };
+  const Case cases[] = {{Answer::kCancel, false, false},
+                        {Answer::kNo, true, false},
+                        {Answer::kYes, true, true}};
+  for (SetAside command : commands) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(static_cast<int>(command) * 10 + static_cast<int>(c.answer));
+      fs_ = MemoryFileSystem{};
+      prompts_ = ScriptedPrompts{};
+      SetUp();
+      Open();
+      EXPECT_FALSE(editor_->QuestionBefore(command)) << "nothing to ask before an edit";
+      editor_->TextEdited(kNameUnidentified, "Rubies");
+      const std::optional<Prompt> question = editor_->QuestionBefore(command);
+      ASSERT_TRUE(question);
+      EXPECT_EQ(question->title, "Save Changes");
+      EXPECT_EQ(question->text, "Save the changes to RUBY.ITM?");
+      EXPECT_EQ(question->buttons, Buttons::kYesNoCancel);
+      EXPECT_EQ(question->default_answer, Answer::kYes);
+      EXPECT_TRUE(question->beep);
+
+      prompts_.shown.clear();
+      prompts_.Script(c.answer);
+      EXPECT_EQ(editor_->MaySetItemAside(command), c.goes_on);
+      EXPECT_TRUE(prompts_.AllAnswered());
+      EXPECT_EQ(prompts_.shown.at(0).text, "Save the changes to RUBY.ITM?");
+      EXPECT_EQ(Saved(), c.saved) << Shown();
+      // The texts stay until the command itself sets them aside; saved, they are the item's.
+      EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubies");
+      EXPECT_EQ(editor_->HasUnsavedTexts(), !c.saved);
+    }
+  }
+}
+
+TEST_F(EditorTest, CloseAndExitAskThroughThePrompts) {
+  Open();
+  editor_->TextEdited(kDescUnidentified, "A dull stone.");
+  // Close, cancelled: the item stays as it was.
+  EXPECT_FALSE(editor_->CloseItem());
+  EXPECT_TRUE(editor_->item_open());
+  EXPECT_EQ(editor_->Text(kDescUnidentified), "A dull stone.");
+  // Exit: the save question, then the quit question, each a box of its own.
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kNo);
+  prompts_.Script(Answer::kNo);
+  EXPECT_FALSE(editor_->MayExit());
+  EXPECT_THAT(prompts_.texts(), ElementsAre("Save the changes to RUBY.ITM?",
+                                            "Are you sure you want to quit ?"));
+  EXPECT_EQ(prompts_.shown[1].title, "Exit Program");
+  EXPECT_TRUE(editor_->HasUnsavedTexts());
+  // Close, No: the edits are dropped with the item.
+  prompts_.Script(Answer::kNo);
+  EXPECT_TRUE(editor_->CloseItem());
+  EXPECT_FALSE(editor_->item_open());
+  EXPECT_FALSE(Saved());
+  EXPECT_EQ(editor_->Title(), "Varnelle - game");
+  EXPECT_EQ(editor_->Text(kDescUnidentified), "");
+  EXPECT_EQ(editor_->StatusPanel(), "");
+  // Nothing open: exit asks only whether to quit.
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kYes);
+  EXPECT_TRUE(editor_->MayExit());
+  EXPECT_THAT(prompts_.texts(), ElementsAre("Are you sure you want to quit ?"));
+}
+
+TEST_F(EditorTest, SaveSaysWhichStringsTheTextsBecame) {
+  Open();
+  editor_->TextEdited(kNameIdentified, "Ruby of Rages");
+  ASSERT_TRUE(editor_->Save()) << Shown();
+  EXPECT_EQ(Message(), "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak");
+  EXPECT_EQ(prompts_.beeps, 1);
+  ASSERT_EQ(prompts_.shown.size(), 1u) << Shown();
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
+  EXPECT_EQ(prompts_.shown[0].text, "              Done !");
+  EXPECT_FALSE(editor_->HasUnsavedTexts());
+  EXPECT_EQ(editor_->StatusPanel(), "RUBY.ITM");
+  EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM");
+  // The text left alone went back exactly as it came, line break and all.
+  auto refs = ReadItemRefs(fs_, "/game/RUBY.ITM");
+  ASSERT_TRUE(refs);
+  EXPECT_EQ((*refs)[kDescIdentified], 7);
+  EXPECT_THAT(testing::GameReads(fs_.files["/game/Dialog.tlk"]),
+              ElementsAre(kTexts[0], kTexts[1], kTexts[2], kTexts[3], "Ruby", "Ruby of Rages",
+                          "A red stone.", "It glows\r\nred."));
+}
+
+TEST_F(EditorTest, AFailedSaveChangesNothingAndSaysWhy) {
+  Open();
+  // Not a character of the game's code page.
+  editor_->TextEdited(kNameUnidentified, "Ruby \xe2\x98\x85");
+  EXPECT_FALSE(editor_->Save());
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("The unidentified name cannot be saved"));
+  EXPECT_FALSE(Saved());
+  EXPECT_TRUE(editor_->HasUnsavedTexts());
+}
+
+// The sentence the window and the command line both say, with the female table when there is one.
+TEST(StringsAddedSentenceTest, NamesEveryTableThatTookTheStrings) {
+  SaveOutcome outcome;
+  outcome.strrefs = {12, 13, 14, 15};
+  outcome.backup_path = "/g/dialog.bak";
+  DialogueTables tables;
+  tables.main = "/g/dialog.tlk";
+  EXPECT_EQ(StringsAddedSentence(tables, outcome),
+            "Strings 12 to 15 added to dialog.tlk; the previous file is dialog.bak");
+  tables.female = "/g/dialogF.tlk";
+  EXPECT_EQ(StringsAddedSentence(tables, outcome),
+            "Strings 12 to 15 added to dialogF.tlk and dialog.tlk; the previous file is "
+            "dialog.bak");
+}
+
+TEST_F(EditorTest, ByteCountInTheGamesEncoding) {
+  EXPECT_EQ(editor_->ByteCountOf(std::nullopt).text, "");
+  Open();
+  EXPECT_EQ(editor_->ByteCountOf(kNameUnidentified).text, "4 of 32767 bytes");
+  // A line break counts as the item's own: CR LF where it had them.
+  EXPECT_EQ(editor_->ByteCountOf(kDescIdentified).text, "14 of 32767 bytes");
+  editor_->TextEdited(kDescIdentified, "It glows\nred\nhot.");
+  EXPECT_EQ(editor_->ByteCountOf(kDescIdentified).text, "19 of 32767 bytes");
+  // One byte for a character of the code page.
+  editor_->TextEdited(kNameUnidentified, "Rub\xc3\xa9");
+  EXPECT_EQ(editor_->ByteCountOf(kNameUnidentified).text, "4 of 32767 bytes");
+  editor_->TextEdited(kNameUnidentified, std::string(32768, 'x'));
+  const ByteCount long_one = editor_->ByteCountOf(kNameUnidentified);
+  EXPECT_EQ(long_one.text, "32768 of 32767 bytes: too long for the game");
+  EXPECT_EQ(long_one.gauge, 32767);
+  editor_->TextEdited(kNameUnidentified, "\xe2\x98\x85");
+  const ByteCount refused = editor_->ByteCountOf(kNameUnidentified);
+  EXPECT_EQ(refused.gauge, 0);
+  ASSERT_FALSE(refused.text.empty());
+  EXPECT_TRUE(refused.text[0] >= 'A' && refused.text[0] <= 'Z') << refused.text;
+}
+
+TEST_F(EditorTest, AMissingTextStandsForAnEmptyOneUntilTypedInto) {
+  Open("NOTEXT.ITM");
+  EXPECT_TRUE(editor_->ShowsMissingText(kNameIdentified));
+  EXPECT_FALSE(editor_->Edited(kNameIdentified));
+  editor_->TextEdited(kNameIdentified, "R");
+  EXPECT_FALSE(editor_->ShowsMissingText(kNameIdentified));
+  EXPECT_TRUE(editor_->Edited(kNameIdentified));
+  editor_->TextEdited(kNameIdentified, "");
+  EXPECT_TRUE(editor_->ShowsMissingText(kNameIdentified));
+  EXPECT_FALSE(editor_->HasUnsavedTexts());
+}
+
+TEST_F(EditorTest, TheFaceFillsOnlyTheTextsThatWereReplaced) {
+  told_ = 0;
+  Open();
+  EXPECT_EQ(told_ & kTextsReplaced, unsigned{kTextsReplaced});
+  // Another program appends strings and points the item at them: the texts the user left alone
+  // follow, the one being edited stays.
+  editor_->TextEdited(kNameUnidentified, "Mine");
+  std::vector<std::string> grown = kTexts;
+  grown.push_back("Ruby of the Deep");
+  fs_.files["/game/Dialog.tlk"] = MakeDialogue(grown);
+  fs_.files["/game/RUBY.ITM"] = MakeItem({0, 4, 2, 3});
+  told_ = 0;
+  ASSERT_TRUE(editor_->GameItems());
+  EXPECT_EQ(told_ & kTextsReplaced, TextReplaced(1) | TextReplaced(2) | TextReplaced(3));
+  EXPECT_EQ(editor_->Text(kNameUnidentified), "Mine");
+  EXPECT_EQ(editor_->Text(kNameIdentified), "Ruby of the Deep");
+  // Said once, with the next sentence.
+  editor_->CommandCancelled();
+  EXPECT_EQ(Message(),
+            "Dialog.tlk was changed by another program since Varnelle read it; it was read again.");
+}
+
+TEST_F(EditorTest, AnImportNotSavedIsTextsTheItemDoesNotHaveYet) {
+  ImportedItem imported;
+  imported.item_path = "/game/override/GEM.itm";
+  imported.item_name = "GEM.itm";
+  imported.texts = {"Gem", "Gem of Ages", "", "Shiny."};
+  AddFile(fs_, imported.item_path, MakeItem({900, 901, 902, 903}));
+  editor_->SetBusy(true);
+  prompts_.Script(Answer::kNo);
+  editor_->TakeImported(imported);
+  EXPECT_THAT(prompts_.texts(),
+              ElementsAre("Do You Want to save this Item now ?",
+                          "WARNING : The Item has been loaded but not saved,\r\n To save it use "
+                          "the save command in the File Menu."));
+  EXPECT_EQ(prompts_.shown[1].title, "Item Not Saved");
+  EXPECT_FALSE(prompts_.shown[1].beep);
+  EXPECT_EQ(editor_->Text(kNameIdentified), "Gem of Ages");
+  EXPECT_TRUE(editor_->HasUnsavedTexts());
+  EXPECT_EQ(editor_->Title(), "Varnelle - game - GEM.itm*");
+  EXPECT_FALSE(editor_->busy());
+  EXPECT_EQ(editor_->StatusPanel(), "GEM.itm");
+  EXPECT_EQ(Message(), "GEM.itm installed in /game/override");
+  EXPECT_EQ(editor_->Message()->path, "/game/override");
+  // Saved later, it names the strings of this game.
+  ASSERT_TRUE(editor_->Save()) << Shown();
+  EXPECT_FALSE(editor_->HasUnsavedTexts());
+  auto refs = ReadItemRefs(fs_, imported.item_path);
+  ASSERT_TRUE(refs);
+  EXPECT_EQ((*refs)[0], 4);
+}
+
+TEST_F(EditorTest, NoDialogueFileIsSaidWithWhereItWasLookedFor) {
+  fs_.files.erase("/game/Dialog.tlk");
+  Start("/game/");
+  EXPECT_EQ(Message(), "No Dialog.tlk in /game: choose the game with File > Game Folder...");
+  EXPECT_EQ(editor_->Message()->path, "/game");
+  EXPECT_EQ(editor_->Title(), "Varnelle");
+}
+
+class LanguageTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    for (const char* locale : {"en_US", "fr_FR"}) {
+      AddFile(fs_, std::string("/ee/lang/") + locale + "/dialog.tlk", MakeDialogue(kTexts));
+    }
+    AddFile(fs_, "/ee/chitin.key", "x");
+    AddFile(fs_, "/ee/engine.lua", "engine_name = \"BGEE\"\n");
+    AddFile(fs_, "/ee/override/RUBY.ITM", MakeItem({0, 1, 2, 3}));
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> out;
+    for (const LanguageChoice& c : editor_->LanguageChoices()) {
+      out.push_back(c.caption + (c.checked ? " *" : ""));
+    }
+    return out;
+  }
+};
+
+// The menu says which language the game itself would choose, whichever is in use.
+TEST_F(LanguageTest, TheGamesOwnNamesItsLanguage) {
+  Start("/ee/");
+  EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (en_US)");
+  EXPECT_TRUE(editor_->Commands().languages);
+  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US) *", "&en_US", "&fr_FR"));
+  ASSERT_TRUE(editor_->OpenItem("/ee/override/RUBY.ITM", "RUBY.ITM"));
+  told_ = 0;
+  editor_->ChooseLanguage("fr_FR");
+  EXPECT_TRUE(told_ & kLanguagesChanged);
+  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US)", "&en_US", "&fr_FR *"));
+  EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (fr_FR) - RUBY.ITM");
+  EXPECT_EQ(settings_.ChoicesFor("/ee/").locale, "fr_FR");
+  // With edits not saved, Cancel keeps the language in use.
+  editor_->TextEdited(kNameUnidentified, "Rubis");
+  editor_->ChooseLanguage("");
+  EXPECT_EQ(editor_->game().layout.locale, "fr_FR");
+  EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubis");
+}
+
+TEST_F(LanguageTest, AnOriginalGameHasNoLanguageMenu) {
+  AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
+  Start("/game/");
+  EXPECT_TRUE(editor_->LanguageChoices().empty());
+  EXPECT_FALSE(editor_->Commands().languages);
+}
+
+}  // namespace
+}  // namespace varnelle
