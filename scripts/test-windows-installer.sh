@@ -52,6 +52,9 @@ snapshot() {
     > "$1.keys"
 }
 
+# The user's file of an earlier run of this test stays after its uninstall, by design: gone
+# first, so that the install starts with no program folder.
+rm -rf "$program_dir"
 # What the user had before: another program that opens .itm files by default, and their own
 # settings of Varnelle.
 user_state=$WINEPREFIX/../user-state.bat
