@@ -5,12 +5,25 @@
 #   bench/run.sh                      all benchmarks, 5 repetitions
 #   REPS=9 bench/run.sh               more repetitions
 #   bench/run.sh --benchmark_filter=save     only some (any Google Benchmark flag is passed on)
+#   bench/run.sh --windows            only the start-up of varnelle.exe under Wine
 #
 # The build folder is build-release (or BUILD_DIR); the raw results stay in it as bench.json.
+# The start-up of varnelle.exe is timed too when the Windows build is there (WINDOWS_BUILD_DIR,
+# build-windows by default; scripts/build-windows.sh makes it), inside Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-release}
+windows_dir=${WINDOWS_BUILD_DIR:-build-windows}
 reps=${REPS:-5}
+
+windows_startup() {
+  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    bench/windows-startup.sh "$windows_dir"
+}
+if [ "${1:-}" = "--windows" ]; then
+  windows_startup
+  exit
+fi
 
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNELLE_TESTS=OFF \
@@ -109,3 +122,6 @@ awk '
     }
   }
 ' "$json"
+if [ -f "$windows_dir/varnelle.exe" ] && [ $# -eq 0 ]; then
+  windows_startup
+fi

@@ -2,11 +2,14 @@
 # Builds the engine, its tests and the command line for 64-bit Windows with mingw-w64, and runs
 # the engine tests and the command line under Wine in a scratch Wine prefix; prints how long each
 # stage took and exits non-zero on any failure.
-#   scripts/build-windows.sh     build folder build-windows/ (or the one given in BUILD_DIR)
-# The window program is not built here: it needs Qt for Windows (see the README).
+#   scripts/build-windows.sh [CMAKE-ARGUMENTS...]
+# The build folder is build-windows/ (or the one given in BUILD_DIR); arguments go to CMake's
+# configuration step (-DCMAKE_CXX_COMPILER_LAUNCHER=ccache, for instance).
+# Also builds varnelle.exe (the native Windows face) where the tree has it, with its tests run
+# inside Xvfb, the installer and the zip, and tries the installer under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${BUILD_DIR:-build-windows}
+build_dir=$(realpath -m "${BUILD_DIR:-build-windows}")
 
 stage_name=""
 stage_start=0
@@ -30,7 +33,7 @@ scripts/setup.sh
 # Wine runs in a prefix of its own, made afresh under the build folder, so the tests never see
 # or change the user's ~/.wine, and may write the registry. No display: Wine never opens a
 # window, and a missing Mono or Gecko is never offered for download.
-wine_dir="$PWD/$build_dir/wine"
+wine_dir="$build_dir/wine"
 export WINEPREFIX="$wine_dir/prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
@@ -49,20 +52,22 @@ extra=()
 if [ "${CI:-}" = "true" ]; then
   extra+=(-DVARNELLE_WERROR=ON)
 fi
+# No Qt face (there is no Qt for Windows here); the benchmarks' part is the empty Win32 window
+# that bench/run.sh times varnelle.exe against.
+options=(-DVARNELLE_UI=OFF -DVARNELLE_BENCH=ON)
 if [ ! -f "$build_dir/build.ninja" ]; then
   # Optimised as the Linux build is, but without debug information, which would take a third
   # of the build's time and nobody reads here.
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DVARNELLE_UI=OFF -DVARNELLE_BENCH=OFF -DVARNELLE_GTEST_SOURCE=/usr/src/googletest \
-    "${extra[@]}"
-elif [ ${#extra[@]} -gt 0 ]; then
-  cmake "$build_dir" "${extra[@]}" > /dev/null
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DVARNELLE_GTEST_SOURCE=/usr/src/googletest \
+    "${options[@]}" "${extra[@]}" "$@"
+else
+  cmake "$build_dir" "${options[@]}" "${extra[@]}" "$@" > /dev/null
 fi
 
-# Everything of the engine-only tree: the engine, its tests and tools, and varnelle-cli where
-# the tree has it.
+# Everything of the tree: the engine, its tests and tools, varnelle-cli, varnelle.exe, and the
+# installer and zip when there is a varnelle.exe.
 stage "build"
 cmake --build "$build_dir" --parallel "$(nproc)"
 
@@ -78,11 +83,24 @@ fi
 stage "engine tests under Wine"
 wine "$build_dir/tests/engine_tests.exe" --gtest_brief=1
 
-# Tests that others add with add_test (the command line's, for instance) run under Wine too.
-others=$(ctest --test-dir "$build_dir" -N -E '^engine_tests$' | sed -n 's/^Total Tests: //p')
-if [ "${others:-0}" -gt 0 ]; then
+# Tests that others add with add_test (the command line's, for instance) run under Wine too,
+# with no display but those of the Windows face (label win32_face), which show windows.
+count_tests() {
+  ctest --test-dir "$build_dir" -N "$@" | sed -n 's/^Total Tests: //p'
+}
+if [ "$(count_tests -E '^engine_tests$' -LE '^win32_face$')" -gt 0 ]; then
   stage "other tests under Wine"
-  ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -E '^engine_tests$'
+  ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -E '^engine_tests$' \
+    -LE '^win32_face$'
+fi
+if [ "$(count_tests -L '^win32_face$')" -gt 0 ]; then
+  stage "Windows face tests under Wine in Xvfb"
+  # A Wine started with no display would serve the windows with none: it stops first, and
+  # again after, so that the stages after this one have no display either.
+  stop_wine
+  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -L '^win32_face$'
+  stop_wine
 fi
 
 cli=$(find "$build_dir" -name varnelle-cli.exe -type f | head -n 1)
@@ -116,6 +134,16 @@ elif [ -n "$cli" ]; then
   exit 1
 else
   echo "== Windows: no varnelle-cli target in this tree; nothing more to build"
+fi
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+setup=$build_dir/Varnelle-$version-setup.exe
+if [ -f "$setup" ]; then
+  stage "installer under Wine"
+  # With the folder the installer and the zip were made from.
+  scripts/test-windows-installer.sh "$setup" "$build_dir/data/windows/Varnelle-$version"
+else
+  echo "== Windows: no varnelle.exe in this tree, so no installer to try"
 fi
 
 stop_wine

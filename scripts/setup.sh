@@ -16,8 +16,11 @@ packages=(
   # The Debian package (cpack -G DEB, its dependencies by dpkg-shlibdeps) and the checks of the
   # desktop entry and the MIME types
   dpkg-dev file desktop-file-utils shared-mime-info
-  # The Windows build and its tests under Wine (scripts/build-windows.sh)
+  # The Windows build and its tests under Wine (scripts/build-windows.sh): the Windows face's
+  # tests in Xvfb with Wine's own fonts, the installer made with NSIS; and the Windows face's
+  # pictures (scripts/screenshots-windows.sh)
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
+  xvfb xauth fonts-wine nsis imagemagick xdotool
 )
 
 missing=()
