@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "editor/about_texts.h"
 #include "platform/version.h"
 #include "ui/twips.h"
 
@@ -17,32 +18,6 @@ namespace {
 
 constexpr int kClientWidth = 6705;
 constexpr int kClientHeight = 5280;
-
-const char* const kDescription =
-    "Varnelle creates new texts for the new items you put in the game's Override folder.";
-const char* const kAuthor = "The Varnelle developers";
-const char* const kCredits =
-    "With thanks to the modders who mapped the game's files and shared what they found.";
-const char* const kTermsOfUse =
-    "MIT License\n"
-    "\n"
-    "Copyright (c) 2026 The Varnelle developers\n"
-    "\n"
-    "Permission is hereby granted, free of charge, to any person obtaining a copy of this "
-    "software and associated documentation files (the \"Software\"), to deal in the Software "
-    "without restriction, including without limitation the rights to use, copy, modify, merge, "
-    "publish, distribute, sublicense, and/or sell copies of the Software, and to permit persons "
-    "to whom the Software is furnished to do so, subject to the following conditions:\n"
-    "\n"
-    "The above copyright notice and this permission notice shall be included in all copies or "
-    "substantial portions of the Software.\n"
-    "\n"
-    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, "
-    "INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR "
-    "PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE "
-    "FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR "
-    "OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
-    "DEALINGS IN THE SOFTWARE.\n";
 
 // A blackletter face where the machine has one, else a serif.
 QFont TitleFont(double points) {
@@ -92,21 +67,23 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
   version_font.setPointSizeF(9.75);
   version_->setFont(version_font);
 
-  description_ = MakeLabel(this, "lblDescription", QString::fromLatin1(kDescription),
+  description_ = MakeLabel(this, "lblDescription", QString::fromLatin1(kAboutDescription),
                            TwipsRect(2370, 1125, 3885, 810));
   author_ =
-      MakeLabel(this, "lblAuteur", QString::fromLatin1(kAuthor), TwipsRect(2400, 2040, 3855, 495));
+      MakeLabel(this, "lblAuteur", QString::fromLatin1(kAboutAuthor),
+                TwipsRect(2400, 2040, 3855, 495));
 
   terms_ = new QPlainTextEdit(this);
   terms_->setObjectName(QStringLiteral("Text1"));
   terms_->setGeometry(TwipsRect(120, 2760, 6495, 1095));
-  terms_->setPlainText(QString::fromLatin1(kTermsOfUse));
+  terms_->setPlainText(QString::fromLatin1(kAboutTermsOfUse));
   terms_->setReadOnly(true);
   terms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   terms_->setAccessibleName(QStringLiteral("Terms of use"));
 
   credits_ =
-      MakeLabel(this, "Label1", QString::fromLatin1(kCredits), TwipsRect(2040, 4080, 4575, 975));
+      MakeLabel(this, "Label1", QString::fromLatin1(kAboutCredits),
+                TwipsRect(2040, 4080, 4575, 975));
   credits_->setFont(TitleFont(12));
 
   ok_button_ = new QPushButton(QStringLiteral("OK"), this);

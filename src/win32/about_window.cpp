@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/version.h"
-#include "win32/about_texts.h"
+#include "editor/about_texts.h"
 #include "win32/controls.h"
 #include "win32/resource.h"
 

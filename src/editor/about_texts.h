@@ -1,7 +1,7 @@
-// What the About window says of the program beside its name and version.
+// What the About window of every face says of the program beside its name and version.
 #pragma once
 
-namespace varnelle::win32 {
+namespace varnelle {
 
 inline constexpr const char* kAboutDescription =
     "Varnelle creates new texts for the new items you put in the game's Override folder.";
@@ -29,4 +29,4 @@ inline constexpr const char* kAboutTermsOfUse =
     "OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
     "DEALINGS IN THE SOFTWARE.\n";
 
-}  // namespace varnelle::win32
+}  // namespace varnelle
