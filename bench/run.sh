@@ -112,6 +112,11 @@ awk '
       printf "list of 10,000 items with their names: %s, target 300 ms — %s\n",
         show(v, u["archives/list_10000_items_with_names"]), v <= 300 ? "met" : "MISSED"
     }
+    if ("item_search_keystroke" in t) {
+      v = t["item_search_keystroke"] / 9
+      printf "Open Game Item search, each keystroke over 10,000 items and their four texts: " \
+             "%s, target 30 ms — %s\n", show(v, u["item_search_keystroke"]), v <= 30 ? "met" : "MISSED"
+    }
     line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
          "archives/read_files_whole/cold", "the same files read whole, cold", "")
     for (name in added) {

@@ -65,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::array<int32_t, 2> refs = {names ? ReadI32(*bytes, 8) : -1,
                                          names ? ReadI32(*bytes, 12) : -1};
     if (refs != item.name_refs) __builtin_trap();
+    const bool descriptions = names && bytes->size() >= 88;
+    const std::array<int32_t, 2> description_refs = {descriptions ? ReadI32(*bytes, 80) : -1,
+                                                     descriptions ? ReadI32(*bytes, 84) : -1};
+    if (description_refs != item.description_refs) __builtin_trap();
   }
   return 0;
 }

@@ -17,12 +17,19 @@ namespace {
 constexpr char kKeyName[] = "chitin.key";
 constexpr char kOverrideFolder[] = "override";
 constexpr char kItemExtension[] = ".ITM";
-// An item's names are the strrefs at offsets 8 and 12.
+// An item's names are the strrefs at offsets 8 and 12, its descriptions those at 80 and 84.
 constexpr size_t kNameRefsEnd = 16;
+constexpr size_t kTextRefsEnd = 88;
 
 std::array<int32_t, 2> NameRefs(std::string_view head) {
   if (head.size() < kNameRefsEnd || head.substr(0, 4) != "ITM ") return {-1, -1};
   return {ReadI32(head, 8), ReadI32(head, 12)};
+}
+
+// The descriptions' strrefs; -1 for a head too short to hold them.
+std::array<int32_t, 2> DescriptionRefs(std::string_view head) {
+  if (head.size() < kTextRefsEnd || head.substr(0, 4) != "ITM ") return {-1, -1};
+  return {ReadI32(head, 80), ReadI32(head, 84)};
 }
 
 std::string FolderForMessages(const std::string& game_folder) {
@@ -121,7 +128,7 @@ void ReadNamesFromArchive(FileSystem& fs, std::vector<GameItem*>& items) {
   std::vector<uint32_t> indexes;
   indexes.reserve(items.size());
   for (const GameItem* item : items) indexes.push_back(ResourceIndexOf(item->locator));
-  std::vector<Result<std::string>> heads = (*archive)->ReadResourceHeads(indexes, kNameRefsEnd);
+  std::vector<Result<std::string>> heads = (*archive)->ReadResourceHeads(indexes, kTextRefsEnd);
   for (size_t i = 0; i < items.size(); ++i) {
     Status present = CheckInArchive(**archive, *items[i]);
     if (!present.ok() || !heads[i].ok()) {
@@ -130,13 +137,14 @@ void ReadNamesFromArchive(FileSystem& fs, std::vector<GameItem*>& items) {
       continue;
     }
     items[i]->name_refs = NameRefs(*heads[i]);
+    items[i]->description_refs = DescriptionRefs(*heads[i]);
   }
 }
 
 void ReadNamesFromOverride(FileSystem& fs, GameItem& item) {
   auto file = fs.OpenForReading(item.path);
   auto size = file ? (*file)->Size() : Result<uint64_t>(file.status());
-  std::string head(size ? std::min<uint64_t>(*size, kNameRefsEnd) : 0, '\0');
+  std::string head(size ? std::min<uint64_t>(*size, kTextRefsEnd) : 0, '\0');
   Status read = size ? (*file)->ReadAt(0, head) : size.status();
   if (!read.ok()) {
     item.available = false;
@@ -144,6 +152,7 @@ void ReadNamesFromOverride(FileSystem& fs, GameItem& item) {
     return;
   }
   item.name_refs = NameRefs(head);
+  item.description_refs = DescriptionRefs(head);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct GameItem {
   // The item's unidentified and identified names: the strrefs at offsets 8 and 12, or -1 when
   // they could not be read.
   std::array<int32_t, 2> name_refs = {-1, -1};
+  // Its unidentified and identified descriptions: the strrefs at offsets 80 and 84, or -1 when
+  // they could not be read (a file too short to hold them).
+  std::array<int32_t, 2> description_refs = {-1, -1};
   // The native path of the file holding it: the override file or the archive ("" when the
   // archive was not found).
   std::string path;

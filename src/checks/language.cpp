@@ -12,18 +12,35 @@ struct LanguageRow {
   const char* prefix;     // the language's part of a locale name
   const char* territory;  // its usual country, for a name given without one
   const char* name;
+  const char* own_name;   // as its speakers write it, for lists a user picks a language from
 };
 
 constexpr LanguageRow kLanguages[] = {
-    {"en", "US", "English"},   {"fr", "FR", "French"},    {"de", "DE", "German"},
-    {"pl", "PL", "Polish"},    {"ru", "RU", "Russian"},   {"es", "ES", "Spanish"},
-    {"it", "IT", "Italian"},   {"cs", "CZ", "Czech"},     {"hu", "HU", "Hungarian"},
-    {"pt", "BR", "Portuguese"}, {"tr", "TR", "Turkish"},  {"uk", "UA", "Ukrainian"},
-    {"ko", "KR", "Korean"},    {"ja", "JP", "Japanese"},  {"zh", "CN", "Chinese"},
-    {"sv", "SE", "Swedish"},   {"nl", "NL", "Dutch"},     {"el", "GR", "Greek"},
-    {"ro", "RO", "Romanian"},  {"sk", "SK", "Slovak"},    {"lt", "LT", "Lithuanian"},
-    {"he", "IL", "Hebrew"},    {"ar", "SA", "Arabic"},    {"vi", "VN", "Vietnamese"},
-    {"th", "TH", "Thai"},
+    {"en", "US", "English", "English"},
+    {"fr", "FR", "French", "Fran\u00e7ais"},
+    {"de", "DE", "German", "Deutsch"},
+    {"pl", "PL", "Polish", "Polski"},
+    {"ru", "RU", "Russian", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"},
+    {"es", "ES", "Spanish", "Espa\u00f1ol"},
+    {"it", "IT", "Italian", "Italiano"},
+    {"cs", "CZ", "Czech", "\u010ce\u0161tina"},
+    {"hu", "HU", "Hungarian", "Magyar"},
+    {"pt", "BR", "Portuguese", "Portugu\u00eas"},
+    {"tr", "TR", "Turkish", "T\u00fcrk\u00e7e"},
+    {"uk", "UA", "Ukrainian", "\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430"},
+    {"ko", "KR", "Korean", "\ud55c\uad6d\uc5b4"},
+    {"ja", "JP", "Japanese", "\u65e5\u672c\u8a9e"},
+    {"zh", "CN", "Chinese", "\u4e2d\u6587"},
+    {"sv", "SE", "Swedish", "Svenska"},
+    {"nl", "NL", "Dutch", "Nederlands"},
+    {"el", "GR", "Greek", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"},
+    {"ro", "RO", "Romanian", "Rom\u00e2n\u0103"},
+    {"sk", "SK", "Slovak", "Sloven\u010dina"},
+    {"lt", "LT", "Lithuanian", "Lietuvi\u0173"},
+    {"he", "IL", "Hebrew", "\u05e2\u05d1\u05e8\u05d9\u05ea"},
+    {"ar", "SA", "Arabic", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629"},
+    {"vi", "VN", "Vietnamese", "Ti\u1ebfng Vi\u1ec7t"},
+    {"th", "TH", "Thai", "\u0e44\u0e17\u0e22"},
 };
 
 // The main language of each code page, for a game whose code page is not the user's.
@@ -62,6 +79,7 @@ TextLanguage LanguageOfLocale(const std::string& locale) {
   if (territory.empty() && row) territory = row->territory;
   out.code = territory.empty() ? language : language + "_" + territory;
   out.name = row ? row->name : out.code;
+  out.own_name = row ? row->own_name : out.code;
   out.dictionaries.push_back(out.code);
   if (row && territory != row->territory) out.dictionaries.push_back(language + "_" + row->territory);
   out.dictionaries.push_back(language);
@@ -78,6 +96,12 @@ TextLanguage LanguageOfGame(const GameLayout& layout, const std::string& user_lo
     if (Lower(layout.encoding) == code_page) return LanguageOfLocale(language);
   }
   return LanguageOfLocale("en_US");
+}
+
+std::string LanguageCaption(const std::string& locale) {
+  const TextLanguage language = LanguageOfLocale(locale);
+  if (language.own_name.empty() || language.own_name == language.code) return locale;
+  return language.own_name + " (" + locale + ")";
 }
 
 std::string NoDictionarySentence(const TextLanguage& language) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "archives/game_items.h"
+#include "checks/language.h"
 #include "games/encoding.h"
 #include "games/game_location.h"
 #include "items/item_refs.h"
@@ -230,6 +231,10 @@ std::string Editor::ShownPath(const std::string& path) const {
   return shown;
 }
 
+std::string Editor::GameInUse() const {
+  return game_name_ ? ShownPath(game_folder()) : std::string();
+}
+
 std::vector<LanguageChoice> Editor::LanguageChoices() const {
   std::vector<LanguageChoice> choices;
   const GameLayout& layout = game_.layout;
@@ -244,7 +249,8 @@ std::vector<LanguageChoice> Editor::LanguageChoices() const {
   for (const std::string& locale : layout.locales) {
     // The folder in use is checked: the one remembered may be gone.
     choices.push_back(
-        {WithAccessKey(locale, taken), locale, !chosen.empty() && locale == layout.locale});
+        {WithAccessKey(LanguageCaption(locale), taken), locale,
+         !chosen.empty() && locale == layout.locale});
   }
   return choices;
 }

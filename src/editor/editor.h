@@ -188,6 +188,9 @@ class Editor {
   // The program state, for dialogs a face opens and for tests.
   const OpenedGame& game() const { return game_; }
   const std::string& game_folder() const { return game_.layout.game_folder; }
+  // The folder of the game in use as the user's system writes it, wherever it was found (the
+  // working directory too); "" when no game is in use.
+  std::string GameInUse() const;
   const OpenedItem& item() const { return item_; }
   bool item_open() const { return item_open_; }
   bool busy() const { return busy_; }

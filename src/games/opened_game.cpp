@@ -179,18 +179,20 @@ Result<OpenedItem> OpenGameItem(FileSystem& fs, const OpenedGame& game, const st
 Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game) {
   VARNELLE_ASSIGN_OR_RETURN(const std::vector<GameItem> items,
                             ListGameItems(fs, game.folder(), game.mapper));
-  // Both names of every item, looked up with the table opened once.
+  // The four texts of every item, looked up with the table opened once, in slot order.
   std::vector<int64_t> strrefs;
-  strrefs.reserve(2 * items.size());
+  strrefs.reserve(4 * items.size());
   for (const GameItem& item : items) {
-    strrefs.push_back(item.name_refs[1]);
     strrefs.push_back(item.name_refs[0]);
+    strrefs.push_back(item.name_refs[1]);
+    strrefs.push_back(item.description_refs[0]);
+    strrefs.push_back(item.description_refs[1]);
   }
-  std::vector<std::optional<std::string>> names(strrefs.size());
+  std::vector<std::optional<std::string>> texts(strrefs.size());
   if (game.indexed && game.index.count() > 0) {
-    VARNELLE_ASSIGN_OR_RETURN(names, ExtractTexts(fs, game.layout.dialogue, game.index, strrefs));
+    VARNELLE_ASSIGN_OR_RETURN(texts, ExtractTexts(fs, game.layout.dialogue, game.index, strrefs));
   } else if (!game.indexed) {
-    VARNELLE_ASSIGN_OR_RETURN(names, ReadStringsDirectly(fs, game.layout.dialogue, strrefs));
+    VARNELLE_ASSIGN_OR_RETURN(texts, ReadStringsDirectly(fs, game.layout.dialogue, strrefs));
   }
   std::vector<ItemRow> rows;
   rows.reserve(items.size());
@@ -200,7 +202,9 @@ Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame
     row.source = items[i].source;
     row.available = items[i].available;
     row.problem = items[i].problem;
-    row.name = names[2 * i] ? std::move(names[2 * i]) : std::move(names[2 * i + 1]);
+    for (size_t slot = 0; slot < 4; ++slot) row.texts[slot] = std::move(texts[4 * i + slot]);
+    // The identified name, or else the unidentified one.
+    row.name = row.texts[1] ? row.texts[1] : row.texts[0];
     rows.push_back(std::move(row));
   }
   return rows;

@@ -2,6 +2,7 @@
 // command line both go through here, so that they find, read and save items the same way.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -97,9 +98,12 @@ struct ItemRow {
   // Its identified name as the table holds it, or else its unidentified name; nullopt when the
   // table holds neither.
   std::optional<std::string> name;
+  // Its four texts as the table holds them, in slot order (kNameUnidentified...); nullopt for a
+  // text the table does not hold. What the Open Game Item list searches.
+  std::array<std::optional<std::string>, 4> texts;
 };
 
-// Every item of the game, override winning over the archives, with its name from the table.
+// Every item of the game, override winning over the archives, with its texts from the table.
 Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game);
 
 // Makes an item saved from the archives what it now is: a file in override.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/game_choices.h"
 #include "games/game_layout.h"
 #include "platform/drives.h"
 #include "platform/text_encoding.h"
@@ -113,7 +114,9 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   folder_list_->setFocus();
 }
 
-std::string GameFolderDialog::ChosenFolder() const { return PathBytes(folder_list_->path()); }
+std::string GameFolderDialog::ChosenFolder() const {
+  return chosen_game_.empty() ? PathBytes(folder_list_->path()) : chosen_game_;
+}
 
 void GameFolderDialog::OnDriveChanged() {
   const QString mount_point = drive_list_->MountPoint();
@@ -128,43 +131,35 @@ void GameFolderDialog::OnGameChosen() {
   if (selected.isEmpty()) return;
   QListWidgetItem* item = selected.first();
   const QString folder = item->data(Qt::UserRole).toString();
-  if (folder_list_->path() == folder) return;  // a click on the game just selected
-  drive_list_->blockSignals(true);
-  drive_list_->SelectDriveOf(folder);
-  drive_list_->blockSignals(false);
-  (void)folder_list_->SetPath(folder);
+  chosen_game_ = PathBytes(folder);
+  if (folder_list_->path() != folder) {
+    following_game_ = true;
+    drive_list_->blockSignals(true);
+    drive_list_->SelectDriveOf(folder);
+    drive_list_->blockSignals(false);
+    (void)folder_list_->SetPath(folder);
+    following_game_ = false;
+  }
+  OnFolderChanged();
 }
 
 void GameFolderDialog::OnFolderChanged() {
+  // The user moved the folder list: that folder is the one chosen now.
+  if (!following_game_ && sender() == folder_list_) chosen_game_.clear();
   const std::string folder = ChosenFolder();
-  const GameSelection before = remembered_ ? remembered_(folder) : GameSelection{};
-  auto layout = DescribeGame(fs_, folder, LayoutOptionsFromEnvironment());
-
-  language_->clear();
-  if (layout && layout->enhanced_edition) {
-    language_->addItem(QStringLiteral("The game's own (%1)").arg(PathText(layout->locale)),
-                       QString());
-    for (const std::string& locale : layout->locales) {
-      language_->addItem(PathText(locale), PathText(locale));
+  const GameFolderChoices choices =
+      ChoicesForFolder(fs_, folder, remembered_ ? remembered_(folder) : GameSelection{});
+  auto fill = [](QComboBox* box, const std::vector<GameFolderChoices::Entry>& entries,
+                 size_t chosen) {
+    box->clear();
+    for (const auto& entry : entries) {
+      box->addItem(QString::fromStdString(entry.caption), PathText(entry.value));
     }
-    const int chosen = language_->findData(PathText(before.locale));
-    language_->setCurrentIndex(chosen > 0 ? chosen : 0);
-    language_->setEnabled(true);
-  } else {
-    language_->addItem(QStringLiteral("One language (the game has no lang folder)"), QString());
-    language_->setEnabled(false);
-  }
-
-  encoding_->clear();
-  encoding_->addItem(
-      QStringLiteral("The game's own (%1)")
-          .arg(layout ? QString::fromStdString(layout->encoding) : QStringLiteral("unknown")),
-      QString());
-  for (const std::string& name : TextEncoding::Names()) {
-    encoding_->addItem(QString::fromStdString(name), QString::fromStdString(name));
-  }
-  const int chosen = encoding_->findData(QString::fromStdString(before.encoding));
-  encoding_->setCurrentIndex(chosen > 0 ? chosen : 0);
+    box->setCurrentIndex(static_cast<int>(chosen));
+  };
+  fill(language_, choices.languages, choices.language);
+  language_->setEnabled(choices.languages_enabled);
+  fill(encoding_, choices.encodings, choices.encoding);
 }
 
 void GameFolderDialog::Use() {
@@ -175,7 +170,7 @@ void GameFolderDialog::Use() {
   }
   selection_.folder = folder;
   selection_.locale = PathBytes(language_->currentData().toString());
-  selection_.encoding = encoding_->currentData().toString().toStdString();
+  selection_.encoding = PathBytes(encoding_->currentData().toString());
   accept();
 }
 

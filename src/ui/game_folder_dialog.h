@@ -45,8 +45,9 @@ class GameFolderDialog : public QDialog {
   QPushButton* cancel_button() const { return cancel_button_; }
 
  public slots:
-  // Uses the folder in the folder list. A folder that holds no game is reported and the dialog
-  // stays.
+  // Uses the game chosen last: the one last selected in the list of games found, or the folder
+  // the folder list was last moved to, whichever the user did last. A folder that holds no game
+  // is reported and the dialog stays.
   void Use();
 
  private slots:
@@ -60,6 +61,10 @@ class GameFolderDialog : public QDialog {
   std::string ChosenFolder() const;
 
   FileSystem& fs_;
+  // The folder of the game last selected in the list of games found; "" once the user moved the
+  // folder list after it.
+  std::string chosen_game_;
+  bool following_game_ = false;  // the folder list is moving to chosen_game_
   std::vector<FoundGame> found_;
   Remembered remembered_;
   QLabel* current_ = nullptr;

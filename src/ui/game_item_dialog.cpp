@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "editor/item_search.h"
 #include "strings/item_texts.h"
 #include "ui/message_boxes.h"
 
@@ -18,10 +20,6 @@ namespace varnelle {
 // The rows as a table: the item's name, its name in the game, where it comes from.
 class GameItemModel final : public QAbstractTableModel {
  public:
-  // What the filter searches in each row: the item's name and its name in the game, not where it
-  // comes from ("over" must not find every item of override).
-  static constexpr int kSearchedRole = Qt::UserRole;
-
   GameItemModel(const std::vector<ItemRow>& rows, const CodePage& code_page, QObject* parent)
       : QAbstractTableModel(parent) {
     shown_.reserve(rows.size());
@@ -43,7 +41,6 @@ class GameItemModel final : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const Shown& s = shown_[static_cast<size_t>(index.row())];
-    if (role == kSearchedRole) return s.resref + u'\n' + s.name;
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
       case 0:
@@ -67,8 +64,27 @@ class GameItemModel final : public QAbstractTableModel {
   std::vector<Shown> shown_;
 };
 
+// The rows the search found: a part of the code or of a text, never where an item comes from
+// ("over" must not find every item of override).
+class GameItemFilter final : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void SetMatching(std::vector<bool> matching) {
+    matching_ = std::move(matching);
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex&) const override {
+    return matching_.empty() || matching_[static_cast<size_t>(row)];
+  }
+
+ private:
+  std::vector<bool> matching_;
+};
+
 GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const CodePage& code_page)
-    : QDialog(owner), rows_(std::move(rows)) {
+    : QDialog(owner), rows_(std::move(rows)), search_(rows_, code_page.encoding()) {
   setObjectName(QStringLiteral("FrmGameItem"));
   setWindowTitle(QStringLiteral("Open Game Item"));
   resize(560, 460);
@@ -82,12 +98,9 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
   label->setBuddy(filter_);
 
   model_ = new GameItemModel(rows_, code_page, this);
-  proxy_ = new QSortFilterProxyModel(this);
+  proxy_ = new GameItemFilter(this);
   proxy_->setSourceModel(model_);
-  proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
-  proxy_->setFilterRole(GameItemModel::kSearchedRole);
-  proxy_->setFilterKeyColumn(0);
   list_ = new QTreeView(this);
   list_->setObjectName(QStringLiteral("GameItems"));
   list_->setAccessibleName(QStringLiteral("Items of the game"));
@@ -122,7 +135,9 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
   layout->addWidget(list_);
   layout->addWidget(buttons);
 
-  connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
+  connect(filter_, &QLineEdit::textChanged, this, &GameItemDialog::Narrow);
+  // Down from the Find box goes into the list.
+  filter_->installEventFilter(this);
   connect(list_, &QTreeView::doubleClicked, this, &GameItemDialog::Open);
   connect(open_button_, &QPushButton::clicked, this, &GameItemDialog::Open);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -131,11 +146,38 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
 
 GameItemDialog::~GameItemDialog() = default;
 
+void GameItemDialog::Narrow(const QString& typed) {
+  proxy_->SetMatching(search_.Matching(typed.toStdString()));
+  // What is typed picks the first row found, unless a row still shown was picked: Enter then
+  // opens the row the user sees selected.
+  if (!list_->currentIndex().isValid() && !typed.isEmpty() && proxy_->rowCount() > 0) {
+    list_->setCurrentIndex(proxy_->index(0, 0));
+  }
+}
+
+bool GameItemDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filter_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && proxy_->rowCount() > 0) {
+      list_->setFocus(Qt::TabFocusReason);
+      if (!list_->currentIndex().isValid()) list_->setCurrentIndex(proxy_->index(0, 0));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void GameItemDialog::Open() {
   QModelIndex current = list_->currentIndex();
   // Enter in the filter with one row left opens that row.
   if (!current.isValid() && proxy_->rowCount() == 1) current = proxy_->index(0, 0);
-  if (!current.isValid()) return;
+  if (!current.isValid()) {
+    Messages().Show(this, {windowTitle(),
+                           QString::fromStdString(NothingChosenSentence(
+                               static_cast<size_t>(proxy_->rowCount()), filter_->text().toStdString())),
+                           Buttons::kOk, true});
+    return;
+  }
   const ItemRow& row = rows_[static_cast<size_t>(proxy_->mapToSource(current).row())];
   if (!row.available) {
     ShowError(this, QString::fromStdString(row.problem));

@@ -12,6 +12,7 @@
 #include "ui/exit_after_paint.h"
 #include "ui/main_window.h"
 #include "ui/picker_widgets.h"
+#include "ui/screen_fit.h"
 #include "ui/startup_style.h"
 
 namespace {
@@ -57,6 +58,9 @@ int Run(int argc, char** argv) {
   qInstallMessageHandler(toolkit_handler);
 #endif
   QApplication::setStyle(new varnelle::StartupStyle);
+  // Every dialog fits the screen it opens on, whatever the scale factor.
+  varnelle::ScreenFit screen_fit;
+  app.installEventFilter(&screen_fit);
   QApplication::setApplicationName(QString::fromLatin1(varnelle::kProgramTitle));
   QApplication::setOrganizationName(QString::fromLatin1(varnelle::kProgramTitle));
   QApplication::setApplicationVersion(QString::fromLatin1(varnelle::kVersionText));

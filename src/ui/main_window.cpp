@@ -565,7 +565,7 @@ void MainWindow::ChooseGameItem() {
 void MainWindow::ChooseGame() {
   if (!editor_->MaySetItemAside(SetAside::kGameFolder)) return;
   GameFolderDialog dialog(
-      this, fs(), game_folder(), context_.find_installed_games(fs()),
+      this, fs(), editor_->GameInUse(), context_.find_installed_games(fs()),
       [this](const std::string& folder) { return preferences_->ChoicesFor(folder); });
   if (dialog.exec() != QDialog::Accepted) return;
   editor_->UseGame(dialog.selection());

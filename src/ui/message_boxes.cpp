@@ -11,7 +11,7 @@ class RealMessageBoxes final : public MessageBoxes {
   Answer Show(QWidget* parent, const MessageBoxSpec& spec) override {
     if (spec.beep) QApplication::beep();
     QMessageBox box(parent);
-    box.setIcon(QMessageBox::NoIcon);
+    box.setIcon(IconOf(spec.kind));
     box.setWindowTitle(spec.title);
     box.setText(spec.text);
     box.setTextFormat(Qt::PlainText);
@@ -57,6 +57,11 @@ MessageBoxes* g_boxes = nullptr;
 
 }  // namespace
 
+QMessageBox::Icon IconOf(MessageKind kind) {
+  // Only an error carries an icon; questions and notes stay plain, as the Windows face's do.
+  return kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::NoIcon;
+}
+
 MessageBoxes& Messages() {
   static RealMessageBoxes real;
   return g_boxes ? *g_boxes : real;
@@ -67,13 +72,14 @@ void SetMessages(MessageBoxes* boxes) { g_boxes = boxes; }
 Answer WindowPrompts::Show(const Prompt& prompt) {
   return Messages().Show(parent_, {QString::fromStdString(prompt.title),
                                    QString::fromStdString(prompt.text), prompt.buttons,
-                                   prompt.beep, prompt.default_answer});
+                                   prompt.beep, prompt.default_answer, prompt.kind});
 }
 
 void WindowPrompts::Beep() { QApplication::beep(); }
 
 void ShowError(QWidget* parent, const QString& text) {
-  Messages().Show(parent, {QStringLiteral("Error"), text, Buttons::kOk, true});
+  Messages().Show(parent, {QStringLiteral("Error"), text, Buttons::kOk, true, Answer::kOk,
+                           MessageKind::kError});
 }
 
 void ShowDone(QWidget* parent) {

@@ -3,6 +3,7 @@
 // the Qt face's side of the editor's Prompts.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include "editor/prompts.h"
@@ -18,7 +19,12 @@ struct MessageBoxSpec {
   bool beep = true;  // the system beep sounds before the box
   // The button Enter presses in a question.
   Answer default_answer = Answer::kYes;
+  // An error carries the system's error icon; other boxes are plain.
+  MessageKind kind = MessageKind::kInformation;
 };
+
+// The icon a box of `kind` carries.
+QMessageBox::Icon IconOf(MessageKind kind);
 
 class MessageBoxes {
  public:

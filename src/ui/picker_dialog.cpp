@@ -10,6 +10,7 @@
 #include "ui/anchored_layout.h"
 #include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
+#include "ui/screen_fit.h"
 #include "ui/twips.h"
 
 namespace varnelle {
@@ -176,6 +177,8 @@ void PickerDialog::showEvent(QShowEvent* event) {
     placed_ = true;
   }
   QDialog::showEvent(event);
+  // Centred on an owner near an edge, it may reach past the screen.
+  FitToScreen(this);
 }
 
 }  // namespace varnelle

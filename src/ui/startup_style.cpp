@@ -2,6 +2,8 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QStyleOption>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -38,7 +40,53 @@ class DeferredIcon final : public QIconEngine {
   std::optional<QIcon> icon_;
 };
 
+// Whether `option` draws the frame of the widget with the keyboard focus.
+bool FocusedFrame(const QStyleOption* option, const QWidget* widget) {
+  return option && (option->state & QStyle::State_HasFocus) &&
+         (option->state & QStyle::State_Enabled) && widget && widget->hasFocus();
+}
+
 }  // namespace
+
+void DrawFocusOutline(QPainter* painter, const QRect& rect, const QColor& colour) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(colour, 2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+  painter->restore();
+}
+
+void StartupStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+  switch (element) {
+    case PE_FrameLineEdit:
+    case PE_Frame:
+      if (FocusedFrame(option, widget)) {
+        DrawFocusOutline(painter, option->rect, option->palette.color(QPalette::Highlight));
+      }
+      break;
+    case PE_FrameFocusRect:
+      // Buttons and check boxes: the same outline as the boxes, not a faint dotted line.
+      if (option) {
+        DrawFocusOutline(painter, option->rect, option->palette.color(QPalette::Highlight));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void StartupStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  if ((control == CC_ComboBox || control == CC_SpinBox) && FocusedFrame(option, widget)) {
+    DrawFocusOutline(painter, option->rect, option->palette.color(QPalette::Highlight));
+  }
+}
 
 StartupStyle::StartupStyle(const QString& base) : QProxyStyle(base) {}
 

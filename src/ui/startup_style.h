@@ -3,6 +3,9 @@
 // from a file loads every image-format plugin of the system to find the file's format: work the
 // first paint of the main window does not need, as its fixed-size menu bar never overflows. Such
 // icons are made when first painted instead.
+//
+// And the box that has the keyboard focus is plain to see: a two-pixel outline in the
+// highlight colour around it, where most styles draw a faint one.
 #pragma once
 
 #include <QProxyStyle>
@@ -16,6 +19,13 @@ class StartupStyle final : public QProxyStyle {
 
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget = nullptr) const override;
 };
+
+// Outlines `rect` as the focused box: two pixels of `colour` just inside it.
+void DrawFocusOutline(QPainter* painter, const QRect& rect, const QColor& colour);
 
 }  // namespace varnelle

@@ -2,9 +2,7 @@
 
 #include <commctrl.h>
 
-#include "games/game_layout.h"
-#include "games/game_layout.h"
-#include "platform/text_encoding.h"
+#include "editor/game_choices.h"
 #include "win32/controls.h"
 
 namespace varnelle::win32 {
@@ -86,53 +84,44 @@ void GameFolderDialog::Layout(int width, int height) {
 }
 
 void GameFolderDialog::FolderChanged() {
-  const std::string folder = picker_.path();
-  const Selection before = remembered_ ? remembered_(folder) : Selection{};
-  auto layout = DescribeGame(fs_, folder, LayoutOptionsFromEnvironment());
+  chosen_game_.clear();
+  FillChoices();
+}
 
-  HWND language = Item(kLanguageBox);
-  SendMessageW(language, CB_RESETCONTENT, 0, 0);
-  locales_.clear();
-  int chosen = 0;
-  if (layout && layout->enhanced_edition) {
-    AddComboEntry(language, "The game's own (" + layout->locale + ")");
-    locales_.push_back("");
-    for (const std::string& locale : layout->locales) {
-      if (locale == before.locale) chosen = static_cast<int>(locales_.size());
-      AddComboEntry(language, locale);
-      locales_.push_back(locale);
+std::string GameFolderDialog::ChosenFolder() const {
+  return chosen_game_.empty() ? picker_.path() : chosen_game_;
+}
+
+void GameFolderDialog::FillChoices() {
+  const std::string folder = ChosenFolder();
+  const GameFolderChoices choices =
+      ChoicesForFolder(fs_, folder, remembered_ ? remembered_(folder) : Selection{});
+  auto fill = [](HWND box, const std::vector<GameFolderChoices::Entry>& entries, size_t chosen,
+                 std::vector<std::string>& values) {
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    values.clear();
+    for (const auto& entry : entries) {
+      AddComboEntry(box, entry.caption);
+      values.push_back(entry.value);
     }
-    EnableWindow(language, TRUE);
-  } else {
-    AddComboEntry(language, "One language (the game has no lang folder)");
-    locales_.push_back("");
-    EnableWindow(language, FALSE);
-  }
-  SendMessageW(language, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-
-  HWND encoding = Item(kEncodingBox);
-  SendMessageW(encoding, CB_RESETCONTENT, 0, 0);
-  encodings_.clear();
-  AddComboEntry(encoding, "The game's own (" + (layout ? layout->encoding : "unknown") + ")");
-  encodings_.push_back("");
-  chosen = 0;
-  for (const std::string& name : TextEncoding::Names()) {
-    if (name == before.encoding) chosen = static_cast<int>(encodings_.size());
-    AddComboEntry(encoding, name);
-    encodings_.push_back(name);
-  }
-  SendMessageW(encoding, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+  };
+  fill(Item(kLanguageBox), choices.languages, choices.language, locales_);
+  EnableWindow(Item(kLanguageBox), choices.languages_enabled ? TRUE : FALSE);
+  fill(Item(kEncodingBox), choices.encodings, choices.encoding, encodings_);
 }
 
 void GameFolderDialog::GameChosen() {
   const LRESULT index = SendMessageW(Item(kGamesFound), LB_GETCURSEL, 0, 0);
   if (index < 0 || static_cast<size_t>(index) >= found_.size()) return;
   const std::string& folder = found_[static_cast<size_t>(index)].folder;
-  if (picker_.MoveTo(folder) == FolderPicker::Move::kMoved) FolderChanged();
+  (void)picker_.MoveTo(folder);
+  chosen_game_ = folder;
+  FillChoices();
 }
 
 void GameFolderDialog::Use() {
-  const std::string folder = picker_.path();
+  const std::string folder = ChosenFolder();
   if (Status st = CheckGameFolder(fs_, folder); !st.ok()) {
     ShowError(st.message());
     return;

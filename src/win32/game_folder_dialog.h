@@ -40,9 +40,14 @@ class GameFolderDialog final : public Dialog {
   void Layout(int width, int height) override;
   bool OnCommand(int id, int code, HWND control) override;
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) override;
-  // The folder list moved: the language and encoding follow the game there.
+  // The folder list moved: the language and encoding follow the game there, and that folder is
+  // the one chosen now.
   void FolderChanged();
+  // A game of the list was selected: the folder list moves to it, and it is the one chosen.
   void GameChosen();
+  // The game last selected in the list, or else the folder list's.
+  std::string ChosenFolder() const;
+  void FillChoices();
   void Use();
 
   FileSystem& fs_;
@@ -50,6 +55,9 @@ class GameFolderDialog final : public Dialog {
   std::vector<FoundGame> found_;
   Remembered remembered_;
   FolderPicker picker_;
+  // The folder of the game last selected in the list of games found; "" once the folder list was
+  // moved after it.
+  std::string chosen_game_;
   std::vector<std::string> locales_;    // per language entry; "" for the game's own
   std::vector<std::string> encodings_;  // per encoding entry; "" for the game's own
   Selection selection_;

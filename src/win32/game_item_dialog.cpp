@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/controls.h"
+#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -26,15 +27,14 @@ std::wstring OneLine(std::wstring text) {
 
 }  // namespace
 
-GameItemDialog::GameItemDialog(std::vector<Row> rows)
-    : Dialog(L"Open Game Item", 330, 250, true), rows_(std::move(rows)) {
+GameItemDialog::GameItemDialog(std::vector<Row> rows, ItemSearch search)
+    : Dialog(L"Open Game Item", 330, 250, true), rows_(std::move(rows)), search_(std::move(search)) {
   texts_.reserve(rows_.size());
   for (const Row& row : rows_) {
     Shown s;
     s.item = ToWide(row.item);
     s.name = OneLine(ToWide(row.name));
     s.from = ToWide(row.from);
-    s.searched = Lower(s.item + L"\n" + s.name);
     texts_.push_back(std::move(s));
   }
 }
@@ -66,7 +66,26 @@ void GameItemDialog::CreateControls() {
   shown_.resize(rows_.size());
   for (size_t k = 0; k < shown_.size(); ++k) shown_[k] = k;
   SortBy(0, true);
+  SetWindowSubclass(find, &GameItemDialog::FindBoxKeys, 0, reinterpret_cast<DWORD_PTR>(this));
   SetFocus(find);
+}
+
+LRESULT CALLBACK GameItemDialog::FindBoxKeys(HWND box, UINT message, WPARAM wparam, LPARAM lparam,
+                                             UINT_PTR, DWORD_PTR data) {
+  auto* dialog = reinterpret_cast<GameItemDialog*>(data);
+  if (message == WM_KEYDOWN && (wparam == VK_DOWN || wparam == VK_NEXT) &&
+      !dialog->shown_.empty()) {
+    HWND list = dialog->Item(kItemList);
+    SetFocus(list);
+    if (ListView_GetNextItem(list, -1, LVNI_SELECTED) < 0) {
+      ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(box, &GameItemDialog::FindBoxKeys, 0);
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
 }
 
 void GameItemDialog::Layout(int width, int height) {
@@ -79,12 +98,18 @@ void GameItemDialog::Layout(int width, int height) {
 }
 
 void GameItemDialog::Refilter() {
-  const std::wstring wanted = Lower(WindowText(Item(kFindBox)));
+  const std::wstring typed = WindowText(Item(kFindBox));
+  const std::vector<bool> matching = search_.Matching(ToUtf8(typed));
   shown_.clear();
   for (size_t k = 0; k < texts_.size(); ++k) {
-    if (wanted.empty() || texts_[k].searched.find(wanted) != std::wstring::npos) shown_.push_back(k);
+    if (k >= matching.size() || matching[k]) shown_.push_back(k);
   }
   SortBy(sort_column_, ascending_);
+  // What is typed picks the first row found: Enter then opens the row the user sees selected.
+  if (!typed.empty() && !shown_.empty()) {
+    ListView_SetItemState(Item(kItemList), 0, LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+  }
 }
 
 void GameItemDialog::SortBy(int column, bool ascending) {
@@ -121,7 +146,11 @@ void GameItemDialog::Open() {
   int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
   // Enter in the filter with one row left opens that row.
   if (row < 0 && shown_.size() == 1) row = 0;
-  if (row < 0 || static_cast<size_t>(row) >= shown_.size()) return;
+  if (row < 0 || static_cast<size_t>(row) >= shown_.size()) {
+    FacePrompts().Show({"Open Game Item",
+                        NothingChosenSentence(shown_.size(), ToUtf8(WindowText(Item(kFindBox))))});
+    return;
+  }
   const size_t index = shown_[static_cast<size_t>(row)];
   if (!rows_[index].available) {
     ShowError(rows_[index].problem);

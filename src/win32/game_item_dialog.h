@@ -1,11 +1,13 @@
 // The "Open Game Item" dialog: every item of the game, in override and inside the game's
 // archives, one row each (its name, its name in the game, where it comes from), sorted by the
-// column the user clicks and narrowed by a filter as the user types.
+// column the user clicks and narrowed as the user types a part of an item's code or of any of its
+// texts.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "editor/item_search.h"
 #include "win32/dialog.h"
 
 namespace varnelle::win32 {
@@ -24,7 +26,8 @@ class GameItemDialog final : public Dialog {
     bool available = true;
     std::string problem;  // said when an unavailable item is chosen
   };
-  explicit GameItemDialog(std::vector<Row> rows);
+  // `search` searches the same rows, in the same order.
+  GameItemDialog(std::vector<Row> rows, ItemSearch search);
 
   // After the dialog ended with IDOK: the index in the rows given of the item chosen.
   size_t chosen() const { return chosen_; }
@@ -40,11 +43,15 @@ class GameItemDialog final : public Dialog {
   void SortBy(int column, bool ascending);
   void Open();
 
+  // Down from the Find box goes into the list.
+  static LRESULT CALLBACK FindBoxKeys(HWND box, UINT message, WPARAM wparam, LPARAM lparam,
+                                      UINT_PTR id, DWORD_PTR dialog);
+
   struct Shown {
     std::wstring item, name, from;
-    std::wstring searched;  // the item and its name, in lower case
   };
   std::vector<Row> rows_;
+  ItemSearch search_;
   std::vector<Shown> texts_;
   std::vector<size_t> shown_;
   int sort_column_ = 0;

@@ -524,7 +524,7 @@ void MainWindow::ChooseGameItem() {
     row.problem = item.problem;
     rows.push_back(std::move(row));
   }
-  GameItemDialog dialog(std::move(rows));
+  GameItemDialog dialog(std::move(rows), ItemSearch(*items, editor_->encoding()));
   if (dialog.Run(hwnd_) != IDOK) {
     editor_->CommandCancelled();
     return;
@@ -535,7 +535,7 @@ void MainWindow::ChooseGameItem() {
 void MainWindow::ChooseGame() {
   if (!editor_->MaySetItemAside(SetAside::kGameFolder)) return;
   EditorSettings* settings = context_.editor.settings;
-  GameFolderDialog dialog(fs(), editor_->game_folder(), context_.find_installed_games(fs()),
+  GameFolderDialog dialog(fs(), editor_->GameInUse(), context_.find_installed_games(fs()),
                           [settings](const std::string& folder) {
                             return settings->ChoicesFor(folder);
                           });

@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/game_choices.h"
 #include "items/item_refs.h"
 #include "strings/save.h"
 #include "support/archive_fixtures.h"
@@ -31,6 +33,11 @@ using testing::ScriptedPrompts;
 
 const std::vector<std::string> kTexts = {"Ruby", "Ruby of Ages", "A red stone.",
                                          "It glows\r\nred."};
+
+// `path` as the user's system writes it in a sentence ("\game\override" on Windows).
+std::string Native(const std::string& path) {
+  return std::filesystem::path(path).make_preferred().string();
+}
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -308,8 +315,8 @@ TEST_F(EditorTest, AnImportNotSavedIsTextsTheItemDoesNotHaveYet) {
   EXPECT_EQ(editor_->Title(), "Varnelle - game - GEM.itm*");
   EXPECT_FALSE(editor_->busy());
   EXPECT_EQ(editor_->StatusPanel(), "GEM.itm");
-  EXPECT_EQ(Message(), "GEM.itm installed in /game/override");
-  EXPECT_EQ(editor_->Message()->path, "/game/override");
+  EXPECT_EQ(Message(), "GEM.itm installed in " + Native("/game/override"));
+  EXPECT_EQ(editor_->Message()->path, Native("/game/override"));
   // Saved later, it names the strings of this game.
   ASSERT_TRUE(editor_->Save()) << Shown();
   EXPECT_FALSE(editor_->HasUnsavedTexts());
@@ -321,9 +328,24 @@ TEST_F(EditorTest, AnImportNotSavedIsTextsTheItemDoesNotHaveYet) {
 TEST_F(EditorTest, NoDialogueFileIsSaidWithWhereItWasLookedFor) {
   fs_.files.erase("/game/Dialog.tlk");
   Start("/game/");
-  EXPECT_EQ(Message(), "No Dialog.tlk in /game: choose the game with File > Game Folder...");
-  EXPECT_EQ(editor_->Message()->path, "/game");
+  EXPECT_EQ(Message(),
+            "No Dialog.tlk in " + Native("/game") + ": choose the game with File > Game Folder...");
+  EXPECT_EQ(editor_->Message()->path, Native("/game"));
   EXPECT_EQ(editor_->Title(), "Varnelle");
+}
+
+// The Game Folder dialog says which game is in use, wherever it was found.
+TEST_F(EditorTest, TheGameInUseIsNamedWhereverItWasFound) {
+  EXPECT_EQ(editor_->GameInUse(), Native("/game"));
+  // Found in the working directory: the folder the program was started in.
+  AddFile(fs_, "chitin.key", "x");
+  AddFile(fs_, "Dialog.tlk", MakeDialogue(kTexts));
+  Start("");
+  EXPECT_EQ(editor_->GameInUse(), Native("/work"));
+  // A folder without its table is no game in use.
+  fs_.files.erase("/game/Dialog.tlk");
+  Start("/game/");
+  EXPECT_EQ(editor_->GameInUse(), "");
 }
 
 class LanguageMenuTest : public EditorTest {
@@ -350,12 +372,12 @@ TEST_F(LanguageMenuTest, TheGamesOwnNamesItsLanguage) {
   Start("/ee/");
   EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (en_US)");
   EXPECT_TRUE(editor_->Commands().languages);
-  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US) *", "&en_US", "&fr_FR"));
+  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US) *", "&English (en_US)", "&Fran\u00e7ais (fr_FR)"));
   ASSERT_TRUE(editor_->OpenItem("/ee/override/RUBY.ITM", "RUBY.ITM"));
   told_ = 0;
   editor_->ChooseLanguage("fr_FR");
   EXPECT_TRUE(told_ & kLanguagesChanged);
-  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US)", "&en_US", "&fr_FR *"));
+  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US)", "&English (en_US)", "&Fran\u00e7ais (fr_FR) *"));
   EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (fr_FR) - RUBY.ITM");
   EXPECT_EQ(settings_.ChoicesFor("/ee/").locale, "fr_FR");
   // With edits not saved, Cancel keeps the language in use.
@@ -363,6 +385,40 @@ TEST_F(LanguageMenuTest, TheGamesOwnNamesItsLanguage) {
   editor_->ChooseLanguage("");
   EXPECT_EQ(editor_->game().layout.locale, "fr_FR");
   EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubis");
+}
+
+// The Game Folder dialog offers each language by its name and code, and each encoding; what was
+// chosen for the game before is selected while it is still offered.
+TEST_F(LanguageMenuTest, TheGameFolderDialogOffersLanguagesByName) {
+  LayoutOptions options;
+  options.user_locale = "en_US";
+  options.user_folder_roots.clear();
+  auto captions = [](const std::vector<GameFolderChoices::Entry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e.caption + "=" + e.value);
+    return out;
+  };
+  GameFolderChoices ee = ChoicesForFolder(fs_, "/ee/", {"/ee/", "fr_FR", "windows-1250"}, options);
+  EXPECT_THAT(captions(ee.languages),
+              ElementsAre("The game's own (en_US)=", "English (en_US)=en_US",
+                          "Fran\u00e7ais (fr_FR)=fr_FR"));
+  EXPECT_TRUE(ee.languages_enabled);
+  EXPECT_EQ(ee.language, 2u);
+  EXPECT_EQ(ee.encodings[ee.encoding].value, "windows-1250");
+  EXPECT_EQ(ee.encodings[0].value, "");
+
+  // A language folder that is gone, or an encoding no longer known: the game's own.
+  ee = ChoicesForFolder(fs_, "/ee/", {"/ee/", "de_DE", "no-such-encoding"}, options);
+  EXPECT_EQ(ee.language, 0u);
+  EXPECT_EQ(ee.encoding, 0u);
+
+  AddFile(fs_, "/game/chitin.key", "x");
+  AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
+  GameFolderChoices original = ChoicesForFolder(fs_, "/game/", {}, options);
+  EXPECT_THAT(captions(original.languages),
+              ElementsAre("One language (the game has no lang folder)="));
+  EXPECT_FALSE(original.languages_enabled);
+  EXPECT_EQ(original.encodings[0].caption, "The game's own (windows-1252)");
 }
 
 TEST_F(LanguageMenuTest, AnOriginalGameHasNoLanguageMenu) {

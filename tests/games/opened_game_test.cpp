@@ -41,6 +41,9 @@ class OpenedGameTest : public ::testing::Test {
 };
 
 TEST_F(OpenedGameTest, ListsEveryItemWithTheNameThePlayerSees) {
+  AddFile(fs_, "bg/override/SW1H02.ITM", MakeItem({0, 1, 2, 4}));
+  // An override file too short to hold its descriptions still gives its names.
+  AddFile(fs_, "bg/override/SHORT.ITM", MakeItem({0, 1, 2, 4}).substr(0, 20));
   auto rows = ListItemsWithNames(fs_, game_);
   ASSERT_TRUE(rows.ok()) << rows.message();
   struct Expected {
@@ -48,18 +51,23 @@ TEST_F(OpenedGameTest, ListsEveryItemWithTheNameThePlayerSees) {
     const char* source;
     bool available;
     std::optional<std::string> name;
+    // The four texts, what the list searches.
+    std::array<std::optional<std::string>, 4> texts;
   } expected[] = {
-      {"LOST01", "data\\GONE.BIF", false, std::nullopt},
+      {"LOST01", "data\\GONE.BIF", false, std::nullopt, {}},
       // The identified name is empty: an empty string is still the name the table holds.
-      {"RING01", "override", true, ""},
-      {"SW1H01", "ITEMS.BIF", true, "Long Blade"},
+      {"RING01", "override", true, "", {"Band", "", std::nullopt, std::nullopt}},
+      {"SHORT", "override", true, "Long Blade", {"Blade", "Long Blade", std::nullopt, std::nullopt}},
+      {"SW1H01", "ITEMS.BIF", true, "Long Blade", {"Blade", "Long Blade", std::nullopt, std::nullopt}},
+      {"SW1H02", "override", true, "Long Blade", {"Blade", "Long Blade", "Ring", "Band"}},
   };
-  ASSERT_EQ(rows->size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(rows->size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].resref);
     EXPECT_EQ((*rows)[i].resref, expected[i].resref);
     EXPECT_EQ((*rows)[i].available, expected[i].available);
     EXPECT_EQ((*rows)[i].name, expected[i].name);
+    EXPECT_EQ((*rows)[i].texts, expected[i].texts);
     if (expected[i].available) {
       EXPECT_EQ((*rows)[i].source, expected[i].source);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QListWidget>
@@ -175,21 +176,22 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   };
   QStringList captions;
   for (QAction* a : menu->actions()) captions << a->text();
-  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", "&en_US", "&fr_FR"}));
+  const QString french = QString::fromUtf8("&Fran\u00E7ais (fr_FR)");
+  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", "&English (en_US)", french}));
   EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
   EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (en_US)");
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
   testing::TypeAtEnd(Box(*w, kDescIdentified), QStringLiteral(" Edited."));
 
   boxes_.Script(Answer::kCancel);
-  language("&fr_FR")->trigger();
+  language(french)->trigger();
   ASSERT_EQ(boxes_.texts(), QStringList{"Save the changes to RING.ITM?"});
   EXPECT_EQ(w->game_layout().locale, "en_US");
   EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>. Edited.");
   EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
 
   boxes_.Script(Answer::kNo);
-  language("&fr_FR")->trigger();
+  language(french)->trigger();
   EXPECT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(w->game_layout().locale, "fr_FR");
   EXPECT_EQ(w->item_name(), "RING.ITM");
@@ -197,7 +199,7 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>.");
   EXPECT_FALSE(w->HasUnsavedTexts());
   EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (fr_FR) - RING.ITM");
-  EXPECT_EQ(checked(), QStringList{"&fr_FR"});
+  EXPECT_EQ(checked(), QStringList{french});
 
   ASSERT_TRUE(WhileModal<GameFolderDialog>(
       [&] { Action(*w, "MNUgame")->trigger(); },
@@ -239,6 +241,51 @@ TEST_F(GameFolderTest, AGameFoundIsChosenWithTheKeyboard) {
         EXPECT_TRUE(d.language()->isEnabled()) << "the language follows the game selected";
         QTest::keyClick(d.games_found(), Qt::Key_Return);
       }));
+  EXPECT_EQ(w->game_folder(), chosen_.prefix());
+  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+}
+
+// The dialog says which game is in use, names languages as their speakers do, and uses the game
+// the user chose last, in whichever list.
+TEST_F(GameFolderTest, TheDialogSaysTheGameInUseAndUsesTheOneChosenLast) {
+  MakeOriginalGame(registered_, {"Registered"});
+  MakeEnhancedEdition(chosen_);
+  AppContext context = testing::TestContext(registered_.prefix());
+  context.find_installed_games = [&](FileSystem&) {
+    return std::vector<FoundGame>{
+        {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
+  };
+  auto w = Start(context);
+  auto choose = [&](const std::function<void(GameFolderDialog&)>& act) {
+    ASSERT_TRUE(WhileModal<GameFolderDialog>([&] { Action(*w, "MNUgame")->trigger(); },
+                                             [&](GameFolderDialog& d) {
+                                               act(d);
+                                               d.use_button()->click();
+                                             }));
+  };
+  auto pick_game = [](GameFolderDialog& d) {
+    d.games_found()->setCurrentRow(0);
+    emit d.games_found()->itemClicked(d.games_found()->item(0));
+  };
+  choose([&](GameFolderDialog& d) {
+    EXPECT_EQ(Child<QLabel>(d, "CurrentGame")->text(),
+              "In use: " + PathText(registered_.path().string()));
+    pick_game(d);
+    EXPECT_EQ(d.language()->itemText(2), QString::fromUtf8("Fran\u00E7ais (fr_FR)"));
+  });
+  EXPECT_EQ(w->game_folder(), chosen_.prefix());
+  // The game picked, then another folder in the folder list: that folder.
+  choose([&](GameFolderDialog& d) {
+    EXPECT_EQ(Child<QLabel>(d, "CurrentGame")->text(),
+              "In use: " + PathText(chosen_.path().string()));
+    pick_game(d);
+    ASSERT_EQ(d.folder_list()->SetPath(PathText(registered_.path().string())),
+              FolderList::Move::kMoved);
+    EXPECT_FALSE(d.language()->isEnabled());
+  });
+  EXPECT_EQ(w->game_folder(), registered_.prefix());
+  // A folder in the folder list, then the game picked: the game.
+  choose([&](GameFolderDialog& d) { pick_game(d); });
   EXPECT_EQ(w->game_folder(), chosen_.prefix());
   EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
 }

@@ -90,6 +90,31 @@ TEST_F(GameItemTest, TheListShowsEveryItemAndTheFilterNarrowsIt) {
   }));
 }
 
+// The Find box searches the four texts; Down goes into the list, Enter opens the row selected,
+// and Enter with nothing to open says why.
+TEST_F(GameItemTest, TheFindBoxSearchesTheTextsAndTheKeyboardOpensARow) {
+  ASSERT_TRUE(InGameItems([&](GameItemDialog& d) {
+    QTest::keyClicks(d.filter(), "BLADE.");  // a description
+    EXPECT_EQ(Column(d, 0), QStringList{"SW1H01"});
+    d.filter()->clear();
+    QTest::keyClicks(d.filter(), "zzz");
+    QTest::keyClick(d.filter(), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text,
+              "No item's code or text holds \"zzz\": type less of it, or another part.");
+    d.filter()->clear();
+    QTest::keyClicks(d.filter(), "ring");
+    ASSERT_EQ(Column(d, 0), (QStringList{"RING01", "RING02"}));
+    QTest::keyClick(d.filter(), Qt::Key_Down);
+    EXPECT_EQ(d.focusWidget(), d.list());
+    QTest::keyClick(d.list(), Qt::Key_Down);
+    QTest::keyClick(d.list(), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+  }));
+  EXPECT_EQ(w_->item_name(), "RING02.ITM");
+}
+
 // Enter in the filter with one row left opens it; its texts show as a loose file's would, the
 // status bar says where it came from, and a save puts it in override.
 TEST_F(GameItemTest, AnItemOfTheArchivesOpensAndIsSavedIntoOverride) {

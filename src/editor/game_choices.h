@@ -1,0 +1,31 @@
+// What the Game Folder dialog offers for the folder shown: the languages of the texts and their
+// encodings, the choice remembered for that game selected. Both faces fill their boxes from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "platform/file_system.h"
+
+namespace varnelle {
+
+struct GameFolderChoices {
+  struct Entry {
+    std::string caption;  // "Français (fr_FR)", "The game's own (windows-1252)"
+    std::string value;    // the language folder or encoding; "" for the game's own
+  };
+  std::vector<Entry> languages;
+  bool languages_enabled = false;  // an Enhanced Edition with language folders
+  size_t language = 0;             // the entry selected
+  std::vector<Entry> encodings;
+  size_t encoding = 0;
+};
+
+// The choices for `folder`, `remembered` (what was chosen for it before) selected where it is
+// still offered, else the game's own.
+GameFolderChoices ChoicesForFolder(FileSystem& fs, const std::string& folder,
+                                   const GameSelection& remembered,
+                                   const LayoutOptions& options = LayoutOptionsFromEnvironment());
+
+}  // namespace varnelle

@@ -1,0 +1,129 @@
+#include "editor/item_search.h"
+
+#include <cstdint>
+
+namespace varnelle {
+namespace {
+
+// The lower-case letter of `c`, for the scripts FoldCase names; `c` itself otherwise.
+char32_t LowerOf(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1
+  if (c == 0x130 || c == 0x131) return 'i';                 // Turkish dotted and dotless i
+  if (c == 0x178) return 0xFF;                              // Ÿ
+  // Latin Extended-A: upper and lower side by side, the upper on even code points except in
+  // the two runs that start on an odd one.
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+  // Greek, with its accented capitals and final sigma.
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return c + 37;
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return c + 63;
+  if (c == 0x3C2) return 0x3C3;
+  // Cyrillic, with Ukrainian's Ґ and the letters of its extended block.
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF)) return c | 1;
+  return c;
+}
+
+// The length of the UTF-8 sequence at `text[i]` and its code point; 0 when it is not one.
+size_t Decode(std::string_view text, size_t i, char32_t& c) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char lead = byte(0);
+  size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  c = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (byte(k) & 0x3F);
+  }
+  return length;
+}
+
+void Encode(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    const size_t length = Decode(text, i, c);
+    if (length == 0) {
+      out += text[i++];
+      continue;
+    }
+    Encode(LowerOf(c), out);
+    i += length;
+  }
+  return out;
+}
+
+ItemSearch::ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding) {
+  searched_.reserve(rows.size());
+  for (const ItemRow& row : rows) {
+    // One line per text, so that a part typed never spans two texts; a line break within a
+    // text reads as a space.
+    std::string searched = row.resref;
+    for (const auto& text : row.texts) {
+      if (!text) continue;
+      searched += '\n';
+      const std::string utf8 = encoding.ToUtf8(*text);
+      for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        searched += (utf8[i] == '\r' || utf8[i] == '\n') ? ' ' : utf8[i];
+      }
+    }
+    searched_.push_back(FoldCase(searched));
+  }
+}
+
+std::vector<bool> ItemSearch::Matching(std::string_view typed) const {
+  // A line break typed (pasted) reads as a space, as in the texts.
+  std::string wanted = FoldCase(typed);
+  for (char& c : wanted) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  std::vector<bool> matching(searched_.size(), true);
+  if (wanted.empty()) return matching;
+  for (size_t i = 0; i < searched_.size(); ++i) {
+    matching[i] = searched_[i].find(wanted) != std::string::npos;
+  }
+  return matching;
+}
+
+std::string NothingChosenSentence(size_t rows_shown, std::string_view typed) {
+  if (rows_shown == 0 && !typed.empty()) {
+    return "No item's code or text holds \"" + std::string(typed) +
+           "\": type less of it, or another part.";
+  }
+  return "Select an item in the list, then Open.";
+}
+
+}  // namespace varnelle

@@ -1,0 +1,38 @@
+// The Open Game Item list's search: an item is found by what a user remembers of it, a part of
+// its code or of any of its four texts, whatever the case. Both faces filter their list with it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "games/opened_game.h"
+#include "platform/text_encoding.h"
+
+namespace varnelle {
+
+// `text` (UTF-8) with its letters in one case, so that "ÉPÉE" and "épée" compare equal: ASCII,
+// Latin-1, Latin Extended-A, Greek and Cyrillic, the scripts of the games' languages that have
+// a case. Bytes that are not UTF-8 are kept as they are.
+std::string FoldCase(std::string_view text);
+
+class ItemSearch {
+ public:
+  // The rows as the list shows them; their texts are in `encoding`.
+  ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding);
+
+  // For each row, whether it holds `typed` (UTF-8) in its code or one of its texts; every row
+  // for nothing typed.
+  std::vector<bool> Matching(std::string_view typed) const;
+
+  size_t size() const { return searched_.size(); }
+
+ private:
+  std::vector<std::string> searched_;  // code and texts, case-folded, one per line
+};
+
+// What Enter says when no row is chosen: that nothing holds `typed` when the list shows no row,
+// else to select one.
+std::string NothingChosenSentence(size_t rows_shown, std::string_view typed);
+
+}  // namespace varnelle
