@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   items.grab().save(out + "/game-item-dialog.png");
 
   // The games the search finds here, as the dialog lists them after scripts/run.sh.
-  GameFolderDialog folder(&main, fs, game, FindInstalledGames(fs, InstallSearchFromEnvironment(fs)),
+  GameFolderDialog folder(&main, fs, main.editor().GameInUse(),
+                          FindInstalledGames(fs, InstallSearchFromEnvironment(fs)),
                           [](const std::string&) { return GameSelection{}; });
   folder.show();
   folder.grab().save(out + "/game-folder-dialog.png");
