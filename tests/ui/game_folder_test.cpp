@@ -71,6 +71,17 @@ class GameFolderTest : public ::testing::Test {
     w->LoadGame();
     return w;
   }
+  // An original game registered and in use; an Enhanced Edition found on this machine.
+  AppContext TwoGames() {
+    MakeOriginalGame(registered_, {"Registered"});
+    MakeEnhancedEdition(chosen_);
+    AppContext context = testing::TestContext(registered_.prefix());
+    context.find_installed_games = [&](FileSystem&) {
+      return std::vector<FoundGame>{
+          {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
+    };
+    return context;
+  }
   TempFolder registered_;
   TempFolder chosen_;
   FakeMessageBoxes boxes_;
@@ -115,13 +126,7 @@ TEST_F(GameFolderTest, AFolderOnTheCommandLineThatHoldsNoGameIsSaidAndNoGameIsUs
 // The dialog's choice becomes the game in use, and the next start begins with it, its
 // language and its encoding.
 TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
-  MakeOriginalGame(registered_, {"Registered"});
-  MakeEnhancedEdition(chosen_);
-  AppContext context = testing::TestContext(registered_.prefix());
-  context.find_installed_games = [&](FileSystem&) {
-    return std::vector<FoundGame>{
-        {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
-  };
+  AppContext context = TwoGames();
   auto w = Start(context);
   ASSERT_TRUE(WhileModal<GameFolderDialog>(
       [&] { Action(*w, "MNUgame")->trigger(); },
@@ -248,13 +253,7 @@ TEST_F(GameFolderTest, AGameFoundIsChosenWithTheKeyboard) {
 // The dialog says which game is in use, names languages as their speakers do, and uses the game
 // the user chose last, in whichever list.
 TEST_F(GameFolderTest, TheDialogSaysTheGameInUseAndUsesTheOneChosenLast) {
-  MakeOriginalGame(registered_, {"Registered"});
-  MakeEnhancedEdition(chosen_);
-  AppContext context = testing::TestContext(registered_.prefix());
-  context.find_installed_games = [&](FileSystem&) {
-    return std::vector<FoundGame>{
-        {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
-  };
+  AppContext context = TwoGames();
   auto w = Start(context);
   auto choose = [&](const std::function<void(GameFolderDialog&)>& act) {
     ASSERT_TRUE(WhileModal<GameFolderDialog>([&] { Action(*w, "MNUgame")->trigger(); },
