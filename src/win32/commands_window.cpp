@@ -14,22 +14,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"VarnelleCommandsList";
 constexpr int kText = 601;
 
-void RegisterClassOnce() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    return DefWindowProcW(w, m, wp, lp);
-  };
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);
-  registered = true;
-}
-
 }  // namespace
 
 std::string CommandsWindow::DocumentPath(FileSystem& fs) {
@@ -43,7 +27,7 @@ std::string CommandsWindow::DocumentPath(FileSystem& fs) {
 }
 
 CommandsWindow::CommandsWindow(FileSystem& fs, HWND main) : main_(main) {
-  RegisterClassOnce();
+  RegisterWindowClass(kClassName, COLOR_WINDOW);
   // The rich-edit control that reads RTF itself; part of every Windows.
   LoadLibraryW(L"Msftedit.dll");
   hwnd_ = CreateWindowExW(0, kClassName, L"BG Commands List",

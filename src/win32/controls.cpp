@@ -57,4 +57,17 @@ std::wstring SelectedListText(HWND list) {
   return text;
 }
 
+void RegisterWindowClass(const wchar_t* name, int background) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(wc.hInstance, name, &wc)) return;
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
+
 }  // namespace varnelle::win32

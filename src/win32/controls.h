@@ -27,6 +27,11 @@ std::wstring WindowText(HWND window);
 std::string WindowTextUtf8(HWND window);
 void SetWindowTextUtf8(HWND window, const std::string& utf8);
 
+// Registers the window class `name` of a top-level window of the program, once however often it
+// is asked: the arrow cursor, a background of the system colour `background` (COLOR_WINDOW,
+// COLOR_BTNFACE), messages to DefWindowProc until the window takes them itself.
+void RegisterWindowClass(const wchar_t* name, int background);
+
 // The item selected in a list box as its text; empty when none is selected.
 std::wstring SelectedListText(HWND list);
 

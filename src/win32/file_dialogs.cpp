@@ -110,13 +110,10 @@ bool OpenDialog::OnCommand(int id, int code, HWND) {
 }
 
 bool OpenDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
-  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
-    const std::string before = picker_.path();
-    result = picker_.OnFolderKey(LOWORD(wparam));
-    if (picker_.path() != before) Refresh();
-    return true;
-  }
-  return false;
+  bool moved = false;
+  if (!picker_.OnDialogMessage(message, wparam, lparam, result, moved)) return false;
+  if (moved) Refresh();
+  return true;
 }
 
 // --- Import -------------------------------------------------------------------------------
@@ -265,13 +262,10 @@ bool ImportDialog::OnCommand(int id, int code, HWND) {
 }
 
 bool ImportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
-  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
-    const std::string before = picker_.path();
-    result = picker_.OnFolderKey(LOWORD(wparam));
-    if (picker_.path() != before) Refresh();
-    return true;
-  }
-  return false;
+  bool moved = false;
+  if (!picker_.OnDialogMessage(message, wparam, lparam, result, moved)) return false;
+  if (moved) Refresh();
+  return true;
 }
 
 // --- Export -------------------------------------------------------------------------------
@@ -322,11 +316,8 @@ bool ExportDialog::OnCommand(int id, int code, HWND) {
 }
 
 bool ExportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
-  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
-    result = picker_.OnFolderKey(LOWORD(wparam));
-    return true;
-  }
-  return false;
+  bool moved = false;
+  return picker_.OnDialogMessage(message, wparam, lparam, result, moved);
 }
 
 }  // namespace varnelle::win32

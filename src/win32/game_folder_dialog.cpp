@@ -164,13 +164,10 @@ bool GameFolderDialog::OnCommand(int id, int code, HWND) {
 }
 
 bool GameFolderDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
-  if (message == WM_VKEYTOITEM && reinterpret_cast<HWND>(lparam) == picker_.folder_list()) {
-    const std::string before = picker_.path();
-    result = picker_.OnFolderKey(LOWORD(wparam));
-    if (picker_.path() != before) FolderChanged();
-    return true;
-  }
-  return false;
+  bool moved = false;
+  if (!picker_.OnDialogMessage(message, wparam, lparam, result, moved)) return false;
+  if (moved) FolderChanged();
+  return true;
 }
 
 }  // namespace varnelle::win32

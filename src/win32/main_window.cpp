@@ -92,21 +92,6 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lpar
   }
   return DefSubclassProc(box, message, wparam, lparam);
 }
-
-void RegisterClassOnce() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);
-  registered = true;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Context context) : context_(std::move(context)) {
@@ -129,7 +114,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::Create(int show, const CommandLine& line) {
   line_ = line;
-  RegisterClassOnce();
+  RegisterWindowClass(kClassName, COLOR_BTNFACE);
   hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, ToWide(kProgramTitle).c_str(),
                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr,

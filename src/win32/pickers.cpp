@@ -174,6 +174,15 @@ INT_PTR FolderPicker::OnFolderKey(int key) {
   return -1;
 }
 
+bool FolderPicker::OnDialogMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result,
+                                   bool& moved) {
+  if (message != WM_VKEYTOITEM || reinterpret_cast<HWND>(lparam) != folder_list()) return false;
+  const std::string before = path_;
+  result = OnFolderKey(LOWORD(wparam));
+  moved = path_ != before;
+  return true;
+}
+
 std::vector<std::string> FillNameList(FileSystem& fs, HWND list, const std::string& folder,
                                       const std::string& extension, const std::string& empty_text) {
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);

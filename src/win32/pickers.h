@@ -41,6 +41,9 @@ class FolderPicker {
   bool OpenSelected();
   // A key in the folder list (WM_VKEYTOITEM): Backspace goes up. -2 when handled, -1 otherwise.
   INT_PTR OnFolderKey(int key);
+  // A dialog's message: true when it was a key in the folder list, with `result` set; then
+  // `moved` tells whether the folder list went to another folder.
+  bool OnDialogMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result, bool& moved);
 
  private:
   void SelectDriveOf(const std::string& folder);
