@@ -231,6 +231,19 @@ std::string Editor::ShownPath(const std::string& path) const {
   return shown;
 }
 
+std::vector<Finding> Editor::Findings(CheckContext context) const {
+  std::vector<Finding> findings;
+  if (!item_open_) return findings;
+  // Length and characters only against the encoding the game's texts are known to be in.
+  if (!game_.layout.encoding.empty()) context.encoding = encoding_;
+  for (int slot = 0; slot < 4; ++slot) {
+    const std::optional<std::string> text =
+        ShowsMissingText(slot) ? std::nullopt : std::optional<std::string>(Text(slot));
+    for (Finding& f : CheckTextBeingWritten(slot, text, context)) findings.push_back(std::move(f));
+  }
+  return findings;
+}
+
 std::string Editor::GameInUse() const {
   return game_name_ ? ShownPath(game_folder()) : std::string();
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/text_checks.h"
 #include "editor/prompts.h"
 #include "games/game_layout.h"
 #include "games/file_argument.h"
@@ -184,6 +185,9 @@ class Editor {
   bool HasUnsavedTexts() const;
   // The length of `slot`'s text in the game's encoding, for the gauge; nullopt for no slot.
   ByteCount ByteCountOf(std::optional<int> slot) const;
+  // What is wrong with the four texts as they are being written, checked against `context`
+  // (the face's speller and word lists) and the game's encoding; none with no item open.
+  std::vector<Finding> Findings(CheckContext context) const;
 
   // The program state, for dialogs a face opens and for tests.
   const OpenedGame& game() const { return game_; }

@@ -612,8 +612,7 @@ void MainWindow::UpdateFindings() {
     findings_label_->setToolTip(QString());
     return;
   }
-  const std::vector<Finding> findings = writing_help_->Findings(
-      {box(0), box(1), box(2), box(3)}, editor_->game().layout.encoding);
+  const std::vector<Finding> findings = editor_->Findings(writing_help_->Context());
   findings_label_->setText(QString::fromStdString(FindingsCount(findings.size())));
   QStringList lines;
   for (const Finding& f : findings) lines << QString::fromStdString(FindingLine(f));

@@ -143,24 +143,6 @@ CheckContext WritingHelp::Context() const {
   return context;
 }
 
-std::vector<Finding> WritingHelp::Findings(const std::array<const ItemTextBox*, 4>& boxes,
-                                           const std::string& encoding) const {
-  std::vector<Finding> findings;
-  CheckContext context = Context();
-  context.encoding = EncodingNamed(encoding);
-  for (size_t k = 0; k < boxes.size(); ++k) {
-    const ItemTextBox* box = boxes[k];
-    if (!box) continue;
-    const std::optional<std::string> text =
-        box->ShowsUntouchedPlaceholder() ? std::nullopt
-                                         : std::optional<std::string>(box->Text().toStdString());
-    for (Finding& f : CheckTextBeingWritten(static_cast<int>(k), text, context)) {
-      findings.push_back(std::move(f));
-    }
-  }
-  return findings;
-}
-
 QString WritingHelp::ToolTipAt(const QString& line, int position) const {
   const std::string utf8 = line.toStdString();
   for (const TokenFound& token : FindTokens(utf8)) {

@@ -57,11 +57,6 @@ class WritingHelp : public QObject {
   const TextLanguage& language() const { return language_; }
   size_t game_word_count() const { return game_words_.size(); }
 
-  // The findings of the four boxes; `encoding` is the game's ("" leaves out length and
-  // characters).
-  std::vector<Finding> Findings(const std::array<const ItemTextBox*, 4>& boxes,
-                                const std::string& encoding) const;
-
   // What the tool tip says at character `position` of `line`: a token's or an unknown word's
   // sentence; empty for anything else.
   QString ToolTipAt(const QString& line, int position) const;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "checks/text_checks.h"
+#include "checks/tokens.h"
 #include "items/item_refs.h"
 #include "strings/item_texts.h"
 #include "packages/package_export.h"
@@ -16,6 +18,7 @@
 #include "win32/commands_window.h"
 #include "win32/controls.h"
 #include "win32/file_dialogs.h"
+#include "win32/findings_dialog.h"
 #include "win32/game_folder_dialog.h"
 #include "win32/game_item_dialog.h"
 #include "win32/message_boxes.h"
@@ -32,6 +35,9 @@ constexpr UINT kMessageFirstPainted = WM_APP + 1;
 constexpr int kClientWidth = 395;
 constexpr int kClientHeight = 205;
 constexpr int kPanelWidth = 110;  // the status bar's first panel
+// The menu bar's menus by position: File, Edit, Language, then the two commands.
+constexpr int kEditMenu = 1;
+constexpr int kLanguageMenu = 2;
 
 // Texts cross the editor with "\n" line breaks; an edit control wants "\r\n".
 std::wstring ToBox(const std::string& text) {
@@ -126,6 +132,7 @@ void MainWindow::Create(int show, const CommandLine& line) {
   look_.Update(hwnd_);
   CreateControls();
   look_.ApplyFont(hwnd_);
+  FillTokenMenu();
 
   editor_->SetListener([this](unsigned changes) { Show(changes); });
   editor_->LoadGame();
@@ -247,13 +254,46 @@ void MainWindow::ShowCommands() {
   enable(IDM_CLOSE, c.close);
   enable(IDM_GAME_FOLDER, c.game_folder);
   enable(IDM_EXIT, c.exit);
-  EnableMenuItem(menu, 1, MF_BYPOSITION | (c.languages ? MF_ENABLED : MF_GRAYED));
+  enable(IDM_FINDINGS, c.findings);
+  // Insert Token, the first of the Edit menu: only into a box that takes typing.
+  EnableMenuItem(GetSubMenu(menu, kEditMenu), 0,
+                 MF_BYPOSITION | (c.insert_token ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu, kLanguageMenu, MF_BYPOSITION | (c.languages ? MF_ENABLED : MF_GRAYED));
   for (HWND b : boxes_) SendMessageW(b, EM_SETREADONLY, c.texts_editable ? FALSE : TRUE, 0);
   DrawMenuBar(hwnd_);
 }
 
+void MainWindow::FillTokenMenu() {
+  HMENU tokens = GetSubMenu(GetSubMenu(GetMenu(hwnd_), kEditMenu), 0);
+  while (GetMenuItemCount(tokens) > 0) DeleteMenu(tokens, 0, MF_BYPOSITION);
+  UINT id = IDM_TOKEN_FIRST;
+  for (const KnownToken& token : KnownTokens()) {
+    if (id > IDM_TOKEN_LAST) break;
+    // The token, and after a tab what the game shows for it.
+    AppendMenuW(tokens, MF_STRING, id++,
+                ToWide(std::string(token.name) + "\t" + token.becomes).c_str());
+  }
+}
+
+void MainWindow::InsertToken(size_t index) {
+  if (index >= KnownTokens().size() || !editor_->Commands().insert_token) return;
+  // Into the box the user was in (the first one before any), at its caret, as typing would.
+  HWND target = box(focused_slot_ >= 0 ? focused_slot_ : kNameUnidentified);
+  SetFocus(target);
+  SendMessageW(target, EM_REPLACESEL, TRUE,
+               reinterpret_cast<LPARAM>(ToWide(KnownTokens()[index].name).c_str()));
+}
+
+void MainWindow::ShowFindings() {
+  std::vector<std::string> lines;
+  // No dictionary in the Windows build: tokens, length and characters are checked.
+  for (const Finding& f : editor_->Findings(CheckContext{})) lines.push_back(FindingLine(f));
+  FindingsDialog dialog(std::move(lines));
+  dialog.Run(hwnd_);
+}
+
 void MainWindow::FillLanguageMenu() {
-  HMENU languages = GetSubMenu(GetMenu(hwnd_), 1);
+  HMENU languages = GetSubMenu(GetMenu(hwnd_), kLanguageMenu);
   while (GetMenuItemCount(languages) > 0) DeleteMenu(languages, 0, MF_BYPOSITION);
   const std::vector<LanguageChoice> choices = editor_->LanguageChoices();
   UINT id = IDM_LANGUAGE_FIRST;
@@ -272,7 +312,7 @@ void MainWindow::FillLanguageMenu() {
   if (choices.empty()) {
     AppendMenuW(languages, MF_STRING | MF_GRAYED, IDM_LANGUAGE_FIRST, L"The &game's own");
   }
-  EnableMenuItem(GetMenu(hwnd_), 1,
+  EnableMenuItem(GetMenu(hwnd_), kLanguageMenu,
                  MF_BYPOSITION | (editor_->Commands().languages ? MF_ENABLED : MF_GRAYED));
   DrawMenuBar(hwnd_);
 }
@@ -469,8 +509,15 @@ void MainWindow::Command(int id) {
     case IDM_ABOUT:
       ShowAbout();
       return;
+    case IDM_FINDINGS:
+      if (c.findings) ShowFindings();
+      return;
     default:
       break;
+  }
+  if (id >= IDM_TOKEN_FIRST && id <= IDM_TOKEN_LAST) {
+    InsertToken(static_cast<size_t>(id - IDM_TOKEN_FIRST));
+    return;
   }
   if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) {
     const std::vector<LanguageChoice> choices = editor_->LanguageChoices();

@@ -82,6 +82,11 @@ class MainWindow {
   void ShowStatus();
   void ShowByteCount();
   void FillLanguageMenu();
+  void FillTokenMenu();
+  // Edit > Insert Token: the `index`th known token, at the caret of the box the user is in.
+  void InsertToken(size_t index);
+  // Edit > Findings...: what is wrong with the texts, in a window of its own.
+  void ShowFindings();
   void FillBox(int slot);
   int SlotOf(HWND control) const;
   FileSystem& fs() { return *context_.editor.fs; }

@@ -21,9 +21,14 @@
 #define IDM_COMMANDS_LIST 1009
 #define IDM_ABOUT 1010
 #define IDM_EXPORT_MOD 1011
+#define IDM_FINDINGS 1012
 // The Language menu's entries: the game's own, then one per language folder.
 #define IDM_LANGUAGE_FIRST 1100
 #define IDM_LANGUAGE_LAST 1199
+
+// The Insert Token menu's entries, one per token the games replace.
+#define IDM_TOKEN_FIRST 1300
+#define IDM_TOKEN_LAST 1399
 
 // The commands list's one command.
 #define IDM_CLOSE_LIST 1201

@@ -334,6 +334,26 @@ TEST_F(EditorTest, NoDialogueFileIsSaidWithWhereItWasLookedFor) {
   EXPECT_EQ(editor_->Title(), "Varnelle");
 }
 
+// The findings are the texts' as being written: none with no item open, a token the game does
+// not replace in an edited text, a text the item lacks while nothing is typed into it.
+TEST_F(EditorTest, FindingsAreOfTheTextsAsTheyAreBeingWritten) {
+  EXPECT_TRUE(editor_->Findings({}).empty());
+  Open("NOTEXT.ITM");
+  std::vector<std::string> lines;
+  for (const Finding& f : editor_->Findings({})) lines.push_back(FindingLine(f));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("identified name: ", 0), 0u) << lines[0];
+  editor_->TextEdited(kNameIdentified, "Ruby for <FOO>");
+  lines.clear();
+  for (const Finding& f : editor_->Findings({})) lines.push_back(FindingLine(f));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("<FOO>"), std::string::npos) << lines[0];
+  // Longer than the game shows, in the game's encoding.
+  editor_->TextEdited(kNameIdentified, std::string(40000, 'a'));
+  ASSERT_EQ(editor_->Findings({}).size(), 1u);
+  EXPECT_EQ(editor_->Findings({})[0].kind, FindingKind::kTooLong);
+}
+
 // The Game Folder dialog says which game is in use, wherever it was found.
 TEST_F(EditorTest, TheGameInUseIsNamedWhereverItWasFound) {
   EXPECT_EQ(editor_->GameInUse(), Native("/game"));

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "checks/tokens.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/file_system.h"
@@ -22,8 +23,10 @@
 #include "win32/controls.h"
 #include "win32/dialog.h"
 #include "win32/file_dialogs.h"
+#include "win32/findings_dialog.h"
 #include "win32/main_window.h"
 #include "win32/message_boxes.h"
+#include "win32/resource.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -193,6 +196,40 @@ TEST_F(FaceTest, ItemFromCommandLineEditedByKeysAndSavedWithCtrlS) {
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameIdentified])], "Blade +1");
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A fine sword.");
   EXPECT_EQ(WindowTextUtf8(window->hwnd()).find('*'), std::string::npos);
+}
+
+// Edit > Insert Token puts the token at the caret of the box the user is in, as typing would;
+// Edit > Findings... lists what is wrong with the texts.
+TEST_F(FaceTest, InsertTokenAndFindingsFromTheEditMenu) {
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  Press(*window, VK_TAB);
+  EXPECT_EQ(GetFocus(), window->box(kDescUnidentified));
+  Retype(*window, L"Made for <FOO> by ");
+  const KnownToken& token = KnownTokens()[0];
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_TOKEN_FIRST, 0);
+  Pump(*window);
+  const std::string expected = std::string("Made for <FOO> by ") + token.name;
+  EXPECT_EQ(WindowTextUtf8(window->box(kDescUnidentified)), expected);
+  EXPECT_EQ(window->editor().Text(kDescUnidentified), expected);
+  EXPECT_EQ(GetFocus(), window->box(kDescUnidentified));
+
+  std::vector<std::string> lines;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    HWND list = dialog.Item(kFindingsList);
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int k = 0; k < count; ++k) {
+      wchar_t line[512] = {};
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(line));
+      lines.push_back(ToUtf8(line));
+    }
+    Press(*window, VK_ESCAPE);
+  });
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_FINDINGS, 0);
+  Pump(*window);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("<FOO>"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].rfind("unidentified description", 0), 0u) << lines[0];
 }
 
 TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
