@@ -93,7 +93,8 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   setTabOrder(drive_list_, games_found_);
 
   connect(drive_list_, &QComboBox::currentIndexChanged, this, &GameFolderDialog::OnDriveChanged);
-  connect(folder_list_, &FolderList::folderChanged, this, &GameFolderDialog::OnFolderChanged);
+  // The folder selected in the list is a choice, as one entered is.
+  connect(folder_list_, &FolderList::chosenChanged, this, &GameFolderDialog::OnFolderChanged);
   // The folder list follows the game selected, by a click or by the arrow keys (Enter then
   // uses it); a click on the game already selected brings the folder list back to it.
   connect(games_found_, &QListWidget::itemSelectionChanged, this, &GameFolderDialog::OnGameChosen);
@@ -115,7 +116,7 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
 }
 
 std::string GameFolderDialog::ChosenFolder() const {
-  return chosen_game_.empty() ? PathBytes(folder_list_->path()) : chosen_game_;
+  return chosen_game_.empty() ? PathBytes(folder_list_->chosen()) : chosen_game_;
 }
 
 void GameFolderDialog::OnDriveChanged() {
@@ -144,7 +145,8 @@ void GameFolderDialog::OnGameChosen() {
 }
 
 void GameFolderDialog::OnFolderChanged() {
-  // The user moved the folder list: that folder is the one chosen now.
+  // The user moved in the folder list or selected a folder there: that folder is the one chosen
+  // now.
   if (!following_game_ && sender() == folder_list_) chosen_game_.clear();
   const std::string folder = ChosenFolder();
   const GameFolderChoices choices =

@@ -46,13 +46,14 @@ class GameFolderDialog : public QDialog {
 
  public slots:
   // Uses the game chosen last: the one last selected in the list of games found, or the folder
-  // the folder list was last moved to, whichever the user did last. A folder that holds no game
+  // last selected or entered in the folder list, whichever the user did last. A folder that holds no game
   // is reported and the dialog stays.
   void Use();
 
  private slots:
   void OnDriveChanged();
-  // The folder list moved: the language and encoding follow the game there.
+  // A folder was selected or entered in the folder list: the language and encoding follow the
+  // game there.
   void OnFolderChanged();
   // A game of the list was selected or clicked: the folder list moves to it.
   void OnGameChosen();

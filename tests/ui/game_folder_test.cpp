@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -286,6 +288,23 @@ TEST_F(GameFolderTest, TheDialogSaysTheGameInUseAndUsesTheOneChosenLast) {
   // A folder in the folder list, then the game picked: the game.
   choose([&](GameFolderDialog& d) { pick_game(d); });
   EXPECT_EQ(w->game_folder(), chosen_.prefix());
+  // A folder selected in the folder list without going into it: that folder.
+  choose([&](GameFolderDialog& d) {
+    pick_game(d);
+    const QString parent = PathText(registered_.path().parent_path().string());
+    ASSERT_EQ(d.folder_list()->SetPath(parent), FolderList::Move::kMoved);
+    const QString wanted = PathText(registered_.path().string());
+    QTreeWidgetItem* registered = nullptr;
+    for (QTreeWidgetItemIterator it(d.folder_list()); *it; ++it) {
+      if (QDir::toNativeSeparators((*it)->data(0, Qt::UserRole).toString()) == wanted) {
+        registered = *it;
+      }
+    }
+    ASSERT_NE(registered, nullptr) << "the registered game's folder is not listed";
+    d.folder_list()->setCurrentItem(registered);
+    EXPECT_FALSE(d.language()->isEnabled()) << "the language follows the folder selected";
+  });
+  EXPECT_EQ(w->game_folder(), registered_.prefix());
   EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
 }
 
