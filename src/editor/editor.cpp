@@ -244,6 +244,18 @@ std::vector<Finding> Editor::Findings(CheckContext context) const {
   return findings;
 }
 
+std::string Editor::ExportStartFolder(const std::string& home) const {
+  if (auto last = context_.settings->ExportFolder(); last && fs().IsFolder(*last)) return *last;
+  if (!game_folder().empty() && fs().IsFolder(game_folder())) return game_folder();
+  // A game in the working directory.
+  if (const std::string game = GameInUse(); !game.empty()) return game;
+  return home;
+}
+
+void Editor::RememberExportFolder(const std::string& folder) {
+  context_.settings->RememberExportFolder(folder);
+}
+
 std::string Editor::GameInUse() const {
   return game_name_ ? ShownPath(game_folder()) : std::string();
 }

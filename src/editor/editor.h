@@ -48,6 +48,10 @@ class EditorSettings {
   virtual void Remember(const GameSelection& selection) = 0;
   // The user's name, which mods name as their author; "" when none is set.
   virtual std::string UserName() const = 0;
+  // The folder the last export, of a package or of a mod, was written into; nullopt when there
+  // was none (or nothing is remembered).
+  virtual std::optional<std::string> ExportFolder() const { return std::nullopt; }
+  virtual void RememberExportFolder(const std::string&) {}
 };
 
 // What the editor needs from the world; tests give their own.
@@ -265,6 +269,11 @@ class Editor {
   // now holds them. Returns the package's path, or why nothing was written (the face's dialog
   // reports it). Nothing is said in the status bar until PackageExported.
   Result<std::string> ExportPackageTo(const std::string& folder);
+  // Where an export dialog, of a package or of a mod, starts: in the folder the last export went
+  // into while it is there; else in the game folder while it is there; else in `home`.
+  std::string ExportStartFolder(const std::string& home) const;
+  // The user exported into `folder`: the next export starts there.
+  void RememberExportFolder(const std::string& folder);
   // The face's export dialog finished with the package at `path`: the status says so and the
   // completion box shows.
   void PackageExported(const std::string& path);
@@ -287,7 +296,7 @@ class Editor {
  private:
   struct Box;
   void Notify(unsigned changes);
-  FileSystem& fs() { return *context_.fs; }
+  FileSystem& fs() const { return *context_.fs; }
   Prompts& prompts() { return *context_.prompts; }
   void OpenGameFolder(const std::string& folder, bool any);
   void SayIfNoDialogueFile();

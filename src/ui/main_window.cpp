@@ -73,13 +73,6 @@ void EtchedLine(AnchoredLayout* layout, const QRect& twips, bool horizontal, Fol
                 follow);
 }
 
-// Where an export starts: in the folder the last export went to, while it is there; else in
-// `first` (the game folder).
-std::string ExportStart(FileSystem& fs, const Preferences& preferences, const std::string& first) {
-  if (auto last = preferences.ExportFolder(); last && fs.IsFolder(*last)) return *last;
-  return first;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(AppContext context)
@@ -517,7 +510,7 @@ void MainWindow::ImportFrom(const std::string& package) {
 void MainWindow::ExportItem() {
   // A dialog left hidden by a failed export comes back as the user left it.
   if (!export_dialog_) {
-    export_dialog_ = new ExportDialog(this, fs(), ExportStart(fs(), *preferences_, game_folder()));
+    export_dialog_ = new ExportDialog(this, fs(), editor_->ExportStartFolder(PathBytes(QDir::homePath())));
     connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   }
   export_dialog_->SetSource({editor_->item().name, [this](const std::string& folder) {
@@ -527,7 +520,7 @@ void MainWindow::ExportItem() {
     editor_->CommandCancelled();
     return;
   }
-  preferences_->RememberExportFolder(PathBytes(export_dialog_->ChosenFolder()));
+  editor_->RememberExportFolder(PathBytes(export_dialog_->ChosenFolder()));
   editor_->PackageExported(export_dialog_->exported_path());
 }
 
@@ -536,10 +529,9 @@ void MainWindow::ExportItemAsMod() {
   if (!mod) return;
   ModExportDialog dialog(
       this, fs(), std::move(*mod),
-      ExportStart(fs(), *preferences_,
-                  fs().IsFolder(game_folder()) ? game_folder() : PathBytes(QDir::homePath())));
+      editor_->ExportStartFolder(PathBytes(QDir::homePath())));
   if (dialog.exec() != QDialog::Accepted) return;
-  preferences_->RememberExportFolder(dialog.chosen_folder());
+  editor_->RememberExportFolder(dialog.chosen_folder());
   editor_->ModExported(dialog.written());
 }
 

@@ -47,8 +47,8 @@ class Preferences final : public EditorSettings {
   std::string UserName() const override;
   // The folder the last export, of a package or of a mod, was written into; nullopt when
   // there was none.
-  std::optional<std::string> ExportFolder() const;
-  void RememberExportFolder(const std::string& folder);
+  std::optional<std::string> ExportFolder() const override;
+  void RememberExportFolder(const std::string& folder) override;
 
   // Where the window named `window` was when it last closed; nullopt when it never closed.
   std::optional<WindowPlace> PlaceOf(const QString& window) const;

@@ -1,6 +1,7 @@
 // What varnelle.exe is asked on its command line:
 //   varnelle [--game DIR] [ITEM.ITM | PACKAGE.KPX]
-// A package (.kpx in any letter case) starts its import; any other file is opened as an item.
+// The editor reads the file as the Qt face's does: an item (.itm in any letter case) opens, a
+// package (.kpx) starts its import, any other file is refused with a message.
 #pragma once
 
 #include <optional>
@@ -28,5 +29,11 @@ struct CommandLine {
 
 // `args` without the program's own name; relative files are taken from the working directory.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The file named on the command line, item or package, for the editor to open
+// (EditorContext::command_line_file); nullopt when none was.
+inline std::optional<std::string> FileOf(const CommandLine& line) {
+  return line.item ? line.item : line.package;
+}
 
 }  // namespace varnelle::win32

@@ -2,6 +2,10 @@
 
 #include <richedit.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "documents/commands_document.h"
 #include "documents/rtf_parser.h"
 #include "platform/file_toolkit.h"
 #include "win32/controls.h"
@@ -16,14 +20,15 @@ constexpr int kText = 601;
 
 }  // namespace
 
-std::string CommandsWindow::DocumentPath(FileSystem& fs) {
+Result<std::string> CommandsWindow::DocumentPath(FileSystem& fs) {
+  std::string program_folder;
   wchar_t program[MAX_PATH * 4];
   const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH * 4);
-  if (n > 0 && n < MAX_PATH * 4) {
-    const std::string beside = JoinPath(FolderOf(ToUtf8(std::wstring(program, n))), "commands.rtf");
-    if (fs.Exists(beside)) return beside;
-  }
-  return "commands.rtf";
+  if (n > 0 && n < MAX_PATH * 4) program_folder = FolderOf(ToUtf8(std::wstring(program, n)));
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return FindCommandsDocument(
+      fs, CommandsDocumentFolders(error ? std::string() : ToUtf8(here.wstring()), program_folder));
 }
 
 CommandsWindow::CommandsWindow(FileSystem& fs, HWND main) : main_(main) {
@@ -66,7 +71,13 @@ CommandsWindow::~CommandsWindow() {
 }
 
 void CommandsWindow::Load(FileSystem& fs) {
-  auto bytes = ReadWholeFile(fs, DocumentPath(fs), kRtfMaxFileSize, "the commands list");
+  const Result<std::string> path = DocumentPath(fs);
+  if (!path) {
+    // Says where it was looked for.
+    ShowErrorBox(main_, path.message());
+    return;
+  }
+  auto bytes = ReadWholeFile(fs, *path, kRtfMaxFileSize, "the commands list");
   if (!bytes || !LooksLikeRtf(*bytes)) {
     ShowErrorBox(main_, "Can't find Command.Rtf");
     return;

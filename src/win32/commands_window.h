@@ -27,9 +27,9 @@ class CommandsWindow {
   // Lets the window's shortcut (Escape for Close) work; true when `msg` was one.
   bool TranslateShortcut(MSG& msg);
 
-  // Where the document is looked for: beside the program, where the installer puts it, then
-  // in the working directory.
-  static std::string DocumentPath(FileSystem& fs);
+  // The document, looked for where the Qt face looks: the working directory, then beside the
+  // program (where the installer puts it). Not found: why, naming where it was looked for.
+  static Result<std::string> DocumentPath(FileSystem& fs);
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -118,12 +118,12 @@ bool OpenDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& 
 
 // --- Import -------------------------------------------------------------------------------
 
-ImportDialog::ImportDialog(FileSystem& fs, std::string start_folder, bool game_is_utf8,
+ImportDialog::ImportDialog(FileSystem& fs, std::string start_folder, bool asks_code_page,
                            std::string code_page, Action import, std::string select)
     : Dialog(L"Import Item", 260, 222, true),
       fs_(fs),
       start_folder_(std::move(start_folder)),
-      game_is_utf8_(game_is_utf8),
+      asks_code_page_(asks_code_page),
       code_page_(std::move(code_page)),
       import_(std::move(import)),
       select_(std::move(select)),
@@ -144,14 +144,13 @@ void ImportDialog::CreateControls() {
   AddLabel(hwnd(), L"Package code &page:", kCodePageLabel);
   HWND code_pages = AddControl(hwnd(), WC_COMBOBOXW, L"",
                                CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kPackageCodePage);
-  for (const std::string& name : TextEncoding::Names()) {
-    if (TextEncoding::Named(name)->is_utf8()) continue;
+  for (const std::string& name : PackageCodePageNames()) {
     const LRESULT at =
         SendMessageW(code_pages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(name).c_str()));
     if (name == code_page_) SendMessageW(code_pages, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
   }
   // A game of a code page reads a package of a code page in its own.
-  EnableWindow(code_pages, game_is_utf8_);
+  EnableWindow(code_pages, asks_code_page_);
   AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
   picker_.CreateFolderList(hwnd(), kFolderList);
   AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
@@ -199,14 +198,12 @@ std::string ImportDialog::ChosenName() const { return SelectedName(Item(kNameLis
 void ImportDialog::PackageChosen() {
   proposal_note_.clear();
   const std::string package = ChosenName();
-  const std::string own = ItemNameOfPackage(package);
   if (package.empty()) {
     SetWindowTextW(Item(kItemName), L"");
-  } else if (Status st = CheckItemName(own); st) {
-    SetWindowTextUtf8(Item(kItemName), own);
   } else {
-    SetWindowTextUtf8(Item(kItemName), ProposedItemName(own));
-    proposal_note_ = st.message() + ". The game would not load it: give the item a name.";
+    const ItemNameOffer offer = OfferedItemName(package);
+    SetWindowTextUtf8(Item(kItemName), offer.name);
+    proposal_note_ = offer.note;
   }
   CheckName();
 }

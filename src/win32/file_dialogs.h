@@ -56,10 +56,10 @@ class ImportDialog final : public Dialog {
     std::string package_code_page;
   };
   using Action = std::function<bool(HWND dialog, const Choice& choice)>;
-  // `game_is_utf8`: only a game that stores UTF-8 needs to be told a package's code page;
+  // `asks_code_page`: whether the package's code page is asked (AsksPackageCodePage);
   // `code_page` is the one offered first.
   // `select` is the package selected at the start (one named on the command line), if any.
-  ImportDialog(FileSystem& fs, std::string start_folder, bool game_is_utf8, std::string code_page,
+  ImportDialog(FileSystem& fs, std::string start_folder, bool asks_code_page, std::string code_page,
                Action import, std::string select = {});
 
  private:
@@ -74,7 +74,7 @@ class ImportDialog final : public Dialog {
 
   FileSystem& fs_;
   std::string start_folder_;
-  bool game_is_utf8_;
+  bool asks_code_page_;
   std::string code_page_;
   Action import_;
   std::string select_;

@@ -55,18 +55,14 @@ int Run(int show) {
   context.editor.settings = &settings;
   context.editor.command_line_game = line.game;
   // An item of a game's override opens in that game: the editor reads which one it is.
-  if (line.item) context.editor.command_line_file = *line.item;
+  context.editor.command_line_file = FileOf(line);
   context.editor.find_game_folder = FindGameFolder;
-  context.mod_folder = [&settings] { return settings.ModFolder(); };
-  context.remember_mod_folder = [&settings](const std::string& folder) {
-    settings.RememberModFolder(folder);
-  };
   const char* exit_after_show = std::getenv("VARNELLE_EXIT_AFTER_SHOW");
   context.exit_after_first_paint = exit_after_show && *exit_after_show;
   SetFacePrompts(&prompts);
 
   MainWindow window(context);
-  window.Create(show, line);
+  window.Create(show);
   const int code = window.RunMessageLoop();
   SetFacePrompts(nullptr);
   if (SUCCEEDED(com)) CoUninitialize();

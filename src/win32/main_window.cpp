@@ -118,8 +118,7 @@ MainWindow::~MainWindow() {
   }
 }
 
-void MainWindow::Create(int show, const CommandLine& line) {
-  line_ = line;
+void MainWindow::Create(int show) {
   RegisterWindowClass(kClassName, COLOR_BTNFACE);
   hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, ToWide(kProgramTitle).c_str(),
                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -449,8 +448,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       editor_->IndexTable();
       if (!started_) {
         started_ = true;
-        if (line_.item) OpenItemFile(*line_.item);
-        if (line_.package) StartImport(*line_.package);
+        // The file named on the command line: an item opens (in its own game, which the editor
+        // chose at start-up), a package's import starts; anything else is said.
+        if (std::optional<std::string> package = editor_->OpenCommandLineFile()) {
+          StartImport(*package);
+        }
       }
       return 0;
     case WM_ACTIVATE:
@@ -587,7 +589,7 @@ void MainWindow::ImportItem(const std::string& package_path) {
   const std::string start =
       package_path.empty() ? editor_->game_folder() : FolderOf(package_path);
   ImportDialog dialog(
-      fs(), start, base.game_encoding.is_utf8(), base.package_code_page.name(),
+      fs(), start, AsksPackageCodePage(base.game_encoding), base.package_code_page.name(),
       [&](HWND, const ImportDialog::Choice& choice) {
         editor_->SetBusy(true);
         ImportChoices choices = base;
@@ -617,7 +619,9 @@ void MainWindow::ImportItem(const std::string& package_path) {
 void MainWindow::ExportItem() {
   const std::string item_name = editor_->item().name;
   std::string written;
-  ExportDialog dialog(fs(), editor_->game_folder(), [&](HWND, const std::string& folder) {
+  std::string chosen;
+  ExportDialog dialog(fs(), editor_->ExportStartFolder(HomeFolder()), [&](HWND,
+                                                                         const std::string& folder) {
     // A package already there is replaced only when the user says so; on No the dialog stays,
     // to pick another folder or cancel.
     if (auto name = PackageNameFor(item_name)) {
@@ -638,26 +642,28 @@ void MainWindow::ExportItem() {
       return false;
     }
     written = *result;
+    chosen = folder;
     return true;
   });
   if (dialog.Run(hwnd_) != IDOK) {
     editor_->CommandCancelled();
     return;
   }
+  editor_->RememberExportFolder(chosen);
   editor_->PackageExported(written);
+}
+
+std::string MainWindow::HomeFolder() {
+  const wchar_t* home = _wgetenv(L"USERPROFILE");
+  return home ? ToUtf8(home) : std::string();
 }
 
 void MainWindow::ExportItemAsMod() {
   auto mod = editor_->ModToExport();
   if (!mod) return;
-  std::optional<std::string> start = context_.mod_folder ? context_.mod_folder() : std::nullopt;
-  if (!start) {
-    const char* home = std::getenv("USERPROFILE");
-    start = home ? std::string(home) : editor_->game_folder();
-  }
-  ModExportDialog dialog(fs(), std::move(*mod), *start);
+  ModExportDialog dialog(fs(), std::move(*mod), editor_->ExportStartFolder(HomeFolder()));
   if (dialog.Run(hwnd_) != IDOK) return;
-  if (context_.remember_mod_folder) context_.remember_mod_folder(dialog.chosen_folder());
+  editor_->RememberExportFolder(dialog.chosen_folder());
   editor_->ModExported(dialog.written());
 }
 

@@ -36,8 +36,6 @@ class MainWindow {
     std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
     // The folder a mod was exported to last, and remembering it; without them mods start in
     // the user's own folder.
-    std::function<std::optional<std::string>()> mod_folder;
-    std::function<void(const std::string&)> remember_mod_folder;
     // Leave as soon as the window has first been painted (the start-up benchmark).
     bool exit_after_first_paint = false;
   };
@@ -50,7 +48,7 @@ class MainWindow {
   // Finds the game, makes the window and shows it centred on the screen; the game's table is
   // indexed right after the first paint, then the item named on the command line opens, or the
   // import of the package named there starts.
-  void Create(int show, const CommandLine& line = {});
+  void Create(int show);
 
   // Runs the program's message loop until the main window and the commands list are both gone;
   // gives the exit code.
@@ -87,6 +85,8 @@ class MainWindow {
   void InsertToken(size_t index);
   // Edit > Findings...: what is wrong with the texts, in a window of its own.
   void ShowFindings();
+  // The user's folder (USERPROFILE), where an export starts when nothing else is there.
+  static std::string HomeFolder();
   void FillBox(int slot);
   int SlotOf(HWND control) const;
   FileSystem& fs() { return *context_.editor.fs; }
@@ -111,7 +111,6 @@ class MainWindow {
   HACCEL shortcuts_ = nullptr;
   Look look_;
   std::unique_ptr<CommandsWindow> commands_;
-  CommandLine line_;
   bool started_ = false;
   bool painted_ = false;
   bool filling_ = false;  // the face, not the user, is changing a box

@@ -30,13 +30,8 @@ ModExportDialog::ModExportDialog(FileSystem& fs, ModToWrite mod, std::string sta
       start_folder_(std::move(start_folder)) {}
 
 void ModExportDialog::CreateControls() {
-  std::string languages;
-  for (const ModLanguage& language : mod_.languages) {
-    if (!languages.empty()) languages += ", ";
-    languages += ModLanguageTitle(language.name);
-  }
   AddLabel(hwnd(), L"Item:", kItemLabel);
-  AddLabel(hwnd(), ToWide(mod_.item_name + ", with its texts in " + languages), kContents);
+  AddLabel(hwnd(), ToWide(ModContentsSentence(mod_)), kContents);
   AddLabel(hwnd(), L"&Folder:", kFolderLabel);
   AddControl(hwnd(), WC_EDITW, ToWide(start_folder_), ES_AUTOHSCROLL | WS_TABSTOP, kModFolder,
              WS_EX_CLIENTEDGE);
@@ -69,7 +64,8 @@ void ModExportDialog::Layout(int width, int height) {
 void ModExportDialog::Check() {
   const Status name = CheckModName(WindowTextUtf8(Item(kModName)));
   SetWindowTextUtf8(Item(kModNameProblem), name.ok() ? std::string() : name.message());
-  EnableWindow(Item(IDOK), name.ok() && !Trimmed(WindowTextUtf8(Item(kModFolder))).empty());
+  EnableWindow(Item(IDOK),
+               ModChoicesComplete(WindowTextUtf8(Item(kModName)), WindowTextUtf8(Item(kModFolder))));
 }
 
 void ModExportDialog::Browse() {
@@ -94,9 +90,7 @@ void ModExportDialog::Export() {
   // A mod folder already there is replaced only when the user says so; on No the dialog stays,
   // to pick another folder or name.
   if (fs_.Exists(ModFolderPath(mod))) {
-    if (!FacePrompts().AskYesNo("Export as Mod",
-                                mod.mod_name + " already exists in " + mod.folder +
-                                    ".\nReplace it?",
+    if (!FacePrompts().AskYesNo("Export as Mod", ReplaceModQuestion(mod.mod_name, mod.folder),
                                 Answer::kNo)) {
       return;
     }

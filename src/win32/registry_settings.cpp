@@ -76,14 +76,15 @@ std::string RegistrySettings::UserName() const {
   return name;
 }
 
-std::optional<std::string> RegistrySettings::ModFolder() const {
-  std::string folder = Read(L"mods", L"folder");
+std::optional<std::string> RegistrySettings::ExportFolder() const {
+  std::string folder = Read(L"exports", L"folder");
+  if (folder.empty()) folder = Read(L"mods", L"folder");
   if (folder.empty()) return std::nullopt;
   return folder;
 }
 
-void RegistrySettings::RememberModFolder(const std::string& folder) {
-  Write(L"mods", L"folder", folder);
+void RegistrySettings::RememberExportFolder(const std::string& folder) {
+  Write(L"exports", L"folder", folder);
 }
 
 }  // namespace varnelle::win32

@@ -4,7 +4,8 @@
 //   game\folder                  the game folder chosen last
 //   games\<hex of the folder>\   language, encoding: what was chosen for that game
 //   user\name                    the user's name, which mods name as their author (set by hand)
-//   mods\folder                  the folder a mod was exported to last
+//   exports\folder               the folder a package or a mod was exported to last (before
+//                                packages were remembered too, mods\folder held a mod's)
 #pragma once
 
 #include <windows.h>
@@ -26,9 +27,8 @@ class RegistrySettings final : public EditorSettings {
   void Remember(const GameSelection& selection) override;
   std::string UserName() const override;
 
-  // The folder a mod was exported to last; nullopt when none was. The face's own memory.
-  std::optional<std::string> ModFolder() const;
-  void RememberModFolder(const std::string& folder);
+  std::optional<std::string> ExportFolder() const override;
+  void RememberExportFolder(const std::string& folder) override;
 
  private:
   std::string Read(const std::wstring& group, const wchar_t* name) const;

@@ -354,6 +354,24 @@ TEST_F(EditorTest, FindingsAreOfTheTextsAsTheyAreBeingWritten) {
   EXPECT_EQ(editor_->Findings({})[0].kind, FindingKind::kTooLong);
 }
 
+// An export, of a package or a mod, starts where the last one went while that folder is there;
+// else in the game folder; else in the user's folder.
+TEST_F(EditorTest, AnExportStartsWhereTheLastOneWent) {
+  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/game/");
+  AddFile(fs_, "/exports/OLD.KPX", "x");
+  editor_->RememberExportFolder("/exports");
+  EXPECT_EQ(settings_.export_folder, "/exports");
+  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/exports");
+  editor_->RememberExportFolder("/gone");
+  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/game/");
+  fs_.files.erase("/game/Dialog.tlk");
+  fs_.files.erase("/game/chitin.key");
+  fs_.files.erase("/game/RUBY.ITM");
+  fs_.files.erase("/game/NOTEXT.ITM");
+  Start("");
+  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/home/me");
+}
+
 // The Game Folder dialog says which game is in use, wherever it was found.
 TEST_F(EditorTest, TheGameInUseIsNamedWhereverItWasFound) {
   EXPECT_EQ(editor_->GameInUse(), Native("/game"));

@@ -57,8 +57,11 @@ class MemorySettings final : public EditorSettings {
     games_[selection.folder] = selection;
   }
   std::string UserName() const override { return user_name; }
+  std::optional<std::string> ExportFolder() const override { return export_folder; }
+  void RememberExportFolder(const std::string& folder) override { export_folder = folder; }
 
   std::string user_name;
+  std::optional<std::string> export_folder;
 
  private:
   std::optional<std::string> last_;

@@ -149,8 +149,10 @@ class FaceTest : public ::testing::Test {
     context.editor.layout_options.user_locale = "en_US";
     context.editor.layout_options.user_folder_roots.clear();
     context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
+    const CommandLine line = ParseCommandLine(args);
+    context.editor.command_line_file = FileOf(line);
     auto window = std::make_unique<MainWindow>(context);
-    window->Create(SW_SHOW, ParseCommandLine(args));
+    window->Create(SW_SHOW);
     return window;
   }
 
