@@ -5,6 +5,15 @@
 
 namespace varnelle {
 
+std::string GameInUseSentence(const std::string& game_in_use) {
+  return game_in_use.empty() ? "No game is in use." : "In use: " + game_in_use;
+}
+
+std::string FoundGameLine(const FoundGame& game) {
+  return game.name + "  \xE2\x80\x94  " + game.folder + "  (" +
+         std::string(InstallSourceName(game.source)) + ")";
+}
+
 GameFolderChoices ChoicesForFolder(FileSystem& fs, const std::string& folder,
                                    const GameSelection& remembered, const LayoutOptions& options) {
   GameFolderChoices choices;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "games/installed_games.h"
 #include "platform/file_system.h"
 
 namespace varnelle {
@@ -27,5 +28,13 @@ struct GameFolderChoices {
 GameFolderChoices ChoicesForFolder(FileSystem& fs, const std::string& folder,
                                    const GameSelection& remembered,
                                    const LayoutOptions& options = LayoutOptionsFromEnvironment());
+
+// The dialog's first line: "In use: FOLDER" for the game in use (Editor::GameInUse), "No game is
+// in use." for none.
+std::string GameInUseSentence(const std::string& game_in_use);
+// A game of the list of games found: "NAME  —  FOLDER  (WHERE IT WAS FOUND)".
+std::string FoundGameLine(const FoundGame& game);
+// The list's one line when no game was found.
+inline constexpr const char* kNoGameFound = "No game was found on this machine.";
 
 }  // namespace varnelle

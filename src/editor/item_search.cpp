@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "strings/item_texts.h"
+
 namespace varnelle {
 namespace {
 
@@ -61,6 +63,17 @@ void Encode(char32_t c, std::string& out) {
   }
 }
 
+// `text` on one line: each line break a space.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FoldCase(std::string_view text) {
@@ -87,18 +100,18 @@ std::string FoldCase(std::string_view text) {
 
 ItemSearch::ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding) {
   searched_.reserve(rows.size());
+  shown_.reserve(rows.size());
   for (const ItemRow& row : rows) {
+    shown_.push_back({row.resref,
+                      row.name ? OneLine(encoding.ToUtf8(*row.name)) : kMissingTextShown,
+                      row.available ? row.source : "unavailable (" + row.source + ")"});
     // One line per text, so that a part typed never spans two texts; a line break within a
     // text reads as a space.
     std::string searched = row.resref;
     for (const auto& text : row.texts) {
       if (!text) continue;
       searched += '\n';
-      const std::string utf8 = encoding.ToUtf8(*text);
-      for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
-        searched += (utf8[i] == '\r' || utf8[i] == '\n') ? ' ' : utf8[i];
-      }
+      searched += OneLine(encoding.ToUtf8(*text));
     }
     searched_.push_back(FoldCase(searched));
   }

@@ -16,10 +16,20 @@ namespace varnelle {
 // a case. Bytes that are not UTF-8 are kept as they are.
 std::string FoldCase(std::string_view text);
 
+// A row of the list as both faces show it, UTF-8.
+struct GameItemShown {
+  std::string item;  // "SW1H01"
+  std::string name;  // its name in the game on one line, or the missing text's placeholder
+  std::string from;  // "override", "ITEMS.BIF", or "unavailable (GONE.BIF)"
+};
+
 class ItemSearch {
  public:
-  // The rows as the list shows them; their texts are in `encoding`.
+  // The rows of the list, in the order given; their texts are in `encoding`.
   ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding);
+
+  // What each row shows, in the order given.
+  const std::vector<GameItemShown>& shown() const { return shown_; }
 
   // For each row, whether it holds `typed` (UTF-8) in its code or one of its texts; every row
   // for nothing typed.
@@ -29,6 +39,7 @@ class ItemSearch {
 
  private:
   std::vector<std::string> searched_;  // code and texts, case-folded, one per line
+  std::vector<GameItemShown> shown_;
 };
 
 // What Enter says when no row is chosen: that nothing holds `typed` when the list shows no row,

@@ -25,9 +25,7 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   setWindowTitle(QStringLiteral("Game Folder"));
   resize(520, 560);
 
-  current_ = new QLabel(current.empty() ? QStringLiteral("No game is in use.")
-                                        : QStringLiteral("In use: %1").arg(PathText(current)),
-                        this);
+  current_ = new QLabel(PathText(GameInUseSentence(current)), this);
   current_->setObjectName(QStringLiteral("CurrentGame"));
   current_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -39,15 +37,12 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   games_found_->setObjectName(QStringLiteral("GamesFound"));
   games_found_->setAccessibleName(QStringLiteral("Games found on this machine"));
   for (const FoundGame& game : found_) {
-    auto* item = new QListWidgetItem(QStringLiteral("%1  \u2014  %2  (%3)")
-                                         .arg(PathText(game.name), PathText(game.folder),
-                                              QString::fromUtf8(InstallSourceName(game.source))),
-                                     games_found_);
+    auto* item = new QListWidgetItem(PathText(FoundGameLine(game)), games_found_);
     item->setData(Qt::UserRole, PathText(game.folder));
   }
   if (found_.empty()) {
     auto* none =
-        new QListWidgetItem(QStringLiteral("No game was found on this machine."), games_found_);
+        new QListWidgetItem(QString::fromLatin1(kNoGameFound), games_found_);
     none->setFlags(Qt::NoItemFlags);
   }
 

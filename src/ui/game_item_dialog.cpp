@@ -20,18 +20,12 @@ namespace varnelle {
 // The rows as a table: the item's name, its name in the game, where it comes from.
 class GameItemModel final : public QAbstractTableModel {
  public:
-  GameItemModel(const std::vector<ItemRow>& rows, const CodePage& code_page, QObject* parent)
+  GameItemModel(const std::vector<GameItemShown>& rows, QObject* parent)
       : QAbstractTableModel(parent) {
     shown_.reserve(rows.size());
-    for (const ItemRow& row : rows) {
-      Shown s;
-      s.resref = QString::fromStdString(row.resref);
-      s.name = row.name ? code_page.Decode(*row.name) : QString::fromLatin1(kMissingTextShown);
-      s.name.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-      s.source = row.available
-                     ? QString::fromStdString(row.source)
-                     : QStringLiteral("unavailable (%1)").arg(QString::fromStdString(row.source));
-      shown_.push_back(std::move(s));
+    for (const GameItemShown& row : rows) {
+      shown_.push_back({QString::fromStdString(row.item), QString::fromStdString(row.name),
+                        QString::fromStdString(row.from)});
     }
   }
   int rowCount(const QModelIndex& parent) const override {
@@ -97,7 +91,7 @@ GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const 
   filter_->setClearButtonEnabled(true);
   label->setBuddy(filter_);
 
-  model_ = new GameItemModel(rows_, code_page, this);
+  model_ = new GameItemModel(search_.shown(), this);
   proxy_ = new GameItemFilter(this);
   proxy_->setSourceModel(model_);
   proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);

@@ -503,14 +503,18 @@ void MainWindow::ImportFrom(const std::string& package) {
   if (!editor_->MaySetItemAside(SetAside::kImport)) return;
   ImportDialog dialog(this, fs(), game_folder(), editor_->ImportChoicesForGame(), package);
   connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) {
+    editor_->CommandCancelled();
+    return;
+  }
   editor_->TakeImported(dialog.imported());
 }
 
 void MainWindow::ExportItem() {
   // A dialog left hidden by a failed export comes back as the user left it.
   if (!export_dialog_) {
-    export_dialog_ = new ExportDialog(this, fs(), editor_->ExportStartFolder(PathBytes(QDir::homePath())));
+    export_dialog_ =
+        new ExportDialog(this, fs(), editor_->ExportStartFolder(PathBytes(QDir::homePath())));
     connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   }
   export_dialog_->SetSource({editor_->item().name, [this](const std::string& folder) {
@@ -527,10 +531,12 @@ void MainWindow::ExportItem() {
 void MainWindow::ExportItemAsMod() {
   std::optional<ModToWrite> mod = editor_->ModToExport();
   if (!mod) return;
-  ModExportDialog dialog(
-      this, fs(), std::move(*mod),
-      editor_->ExportStartFolder(PathBytes(QDir::homePath())));
-  if (dialog.exec() != QDialog::Accepted) return;
+  ModExportDialog dialog(this, fs(), std::move(*mod),
+                         editor_->ExportStartFolder(PathBytes(QDir::homePath())));
+  if (dialog.exec() != QDialog::Accepted) {
+    editor_->CommandCancelled();
+    return;
+  }
   editor_->RememberExportFolder(dialog.chosen_folder());
   editor_->ModExported(dialog.written());
 }
@@ -538,8 +544,11 @@ void MainWindow::ExportItemAsMod() {
 void MainWindow::ChooseItemFile() {
   if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
   OpenDialog dialog(this, fs(), game_folder());
-  if (dialog.exec() == QDialog::Accepted)
-    (void)editor_->OpenItem(dialog.chosen_path(), dialog.chosen_name());
+  if (dialog.exec() != QDialog::Accepted) {
+    editor_->CommandCancelled();
+    return;
+  }
+  (void)editor_->OpenItem(dialog.chosen_path(), dialog.chosen_name());
 }
 
 void MainWindow::ChooseGameItem() {
@@ -559,7 +568,10 @@ void MainWindow::ChooseGame() {
   GameFolderDialog dialog(
       this, fs(), editor_->GameInUse(), context_.find_installed_games(fs()),
       [this](const std::string& folder) { return preferences_->ChoicesFor(folder); });
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) {
+    editor_->CommandCancelled();
+    return;
+  }
   editor_->UseGame(dialog.selection());
 }
 

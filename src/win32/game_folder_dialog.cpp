@@ -31,8 +31,7 @@ GameFolderDialog::GameFolderDialog(FileSystem& fs, std::string current,
       picker_(fs) {}
 
 void GameFolderDialog::CreateControls() {
-  AddLabel(hwnd(), ToWide(current_.empty() ? "No game is in use." : "In use: " + current_),
-           kCurrentLabel);
+  AddLabel(hwnd(), ToWide(GameInUseSentence(current_)), kCurrentLabel);
   AddLabel(hwnd(), L"&Folder:", kFolderLabel);
   HWND folders = picker_.CreateFolderList(hwnd(), kGameFolderList);
   AddLabel(hwnd(), L"&Drive:", kDriveLabel);
@@ -42,13 +41,11 @@ void GameFolderDialog::CreateControls() {
                           LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, kGamesFound,
                           WS_EX_CLIENTEDGE);
   for (const FoundGame& game : found_) {
-    const std::string line = game.name + "  \xE2\x80\x94  " + game.folder + "  (" +
-                             std::string(InstallSourceName(game.source)) + ")";
-    SendMessageW(games, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(line).c_str()));
+    SendMessageW(games, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(ToWide(FoundGameLine(game)).c_str()));
   }
   if (found_.empty()) {
-    SendMessageW(games, LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(L"No game was found on this machine."));
+    SendMessageW(games, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(kNoGameFound).c_str()));
   }
   AddLabel(hwnd(), L"&Language:", kLanguageLabel);
   AddControl(hwnd(), WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLanguageBox);

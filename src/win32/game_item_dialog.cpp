@@ -18,24 +18,13 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-std::wstring OneLine(std::wstring text) {
-  for (wchar_t& c : text) {
-    if (c == L'\r' || c == L'\n') c = L' ';
-  }
-  return text;
-}
-
 }  // namespace
 
 GameItemDialog::GameItemDialog(std::vector<Row> rows, ItemSearch search)
     : Dialog(L"Open Game Item", 330, 250, true), rows_(std::move(rows)), search_(std::move(search)) {
-  texts_.reserve(rows_.size());
-  for (const Row& row : rows_) {
-    Shown s;
-    s.item = ToWide(row.item);
-    s.name = OneLine(ToWide(row.name));
-    s.from = ToWide(row.from);
-    texts_.push_back(std::move(s));
+  texts_.reserve(search_.shown().size());
+  for (const GameItemShown& row : search_.shown()) {
+    texts_.push_back({ToWide(row.item), ToWide(row.name), ToWide(row.from)});
   }
 }
 

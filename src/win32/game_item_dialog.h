@@ -19,14 +19,12 @@ enum GameItemControl : int {
 
 class GameItemDialog final : public Dialog {
  public:
+  // What choosing a row does; what it shows is the search's.
   struct Row {
-    std::string item;    // "SW1H01"
-    std::string name;    // its name in the game
-    std::string from;    // "override" or the archive, or why it is unavailable
     bool available = true;
     std::string problem;  // said when an unavailable item is chosen
   };
-  // `search` searches the same rows, in the same order.
+  // `search` shows and searches the same rows, in the same order.
   GameItemDialog(std::vector<Row> rows, ItemSearch search);
 
   // After the dialog ended with IDOK: the index in the rows given of the item chosen.

@@ -549,15 +549,7 @@ void MainWindow::ChooseGameItem() {
   if (!items) return;
   std::vector<GameItemDialog::Row> rows;
   rows.reserve(items->size());
-  for (const ItemRow& item : *items) {
-    GameItemDialog::Row row;
-    row.item = item.resref;
-    row.name = item.name ? editor_->encoding().ToUtf8(*item.name) : std::string(kMissingTextShown);
-    row.from = item.available ? item.source : "unavailable (" + item.source + ")";
-    row.available = item.available;
-    row.problem = item.problem;
-    rows.push_back(std::move(row));
-  }
+  for (const ItemRow& item : *items) rows.push_back({item.available, item.problem});
   GameItemDialog dialog(std::move(rows), ItemSearch(*items, editor_->encoding()));
   if (dialog.Run(hwnd_) != IDOK) {
     editor_->CommandCancelled();
@@ -573,7 +565,10 @@ void MainWindow::ChooseGame() {
                           [settings](const std::string& folder) {
                             return settings->ChoicesFor(folder);
                           });
-  if (dialog.Run(hwnd_) != IDOK) return;
+  if (dialog.Run(hwnd_) != IDOK) {
+    editor_->CommandCancelled();
+    return;
+  }
   editor_->UseGame(dialog.selection());
 }
 
@@ -662,7 +657,10 @@ void MainWindow::ExportItemAsMod() {
   auto mod = editor_->ModToExport();
   if (!mod) return;
   ModExportDialog dialog(fs(), std::move(*mod), editor_->ExportStartFolder(HomeFolder()));
-  if (dialog.Run(hwnd_) != IDOK) return;
+  if (dialog.Run(hwnd_) != IDOK) {
+    editor_->CommandCancelled();
+    return;
+  }
   editor_->RememberExportFolder(dialog.chosen_folder());
   editor_->ModExported(dialog.written());
 }

@@ -85,6 +85,23 @@ TEST(ItemSearchTest, FindsAPartOfTheCodeOrOfAnyTextButNotWhereItComesFrom) {
   }
 }
 
+// What the list shows of each row: the name on one line in UTF-8, the placeholder for a name the
+// table lacks, where an unavailable item would come from.
+TEST(ItemSearchTest, RowsShowTheNameOnOneLineAndWhereTheItemComesFrom) {
+  std::vector<ItemRow> rows = {
+      Row("SW1H01", "ITEMS.BIF", {"Sword", "Troll\r\nclaw \xE9p\xE9\x65", std::nullopt, std::nullopt}),
+      Row("LOST01", "GONE.BIF", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
+  };
+  rows[1].available = false;
+  const ItemSearch search(rows, *TextEncoding::Named("windows-1252"));
+  ASSERT_EQ(search.shown().size(), 2u);
+  EXPECT_EQ(search.shown()[0].item, "SW1H01");
+  EXPECT_EQ(search.shown()[0].name, "Troll claw \xC3\xA9p\xC3\xA9\x65");
+  EXPECT_EQ(search.shown()[0].from, "ITEMS.BIF");
+  EXPECT_EQ(search.shown()[1].name, "<NO TEXT>");
+  EXPECT_EQ(search.shown()[1].from, "unavailable (GONE.BIF)");
+}
+
 TEST(ItemSearchTest, TextsInADoubleByteCodePageAreFound) {
   const auto shift_jis = TextEncoding::Named("windows-31j");
   ASSERT_TRUE(shift_jis);
