@@ -244,6 +244,13 @@ std::vector<Finding> Editor::Findings(CheckContext context) const {
   return findings;
 }
 
+std::optional<std::string> Editor::ReplaceQuestionBeforeExport(const std::string& folder) const {
+  if (!item_open_) return std::nullopt;
+  const auto name = PackageNameFor(item_.name);
+  if (!name || !fs().Exists(JoinPath(folder, *name))) return std::nullopt;
+  return *name + " already exists in " + folder + ".\nReplace it?";
+}
+
 std::string Editor::ExportStartFolder(const std::string& home) const {
   if (auto last = context_.settings->ExportFolder(); last && fs().IsFolder(*last)) return *last;
   if (!game_folder().empty() && fs().IsFolder(game_folder())) return game_folder();

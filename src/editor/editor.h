@@ -269,6 +269,10 @@ class Editor {
   // now holds them. Returns the package's path, or why nothing was written (the face's dialog
   // reports it). Nothing is said in the status bar until PackageExported.
   Result<std::string> ExportPackageTo(const std::string& folder);
+  // What to ask before the package of the open item is written into `folder`, where a package
+  // of its name already is: "VNSWORD.KPX already exists in FOLDER.\nReplace it?" (Yes/No, No
+  // the default; No keeps the dialog open). nullopt when nothing would be replaced.
+  std::optional<std::string> ReplaceQuestionBeforeExport(const std::string& folder) const;
   // Where an export dialog, of a package or of a mod, starts: in the folder the last export went
   // into while it is there; else in the game folder while it is there; else in `home`.
   std::string ExportStartFolder(const std::string& home) const;

@@ -46,12 +46,10 @@ void ExportDialog::Export() {
   // A package already there is replaced only when the user says so; on No the dialog stays, to
   // pick another folder or cancel.
   const auto name = PackageNameFor(source_.item_name);
-  if (name) {
-    const std::string path = JoinPath(PathBytes(ChosenFolder()), *name);
-    if (fs().Exists(path) && !AskYesNo(this, QStringLiteral("Export Item"),
-                                       QStringLiteral("%1 already exists in %2.\nReplace it?")
-                                           .arg(PathText(*name), ChosenFolder()),
-                                       Answer::kNo)) {
+  if (source_.replace_question) {
+    if (const auto question = source_.replace_question(PathBytes(ChosenFolder()));
+        question && !AskYesNo(this, QStringLiteral("Export Item"), PathText(*question),
+                              Answer::kNo)) {
       return;
     }
   }

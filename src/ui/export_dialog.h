@@ -18,6 +18,8 @@ namespace varnelle {
 struct ExportSource {
   std::string item_name;
   std::function<Result<std::string>(const std::string& folder)> write;
+  // What to ask before writing into a folder (the editor's ReplaceQuestionBeforeExport).
+  std::function<std::optional<std::string>(const std::string& folder)> replace_question;
 };
 
 class ExportDialog : public PickerDialog {

@@ -517,9 +517,10 @@ void MainWindow::ExportItem() {
         new ExportDialog(this, fs(), editor_->ExportStartFolder(PathBytes(QDir::homePath())));
     connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
   }
-  export_dialog_->SetSource({editor_->item().name, [this](const std::string& folder) {
-                               return editor_->ExportPackageTo(folder);
-                             }});
+  export_dialog_->SetSource(
+      {editor_->item().name,
+       [this](const std::string& folder) { return editor_->ExportPackageTo(folder); },
+       [this](const std::string& folder) { return editor_->ReplaceQuestionBeforeExport(folder); }});
   if (export_dialog_->exec() != QDialog::Accepted) {
     editor_->CommandCancelled();
     return;

@@ -612,21 +612,15 @@ void MainWindow::ImportItem(const std::string& package_path) {
 }
 
 void MainWindow::ExportItem() {
-  const std::string item_name = editor_->item().name;
   std::string written;
   std::string chosen;
   ExportDialog dialog(fs(), editor_->ExportStartFolder(HomeFolder()), [&](HWND,
                                                                          const std::string& folder) {
     // A package already there is replaced only when the user says so; on No the dialog stays,
     // to pick another folder or cancel.
-    if (auto name = PackageNameFor(item_name)) {
-      const std::string path = JoinPath(folder, *name);
-      if (fs().Exists(path) &&
-          !FacePrompts().AskYesNo("Export Item", *name + " already exists in " + folder +
-                                                     ".\nReplace it?",
-                                  Answer::kNo)) {
-        return false;
-      }
+    if (const auto question = editor_->ReplaceQuestionBeforeExport(folder);
+        question && !FacePrompts().AskYesNo("Export Item", *question, Answer::kNo)) {
+      return false;
     }
     editor_->SetBusy(true);
     auto result = editor_->ExportPackageTo(folder);

@@ -354,6 +354,17 @@ TEST_F(EditorTest, FindingsAreOfTheTextsAsTheyAreBeingWritten) {
   EXPECT_EQ(editor_->Findings({})[0].kind, FindingKind::kTooLong);
 }
 
+// Before an export writes over a package of the item's name, the user is asked; with none there,
+// or no item open, nothing is asked.
+TEST_F(EditorTest, AnExportAsksBeforeReplacingAPackage) {
+  EXPECT_EQ(editor_->ReplaceQuestionBeforeExport("/out"), std::nullopt);
+  Open();
+  EXPECT_EQ(editor_->ReplaceQuestionBeforeExport("/out"), std::nullopt);
+  AddFile(fs_, "/out/RUBY.KPX", "old");
+  EXPECT_EQ(editor_->ReplaceQuestionBeforeExport("/out"),
+            "RUBY.KPX already exists in /out.\nReplace it?");
+}
+
 // An export, of a package or a mod, starts where the last one went while that folder is there;
 // else in the game folder; else in the user's folder.
 TEST_F(EditorTest, AnExportStartsWhereTheLastOneWent) {
