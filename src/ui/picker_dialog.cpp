@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "editor/file_pickers.h"
 #include "platform/drives.h"
 #include "platform/folder_files.h"
 #include "ui/anchored_layout.h"
@@ -136,9 +137,8 @@ void PickerDialog::ShowError(const QString& text) { varnelle::ShowError(this, te
 void PickerDialog::SayWhatToChoose(const QString& what) {
   const bool none_here =
       name_list_ && name_list_->count() == 1 && name_list_->item(0)->data(Qt::UserRole).isNull();
-  const QString text =
-      none_here ? QStringLiteral("%1: choose a folder that holds %2.").arg(empty_text_, what)
-                : QStringLiteral("Select %1 in the list of files.").arg(what);
+  const QString text = QString::fromStdString(
+      NothingSelectedSentence(none_here, empty_text_.toStdString(), what.toStdString()));
   Messages().Show(this, {windowTitle(), text, Buttons::kOk, true});
   if (none_here) {
     folder_list_->setFocus();

@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include "editor/file_pickers.h"
 #include "packages/package_import.h"
 #include "platform/text_encoding.h"
 #include "win32/controls.h"
+#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -37,6 +39,8 @@ constexpr int kNameLabel = 203;
 constexpr int kItemNameLabel = 204;
 constexpr int kCodePageLabel = 205;
 
+constexpr char kNoItemFiles[] = "No ITM files here";
+
 }  // namespace
 
 // --- Open ---------------------------------------------------------------------------------
@@ -49,19 +53,20 @@ OpenDialog::OpenDialog(FileSystem& fs, std::string start_folder, Action open)
       picker_(fs) {}
 
 void OpenDialog::CreateControls() {
-  // The tab order: the drive box first, which has the focus, then the folders, the buttons and
-  // the files.
-  AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
-  HWND drives = picker_.CreateDriveBox(hwnd(), kDriveBox);
+  // The tab order goes down each column, the left one first: the folders, the drives, the files,
+  // Open and Cancel. The user starts in the list of files, on its first file.
   AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
   picker_.CreateFolderList(hwnd(), kFolderList);
+  AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
+  picker_.CreateDriveBox(hwnd(), kDriveBox);
+  AddLabel(hwnd(), L"&Files:", kNameLabel);
+  HWND names = AddNameList(hwnd());
   AddButton(hwnd(), L"&Open", kActionButton, true);
   AddButton(hwnd(), L"&Cancel", kCancelButton);
-  AddLabel(hwnd(), L"&Files:", kNameLabel);
-  AddNameList(hwnd());
   picker_.Start(start_folder_);
   Refresh();
-  SetFocus(drives);
+  if (!names_.empty()) SendMessageW(names, LB_SETCURSEL, 0, 0);
+  SetFocus(names);
 }
 
 void OpenDialog::Layout(int width, int height) {
@@ -78,7 +83,7 @@ void OpenDialog::Layout(int width, int height) {
 }
 
 void OpenDialog::Refresh() {
-  names_ = FillNameList(fs_, Item(kNameList), picker_.path(), ".ITM", "No ITM files here");
+  names_ = FillNameList(fs_, Item(kNameList), picker_.path(), ".ITM", kNoItemFiles);
 }
 
 bool OpenDialog::OnCommand(int id, int code, HWND) {
@@ -100,7 +105,14 @@ bool OpenDialog::OnCommand(int id, int code, HWND) {
         return true;
       }
       const std::string name = SelectedName(Item(kNameList), names_);
-      if (name.empty()) return true;  // nothing selected, or the empty-list text
+      if (name.empty()) {
+        // Nothing selected, or the list shows that the folder holds no item file.
+        FacePrompts().Show({"Open Item File",
+                            NothingSelectedSentence(names_.empty(), kNoItemFiles, "an item file")});
+        SetFocus(names_.empty() ? picker_.folder_list() : Item(kNameList));
+        if (!names_.empty()) SendMessageW(Item(kNameList), LB_SETCURSEL, 0, 0);
+        return true;
+      }
       if (open_(hwnd(), picker_.path(), name)) End(IDOK);
       return true;
     }

@@ -200,6 +200,30 @@ TEST_F(FaceTest, ItemFromCommandLineEditedByKeysAndSavedWithCtrlS) {
   EXPECT_EQ(WindowTextUtf8(window->hwnd()).find('*'), std::string::npos);
 }
 
+// Open Item File by keys: the user starts in the list of files on its first file; Enter with
+// none selected says what to choose and selects the first; Enter opens it.
+TEST_F(FaceTest, OpenItemFileStartsInTheFilesAndEnterOpens) {
+  WriteFile(game_ / "LOOSE.ITM", MakeItem({1, 2, 3, 4}));
+  auto window = Start({});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return !window->editor().item_open(); }));
+  std::vector<std::wstring> captions;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    captions.push_back(WindowText(dialog.hwnd()));
+    HWND names = dialog.Item(kNameList);
+    EXPECT_EQ(GetFocus(), names);
+    EXPECT_EQ(SendMessageW(names, LB_GETCURSEL, 0, 0), 0) << "the first file is not selected";
+    SendMessageW(names, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    Press(*window, VK_RETURN);
+    ASSERT_FALSE(prompts_.shown.empty());
+    EXPECT_EQ(prompts_.shown.back().text, "Select an item file in the list of files.");
+    EXPECT_EQ(SendMessageW(names, LB_GETCURSEL, 0, 0), 0);
+    Press(*window, VK_RETURN);
+  });
+  Press(*window, 'O', /*ctrl=*/true);
+  ASSERT_EQ(captions, std::vector<std::wstring>{L"Open Item File"});
+  EXPECT_EQ(window->editor().item().name, "LOOSE.ITM");
+}
+
 // Edit > Insert Token puts the token at the caret of the box the user is in, as typing would;
 // Edit > Findings... lists what is wrong with the texts.
 TEST_F(FaceTest, InsertTokenAndFindingsFromTheEditMenu) {
