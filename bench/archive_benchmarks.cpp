@@ -222,7 +222,7 @@ void BM_ListGameItemsWithNames(benchmark::State& state) {
     auto rows = ListItemsWithNames(RealFileSystem(), *opened);
     if (!rows) state.SkipWithError(rows.message().c_str());
     named = 0;
-    for (const ItemRow& row : *rows) named += row.name.has_value();
+    for (const ItemRow& row : *rows) named += row.name().has_value();
     benchmark::DoNotOptimize(rows);
   }
   state.counters["named"] = static_cast<double>(named);

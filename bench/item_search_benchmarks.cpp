@@ -29,7 +29,6 @@ std::vector<ItemRow> TenThousandItems() {
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].resref = "IT" + std::to_string(100000 + i);
     rows[i].texts = {text(12), text(24), text(300), text(700)};
-    rows[i].name = rows[i].texts[1];
   }
   return rows;
 }

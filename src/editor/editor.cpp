@@ -248,7 +248,7 @@ std::optional<std::string> Editor::ReplaceQuestionBeforeExport(const std::string
   if (!item_open_) return std::nullopt;
   const auto name = PackageNameFor(item_.name);
   if (!name || !fs().Exists(JoinPath(folder, *name))) return std::nullopt;
-  return *name + " already exists in " + folder + ".\nReplace it?";
+  return ReplaceQuestion(*name, folder);
 }
 
 std::string Editor::ExportStartFolder(const std::string& home) const {

@@ -1,6 +1,7 @@
 #include "editor/item_search.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "strings/item_texts.h"
 
@@ -8,7 +9,7 @@ namespace varnelle {
 namespace {
 
 // The lower-case letter of `c`, for the scripts FoldCase names; `c` itself otherwise.
-char32_t LowerOf(char32_t c) {
+uint32_t LowerOf(uint32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1
   if (c == 0x130 || c == 0x131) return 'i';                 // Turkish dotted and dotless i
@@ -31,38 +32,6 @@ char32_t LowerOf(char32_t c) {
   return c;
 }
 
-// The length of the UTF-8 sequence at `text[i]` and its code point; 0 when it is not one.
-size_t Decode(std::string_view text, size_t i, char32_t& c) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char lead = byte(0);
-  size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  c = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(k) & 0x3F);
-  }
-  return length;
-}
-
-void Encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // `text` on one line: each line break a space.
 std::string OneLine(std::string_view text) {
   std::string out;
@@ -79,21 +48,13 @@ std::string OneLine(std::string_view text) {
 std::string FoldCase(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-      ++i;
-      continue;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    if (const std::optional<uint32_t> c = NextUtf8(text, pos)) {
+      AppendUtf8(out, LowerOf(*c));
+    } else {
+      out += text[start];  // not UTF-8: kept as it is
     }
-    char32_t c = 0;
-    const size_t length = Decode(text, i, c);
-    if (length == 0) {
-      out += text[i++];
-      continue;
-    }
-    Encode(LowerOf(c), out);
-    i += length;
   }
   return out;
 }
@@ -103,7 +64,7 @@ ItemSearch::ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& enc
   shown_.reserve(rows.size());
   for (const ItemRow& row : rows) {
     shown_.push_back({row.resref,
-                      row.name ? OneLine(encoding.ToUtf8(*row.name)) : kMissingTextShown,
+                      row.name() ? OneLine(encoding.ToUtf8(*row.name())) : kMissingTextShown,
                       row.available ? row.source : "unavailable (" + row.source + ")"});
     // One line per text, so that a part typed never spans two texts; a line break within a
     // text reads as a space.

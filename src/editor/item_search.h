@@ -35,8 +35,6 @@ class ItemSearch {
   // for nothing typed.
   std::vector<bool> Matching(std::string_view typed) const;
 
-  size_t size() const { return searched_.size(); }
-
  private:
   std::vector<std::string> searched_;  // code and texts, case-folded, one per line
   std::vector<GameItemShown> shown_;

@@ -203,8 +203,6 @@ Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame
     row.available = items[i].available;
     row.problem = items[i].problem;
     for (size_t slot = 0; slot < 4; ++slot) row.texts[slot] = std::move(texts[4 * i + slot]);
-    // The identified name, or else the unidentified one.
-    row.name = row.texts[1] ? row.texts[1] : row.texts[0];
     rows.push_back(std::move(row));
   }
   return rows;

@@ -95,12 +95,13 @@ struct ItemRow {
   std::string source;  // "override" or the archive's name
   bool available = false;
   std::string problem;  // why it cannot be opened, when it cannot
-  // Its identified name as the table holds it, or else its unidentified name; nullopt when the
-  // table holds neither.
-  std::optional<std::string> name;
   // Its four texts as the table holds them, in slot order (kNameUnidentified...); nullopt for a
   // text the table does not hold. What the Open Game Item list searches.
   std::array<std::optional<std::string>, 4> texts;
+
+  // Its identified name as the table holds it, or else its unidentified name; nullopt when the
+  // table holds neither.
+  const std::optional<std::string>& name() const { return texts[1] ? texts[1] : texts[0]; }
 };
 
 // Every item of the game, override winning over the archives, with its texts from the table.

@@ -277,8 +277,8 @@ bool ModChoicesComplete(const std::string& mod_name, std::string_view folder) {
          folder.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
-std::string ReplaceModQuestion(std::string_view mod_name, std::string_view folder) {
-  return std::string(mod_name) + " already exists in " + std::string(folder) + ".\nReplace it?";
+std::string ReplaceQuestion(std::string_view name, std::string_view folder) {
+  return std::string(name) + " already exists in " + std::string(folder) + ".\nReplace it?";
 }
 
 }  // namespace varnelle

@@ -64,8 +64,9 @@ std::string ModContentsSentence(const ModToWrite& mod);
 // Whether the mod may be written as the user names it: a good mod name (CheckModName) and a
 // folder.
 bool ModChoicesComplete(const std::string& mod_name, std::string_view folder);
-// The question before a mod folder already there is replaced; `folder` as the user sees it.
-std::string ReplaceModQuestion(std::string_view mod_name, std::string_view folder);
+// The question before an export replaces `name` (a mod folder, a package) already in `folder`:
+// "NAME already exists in FOLDER.\nReplace it?"; `folder` as the user sees it.
+std::string ReplaceQuestion(std::string_view name, std::string_view folder);
 
 // The mod's folder for `mod`: FOLDER/<mod>.
 std::string ModFolderPath(const ModToWrite& mod);

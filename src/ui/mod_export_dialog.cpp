@@ -108,7 +108,7 @@ void ModExportDialog::Export() {
   // to pick another folder or name.
   if (fs_.Exists(ModFolderPath(mod))) {
     if (!AskYesNo(this, kTitle,
-                  QString::fromStdString(ReplaceModQuestion(mod.mod_name,
+                  QString::fromStdString(ReplaceQuestion(mod.mod_name,
                                                             folder_box_->text().toStdString())),
                   Answer::kNo)) {
       return;

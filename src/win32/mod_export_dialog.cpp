@@ -90,7 +90,7 @@ void ModExportDialog::Export() {
   // A mod folder already there is replaced only when the user says so; on No the dialog stays,
   // to pick another folder or name.
   if (fs_.Exists(ModFolderPath(mod))) {
-    if (!FacePrompts().AskYesNo("Export as Mod", ReplaceModQuestion(mod.mod_name, mod.folder),
+    if (!FacePrompts().AskYesNo("Export as Mod", ReplaceQuestion(mod.mod_name, mod.folder),
                                 Answer::kNo)) {
       return;
     }

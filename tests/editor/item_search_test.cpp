@@ -41,7 +41,6 @@ ItemRow Row(std::string resref, std::string source,
   row.source = std::move(source);
   row.available = true;
   row.texts = std::move(texts);
-  row.name = row.texts[1];
   return row;
 }
 

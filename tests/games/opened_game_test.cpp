@@ -66,7 +66,7 @@ TEST_F(OpenedGameTest, ListsEveryItemWithTheNameThePlayerSees) {
     SCOPED_TRACE(expected[i].resref);
     EXPECT_EQ((*rows)[i].resref, expected[i].resref);
     EXPECT_EQ((*rows)[i].available, expected[i].available);
-    EXPECT_EQ((*rows)[i].name, expected[i].name);
+    EXPECT_EQ((*rows)[i].name(), expected[i].name);
     EXPECT_EQ((*rows)[i].texts, expected[i].texts);
     if (expected[i].available) {
       EXPECT_EQ((*rows)[i].source, expected[i].source);

@@ -150,7 +150,7 @@ TEST(ModDialogTest, ContentsQuestionAndWhenTheModMayBeWritten) {
   EXPECT_FALSE(ModChoicesComplete("VnSword", " \t"));
   EXPECT_FALSE(ModChoicesComplete("", "/home/ann/mods"));
   EXPECT_FALSE(ModChoicesComplete("Vn/Sword", "/home/ann/mods"));
-  EXPECT_EQ(ReplaceModQuestion("VnSword", "/home/ann/mods"),
+  EXPECT_EQ(ReplaceQuestion("VnSword", "/home/ann/mods"),
             "VnSword already exists in /home/ann/mods.\nReplace it?");
 }
 
