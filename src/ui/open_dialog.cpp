@@ -29,14 +29,15 @@ OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_f
   layout->PlaceInTwips(name_list(), {2640, 120, 3255, 3375}, {0.4, 1, 0, 1});
   layout->PlaceInTwips(action_button(), {2640, 3720, 1575, 375}, {1, 1, 1, 1});
   layout->PlaceInTwips(cancel_button(), {4320, 3720, 1575, 375}, {1, 1, 1, 1});
-  // Down each column, the left one first; the user starts in the list of files.
+  // Down each column, the left one first; the user starts in the list of files, or in the
+  // folders when this one holds no item file.
   setTabOrder(folder_list(), drive_list());
   setTabOrder(drive_list(), name_list());
   setTabOrder(name_list(), action_button());
   setTabOrder(action_button(), cancel_button());
-  name_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &OpenDialog::Open);
   LoadPickers();
+  (NoFilesHere() ? static_cast<QWidget*>(folder_list()) : name_list())->setFocus();
 }
 
 void OpenDialog::Open() {

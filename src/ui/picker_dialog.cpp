@@ -134,9 +134,12 @@ std::string PickerDialog::ChosenFileName() const {
 
 void PickerDialog::ShowError(const QString& text) { varnelle::ShowError(this, text); }
 
+bool PickerDialog::NoFilesHere() const {
+  return name_list_ && name_list_->count() == 1 && name_list_->item(0)->data(Qt::UserRole).isNull();
+}
+
 void PickerDialog::SayWhatToChoose(const QString& what) {
-  const bool none_here =
-      name_list_ && name_list_->count() == 1 && name_list_->item(0)->data(Qt::UserRole).isNull();
+  const bool none_here = NoFilesHere();
   const QString text = QString::fromStdString(
       NothingSelectedSentence(none_here, empty_text_.toStdString(), what.toStdString()));
   Messages().Show(this, {windowTitle(), text, Buttons::kOk, true});

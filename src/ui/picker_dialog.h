@@ -82,6 +82,8 @@ class PickerDialog : public QDialog {
   // Says what to pick when the action button is pressed with no file chosen: `what` ("an item
   // file") in the list, or another folder when this one has none.
   void SayWhatToChoose(const QString& what);
+  // Whether the list of files shows only that the folder holds none.
+  bool NoFilesHere() const;
   // The dialog's own error box: a beep, then the message titled "Error" with an OK button.
   void ShowError(const QString& text);
   FileSystem& fs() { return fs_; }

@@ -54,7 +54,8 @@ OpenDialog::OpenDialog(FileSystem& fs, std::string start_folder, Action open)
 
 void OpenDialog::CreateControls() {
   // The tab order goes down each column, the left one first: the folders, the drives, the files,
-  // Open and Cancel. The user starts in the list of files, on its first file.
+  // Open and Cancel. The user starts in the list of files, on its first file, or in the folders
+  // when this one holds no item file.
   AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
   picker_.CreateFolderList(hwnd(), kFolderList);
   AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
@@ -66,7 +67,7 @@ void OpenDialog::CreateControls() {
   picker_.Start(start_folder_);
   Refresh();
   if (!names_.empty()) SendMessageW(names, LB_SETCURSEL, 0, 0);
-  SetFocus(names);
+  SetFocus(names_.empty() ? picker_.folder_list() : names);
 }
 
 void OpenDialog::Layout(int width, int height) {

@@ -158,6 +158,16 @@ TEST_F(OpenTest, OpenWithNothingOrTheEmptyListTextSelectedSaysWhatToChoose) {
   }
 }
 
+// A folder without item files: the user starts in the folders, where the next choice is.
+TEST_F(OpenTest, WithNoItemFileTheKeyboardStartsInTheFolders) {
+  auto w = Start();
+  ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
+    EXPECT_EQ(Entries(d.name_list()), QStringList{"No ITM files here"});
+    EXPECT_EQ(d.focusWidget(), d.folder_list());
+    d.reject();
+  }));
+}
+
 // The keyboard alone: the user starts in the list of files, on its first file; Tab goes down
 // each column, the left one first; the arrows choose a folder and show its files, Enter goes
 // into it; Enter without a file says what to choose, with one opens it.

@@ -130,6 +130,8 @@ TEST_F(PickerTest, DialogsGrowWithTheirListsAndKeepEveryControlInsideAndApart) {
        "CmdExport",
        "&Export"},
   };
+  // An item to open: the user starts in the list of files.
+  WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
   auto w = Start();
   w->show();
   for (const FrameCase& c : cases) {
