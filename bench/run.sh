@@ -117,6 +117,12 @@ awk '
       printf "Open Game Item search, each keystroke over 10,000 items and their four texts: " \
              "%s, target 30 ms — %s\n", show(v, u["item_search_keystroke"]), v <= 30 ? "met" : "MISSED"
     }
+    if ("game_view_keystroke" in t) {
+      v = t["game_view_keystroke"]
+      printf "game view of a 4,000-byte description with 20 tokens and 10 colour ranges, each " \
+             "keystroke (the engine'"'"'s part): %s, target 5 ms — %s\n",
+             show(v, u["game_view_keystroke"]), v <= 5 ? "met" : "MISSED"
+    }
     line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
          "archives/read_files_whole/cold", "the same files read whole, cold", "")
     for (name in added) {

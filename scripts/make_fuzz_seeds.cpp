@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
        "SetPrivateProfileString('Program Options','Volume Music','40')\n"
        "SetPrivateProfileString('Language','Text','de_DE')\n"
        "SETPRIVATEPROFILESTRING(\"language\", \"TEXT\", \"pl_PL\") -- a comment\n");
+  Seed(out, "fuzz_markup", "description",
+       " ^RFlame Tongue^- of <CHARNAME>  the <PRO_CLASS>\r\n\r\n^0xFF00D7FFSTATISTICS:^-\n"
+       "Damage:  1d8 +1, <CHARNMAE> < ^Q^0x12 \t\n\n");
+  Seed(out, "fuzz_markup", "note", "^NNOTE: <SPEAKTO>^-");
   ArchiveSeeds(out);
   std::cout << "Seeds written to " << out.string() << "\n";
   return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "checks/markup.h"
+#include "checks/whitespace.h"
 #include "items/item_refs.h"
 #include "strings/dialogue_file.h"
 
@@ -11,6 +13,9 @@ namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+constexpr char kMixedLineEndingsSentence[] =
+    "The text ends some lines with CR LF and others with LF alone; keep to one kind.";
+
 // A character as a user reads it: itself and its code ("\"ł\" (U+0142)").
 std::string DescribeCharacter(uint32_t c) {
   std::string s = "\"";
@@ -18,6 +23,103 @@ std::string DescribeCharacter(uint32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "\" (U+%04X)", static_cast<unsigned>(c));
   return s + code;
+}
+
+// The colour codes of an Enhanced Edition's text the game does not know, and the range still open
+// at its end.
+void CheckColours(std::string_view text, std::vector<Finding>& findings) {
+  if (text.find('^') == std::string_view::npos) return;
+  auto typed = [&](const TextSpan& span) {
+    return std::string(text.substr(span.byte_begin, span.byte_end - span.byte_begin));
+  };
+  std::optional<TextSpan> open;
+  for (const MarkupPiece& piece : ReadMarkup(text, true)) {
+    if (piece.kind == MarkupKind::kColourStart) {
+      open = piece.span;
+    } else if (piece.kind == MarkupKind::kColourEnd) {
+      open.reset();
+    } else if (piece.kind == MarkupKind::kUnknownColour) {
+      Finding f;
+      f.kind = FindingKind::kUnknownColour;
+      f.span = piece.span;
+      f.text = typed(piece.span);
+      f.message = Quoted(f.text) + " is no colour the game knows: it knows ^1 to ^9, ^A to ^E, " +
+                  "^G, ^M, ^N, ^R, ^$, and ^0x with eight hexadecimal digits.";
+      findings.push_back(std::move(f));
+    }
+  }
+  if (open) {
+    Finding f;
+    f.kind = FindingKind::kUnclosedColour;
+    f.span = *open;
+    f.text = typed(*open);
+    f.message = "This colour has no \"^-\" to end it: the game colours the rest of the text.";
+    findings.push_back(std::move(f));
+  }
+}
+
+void CheckWhitespace(std::string_view text, std::vector<Finding>& findings) {
+  for (const WhitespaceFound& slip : FindWhitespaceSlips(text)) {
+    Finding f;
+    f.span = slip.span;
+    f.text = std::string(text.substr(slip.span.byte_begin,
+                                     slip.span.byte_end - slip.span.byte_begin));
+    const bool at_end = slip.span.byte_end == text.size();
+    switch (slip.kind) {
+      case WhitespaceSlip::kLeading:
+        f.kind = FindingKind::kLeadingWhitespace;
+        f.message = "The text starts with whitespace, which the game shows as a gap before the "
+                    "first word.";
+        break;
+      case WhitespaceSlip::kTrailing:
+        f.kind = FindingKind::kTrailingWhitespace;
+        f.message = at_end ? "The text ends with spaces, which serve no purpose."
+                           : "This line ends with spaces, which serve no purpose.";
+        break;
+      case WhitespaceSlip::kTrailingLineBreak:
+        f.kind = FindingKind::kTrailingLineBreak;
+        f.message = "The text ends with a line break, which the game shows as an empty line "
+                    "after it.";
+        break;
+      case WhitespaceSlip::kDoubleSpace:
+        f.kind = FindingKind::kDoubleSpace;
+        f.message = "More than one space between two words: the game shows a wider gap here.";
+        break;
+      case WhitespaceSlip::kMixedLineEndings:
+        f.kind = FindingKind::kMixedLineEndings;
+        f.message = kMixedLineEndingsSentence;
+        break;
+    }
+    findings.push_back(std::move(f));
+  }
+}
+
+// A line break between the first word of a name and its last (one before or after them is
+// surplus whitespace, found as such). True when there is one.
+bool CheckName(int slot, std::string_view text, std::vector<Finding>& findings) {
+  if (slot != kNameUnidentified && slot != kNameIdentified) return false;
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  const size_t at = text.substr(0, last).find_first_of("\r\n", first);
+  if (at == std::string_view::npos) return false;
+  Finding f;
+  f.kind = FindingKind::kLineBreakInName;
+  f.slot = slot;
+  const size_t units = Utf16Length(text.substr(0, at));
+  const size_t length = text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+  f.span = {at, at + length, units, units + length};
+  f.text = std::string(text.substr(at, length));
+  f.message = "The name holds a line break, which splits it over two lines wherever the game "
+              "shows it.";
+  findings.push_back(std::move(f));
+  return true;
+}
+
+void SortByPlace(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.span.byte_begin < b.span.byte_begin;
+  });
 }
 
 }  // namespace
@@ -53,8 +155,11 @@ std::vector<Finding> CheckText(std::string_view text, const CheckContext& contex
     f.message = DescribeToken(token);
     findings.push_back(std::move(f));
   }
+  if (context.reads_colour) CheckColours(text, findings);
+  CheckWhitespace(text, findings);
   if (context.speller && context.speller->available()) {
-    for (const WordFound& word : FindWords(text)) {
+    const std::string blanked = context.reads_colour ? WithoutColourCodes(text) : std::string();
+    for (const WordFound& word : FindWords(context.reads_colour ? blanked : text)) {
       if (WordKnown(word.word, context)) continue;
       Finding f;
       f.kind = FindingKind::kUnknownWord;
@@ -115,9 +220,7 @@ std::vector<Finding> CheckText(std::string_view text, const CheckContext& contex
       findings.push_back(std::move(f));
     }
   }
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-    return a.span.byte_begin < b.span.byte_begin;
-  });
+  SortByPlace(findings);
   return findings;
 }
 
@@ -155,6 +258,7 @@ std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& 
     stored.encoding.reset();  // stored bytes are in the encoding already
     const std::string utf8 = encoding.ToUtf8(text.bytes);
     for (Finding& f : CheckText(utf8, stored)) own.push_back(std::move(f));
+    if (CheckName(slot, utf8, own)) SortByPlace(own);
     if (text.bytes.size() > context.limit) {
       Finding f;
       f.kind = FindingKind::kTooLong;
@@ -182,9 +286,25 @@ std::vector<Finding> CheckTextBeingWritten(int slot, const std::optional<std::st
     findings.push_back(std::move(f));
   } else {
     findings = CheckText(*text, context);
+    if (CheckName(slot, *text, findings)) SortByPlace(findings);
   }
   for (Finding& f : findings) f.slot = slot;
   return findings;
+}
+
+std::optional<Finding> MixedLineEndingsOf(int slot, std::string_view bytes) {
+  bool crlf = false;
+  bool lf = false;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] != '\n') continue;
+    (k > 0 && bytes[k - 1] == '\r' ? crlf : lf) = true;
+  }
+  if (!crlf || !lf) return std::nullopt;
+  Finding f;
+  f.kind = FindingKind::kMixedLineEndings;
+  f.slot = slot;
+  f.message = kMixedLineEndingsSentence;
+  return f;
 }
 
 std::string FindingsCount(size_t count) {
@@ -216,6 +336,22 @@ const char* FindingKindName(FindingKind kind) {
       return "not-encodable";
     case FindingKind::kMissingText:
       return "missing-text";
+    case FindingKind::kUnclosedColour:
+      return "unclosed-colour";
+    case FindingKind::kUnknownColour:
+      return "unknown-colour";
+    case FindingKind::kLeadingWhitespace:
+      return "leading-whitespace";
+    case FindingKind::kTrailingWhitespace:
+      return "trailing-whitespace";
+    case FindingKind::kTrailingLineBreak:
+      return "trailing-line-break";
+    case FindingKind::kDoubleSpace:
+      return "double-space";
+    case FindingKind::kMixedLineEndings:
+      return "mixed-line-endings";
+    case FindingKind::kLineBreakInName:
+      return "line-break-in-name";
   }
   return "";
 }

@@ -1,8 +1,9 @@
 // What is wrong with a text a player will read: tokens the game does not replace, a "<" without
-// its ">", words the dictionary of the game's language does not know (the game's own words and
-// the user's allowed), a text longer than the game shows, characters the game's encoding cannot
-// hold, and a text that is missing. Warnings, never refusals: a mod may define its own tokens
-// and words.
+// its ">", an Enhanced Edition's colour range not closed or a colour it does not know, words the
+// dictionary of the game's language does not know (the game's own words and the user's
+// allowed), surplus whitespace and line breaks, a name broken over two lines, a text longer than
+// the game shows, characters the game's encoding cannot hold, and a text that is missing.
+// Warnings, never refusals: a mod may define its own tokens and words.
 #pragma once
 
 #include <array>
@@ -27,6 +28,14 @@ enum class FindingKind {
   kTooLong,
   kNotEncodable,
   kMissingText,
+  kUnclosedColour,
+  kUnknownColour,
+  kLeadingWhitespace,
+  kTrailingWhitespace,
+  kTrailingLineBreak,
+  kDoubleSpace,
+  kMixedLineEndings,
+  kLineBreakInName,
 };
 
 struct Finding {
@@ -48,6 +57,9 @@ struct CheckContext {
   const WordSet* personal_words = nullptr;
   std::optional<TextEncoding> encoding;
   uint32_t limit = 32767;  // bytes the game shows at most
+  // The game reads the Enhanced Editions' colour codes (GameReadsColour); an original game shows
+  // them as typed, which is no slip of the text's.
+  bool reads_colour = false;
 };
 
 // The findings of UTF-8 `text`, in order of where they are.
@@ -81,7 +93,13 @@ inline constexpr const char* kNothingFound = "Nothing found.";
 // dictionary."; `dictionary` names the language.
 std::string UnknownWordSentence(std::string_view word, std::string_view dictionary);
 
-// The kind as a word for machines ("unknown-token").
+// What a text's line endings are mixed in: the finding of a text whose stored bytes end lines
+// both with CR LF and with LF alone (`bytes` in any encoding the games use), in `slot`; nullopt
+// when they are not mixed. For a text whose line breaks were made "\n" to be shown.
+std::optional<Finding> MixedLineEndingsOf(int slot, std::string_view bytes);
+
+// The kind as a word for machines, a code that stays the same from one version to the next
+// ("unknown-token", "trailing-line-break").
 const char* FindingKindName(FindingKind kind);
 
 }  // namespace varnelle

@@ -1,6 +1,7 @@
 // The tokens the games replace in a text as they show it ("<CHARNAME>" becomes the name of the
-// main character), and a finder of tokens in a text: the known ones, the ones the games do not
-// know (shown as typed, unless a mod defines them), and a "<" without its ">".
+// main character), with what each becomes in a sample of the text, and a finder of tokens in a
+// text: the known ones, the ones the games do not know (shown as typed, unless a mod defines
+// them), and a "<" without its ">".
 #pragma once
 
 #include <cstddef>
@@ -10,9 +11,17 @@
 
 namespace varnelle {
 
+// What a token becomes in a sample of the text as the game shows it: the sample character's
+// name, class or race; a word that follows the character's gender ("he" or "she"); or a value
+// that stands for what the game fills in (a day, a duration).
+enum class TokenSample { kName, kClass, kRace, kGendered, kFixed };
+
 struct KnownToken {
   const char* name;     // "<CHARNAME>"
   const char* becomes;  // "the main character's name"
+  TokenSample sample = TokenSample::kFixed;
+  const char* male = "";    // kGendered: the word for a male character; kFixed: the value
+  const char* female = "";  // kGendered: the word for a female character
 };
 
 // Every token the games replace, in the order an Insert Token menu lists them.

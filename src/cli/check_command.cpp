@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "checks/language.h"
+#include "checks/markup.h"
 #include "checks/personal_words.h"
 #include "checks/speller.h"
 #include "checks/text_checks.h"
@@ -92,7 +93,8 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
                              .checked_words = &checked_words,
                              .personal_words = &personal.words(),
                              .encoding = encoding,
-                             .limit = kMaxStringLength};
+                             .limit = kMaxStringLength,
+                             .reads_colour = GameReadsColour(game.layout)};
 
   size_t total = 0;
   size_t items_with_findings = 0;

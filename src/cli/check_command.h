@@ -1,5 +1,5 @@
-// varnelle-cli check: the findings of items' texts (tokens, spelling, length, encoding, missing
-// texts), for a mod's author to run in their own checks.
+// varnelle-cli check: the findings of items' texts (tokens, colours, spelling, whitespace,
+// length, encoding, missing texts), for a mod's author to run in their own checks.
 #pragma once
 
 #include <functional>

@@ -10,6 +10,7 @@
 
 #include "checks/personal_words.h"
 #include "checks/speller.h"
+#include "checks/whitespace.h"
 #include "cli/check_command.h"
 #include "cli/json.h"
 #include "editor/editor.h"
@@ -260,6 +261,7 @@ class Command {
       }
       auto given = ReadText(*inv_.texts[k]);
       if (!given) return given.status();
+      if (inv_.tidy) *given = TidyText(*given);
       if (const size_t zero = given->find('\0'); zero != std::string::npos) {
         return Status::Error("The " + std::string(kSlotNames[k]) + " holds a zero byte (at " +
                              std::to_string(zero) + "), where the game would cut the text short");

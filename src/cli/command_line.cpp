@@ -29,7 +29,7 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]\n"
          "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
-         "               [--identified-description TEXT]\n"
+         "               [--identified-description TEXT] [--tidy]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]\n"
          "               [--language LOCALE]... [--replace]\n"
@@ -43,7 +43,10 @@ std::string UsageText() {
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
          "         unidentified description, identified description)\n"
          "set      saves new texts for an item as four new strings, as the editor's Save does;\n"
-         "         a text not given keeps the item's current text\n"
+         "         a text not given keeps the item's current text; --tidy first removes the\n"
+         "         surplus whitespace of the texts given (spaces and line breaks before the\n"
+         "         first word or after the last, spaces that end a line, two spaces between\n"
+         "         words) and ends every line of a text as its first line ends\n"
          "export   packs an item and its texts into a .KPX package\n"
          "export-mod  writes FOLDER/NAME, a mod that the WeiDU installer installs in any\n"
          "         player's game; NAME is the item's name in lower case unless --mod-name\n"
@@ -59,9 +62,13 @@ std::string UsageText() {
          "string   prints the texts of strrefs\n"
          "check    reports what is wrong in items' texts (every item of the game's override\n"
          "         folder with --all): tokens the game does not replace, a \"<\" without \">\",\n"
-         "         words not in the dictionary of the game's language nor in the game's own\n"
-         "         texts, texts too long for the game or that its encoding cannot hold, and\n"
-         "         missing texts; exits 1 when it finds something\n"
+         "         an Enhanced Edition's colour not ended with ^- or not known, words not in\n"
+         "         the dictionary of the game's language nor in the game's own texts, surplus\n"
+         "         whitespace, a trailing line break, two spaces between words, line endings\n"
+         "         mixed, a name broken over two lines, texts too long for the game or that its\n"
+         "         encoding cannot hold, and missing texts; exits 1 when it finds something.\n"
+         "         With --json each finding's \"kind\" is a code that stays the same from one\n"
+         "         version to the next (unknown-token, trailing-line-break, ...)\n"
          "\n"
          "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it;\n"
          "a name without a folder or an extension is always an item's name (./SW1H01 is a file).\n"
@@ -142,6 +149,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_RETURN_IF_ERROR(flag(inv.json));
     } else if (name == "--save") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.save));
+    } else if (name == "--tidy") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.tidy));
     } else if (name == "--mod-name") {
       VARNELLE_ASSIGN_OR_RETURN(inv.mod_name, take_value());
     } else if (name == "--language") {
@@ -225,6 +234,7 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
+  if (inv.tidy && inv.verb != Verb::kSet) return Status::Error("--tidy goes with set");
   // --language names the language shown and edited; export-mod alone takes it more than once,
   // as the languages its mod is to hold.
   if (inv.verb != Verb::kExportMod && !inv.languages.empty()) {

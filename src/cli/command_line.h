@@ -4,7 +4,7 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--json]
 //   varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]
 //                [--identified-name TEXT] [--unidentified-description TEXT]
-//                [--identified-description TEXT]
+//                [--identified-description TEXT] [--tidy]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
 //   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]
 //                [--language LOCALE]... [--replace]
@@ -40,6 +40,7 @@ struct Invocation {
   std::optional<std::string> language;  // --language LOCALE: an Enhanced Edition's language
   bool json = false;                    // show, string
   bool save = false;                    // import
+  bool tidy = false;                    // set: the texts given lose their surplus whitespace
   std::string item;                     // show, set, export: a path or an item's name
   std::string output;                   // export: the package to write; export-mod: the folder
   std::optional<std::string> mod_name;  // export-mod: --mod-name

@@ -6,6 +6,7 @@
 
 #include "archives/game_items.h"
 #include "checks/language.h"
+#include "checks/markup.h"
 #include "games/encoding.h"
 #include "games/game_location.h"
 #include "items/item_refs.h"
@@ -236,10 +237,17 @@ std::vector<Finding> Editor::Findings(CheckContext context) const {
   if (!item_open_) return findings;
   // Length and characters only against the encoding the game's texts are known to be in.
   if (!game_.layout.encoding.empty()) context.encoding = encoding_;
+  context.reads_colour = GameReadsColour(game_.layout);
   for (int slot = 0; slot < 4; ++slot) {
     const std::optional<std::string> text =
         ShowsMissingText(slot) ? std::nullopt : std::optional<std::string>(Text(slot));
     for (Finding& f : CheckTextBeingWritten(slot, text, context)) findings.push_back(std::move(f));
+    // The box shows every line break as "\n"; a text left alone is saved with the line endings
+    // it came with.
+    const Box& box = (*boxes_)[static_cast<size_t>(slot)];
+    if (box.original_bytes && !box.Edited()) {
+      if (auto mixed = MixedLineEndingsOf(slot, *box.original_bytes)) findings.push_back(*mixed);
+    }
   }
   return findings;
 }

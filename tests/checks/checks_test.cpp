@@ -11,6 +11,7 @@
 #include "checks/text_checks.h"
 #include "checks/tokens.h"
 #include "checks/words.h"
+#include "items/item_refs.h"
 #include "support/failure_walk.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
@@ -247,6 +248,116 @@ TEST(CheckTextTest, ItemTextsMissingTooLongAndNotUtf8) {
             "The unidentified description is missing: String 900 is not in dialog.tlk.");
   EXPECT_EQ(findings[2].message,
             "The text is not valid UTF-8 at byte 4: the game shows nothing or garbage there.");
+}
+
+struct FindingCase {
+  std::string text;
+  int slot;           // the text's slot; -1 for a text on its own
+  bool reads_colour;  // an Enhanced Edition's
+  std::vector<std::pair<std::string, std::string>> found;  // each finding's code and text
+};
+
+// Each finding of the game's markup and of whitespace, and what is meant and never reported.
+TEST(CheckTextTest, MarkupAndWhitespaceFindingsAndWhatIsMeant) {
+  const std::vector<FindingCase> cases = {
+      {"^RRed sword", -1, true, {{"unclosed-colour", "^R"}}},
+      {"^RRed^- and ^GGreen", -1, true, {{"unclosed-colour", "^G"}}},
+      {"^QOdd^-", -1, true, {{"unknown-colour", "^Q"}}},
+      {"^0xFF00FFRed^-", -1, true, {{"unknown-colour", "^0xFF00FF"}}},
+      {" Sword", -1, false, {{"leading-whitespace", " "}}},
+      {"Sword ", -1, false, {{"trailing-whitespace", " "}}},
+      {"A line \nand another", -1, false, {{"trailing-whitespace", " "}}},
+      {"Sword\n", -1, false, {{"trailing-line-break", "\n"}}},
+      {"A  sword", -1, false, {{"double-space", "  "}}},
+      {"One\r\nTwo\nThree", -1, false, {{"mixed-line-endings", "\n"}}},
+      {"Long\nSword", kNameUnidentified, false, {{"line-break-in-name", "\n"}}},
+      {"Long\r\nSword", kNameIdentified, false, {{"line-break-in-name", "\r\n"}}},
+      // A line break after a name is surplus, not the name's.
+      {"Sword\n", kNameIdentified, false, {{"trailing-line-break", "\n"}}},
+      // Not mistakes.
+      {"^RRed^-", -1, true, {}},
+      {"A ^0xFF0000FFred^- sword", -1, true, {}},
+      {"^RRed", -1, false, {}},  // an original game shows it as typed
+      {"One.\n\nTwo.", kDescIdentified, false, {}},
+      {"Long\nSword", kDescUnidentified, false, {}},
+      {"<CHARNAME> is here.", -1, true, {}},
+      {"End.  Next.", -1, false, {}},
+  };
+  for (const FindingCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    CheckContext context;
+    context.reads_colour = c.reads_colour;
+    const std::vector<Finding> findings =
+        c.slot < 0 ? CheckText(c.text, context) : CheckTextBeingWritten(c.slot, c.text, context);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const Finding& f : findings) got.emplace_back(FindingKindName(f.kind), f.text);
+    EXPECT_EQ(got, c.found);
+  }
+  CheckContext enhanced;
+  enhanced.reads_colour = true;
+  const auto unclosed = CheckTextBeingWritten(kDescIdentified, "A ^Rred sword", enhanced);
+  ASSERT_EQ(unclosed.size(), 1u);
+  EXPECT_EQ(unclosed[0].span.byte_begin, 2u);
+  EXPECT_EQ(FindingLine(unclosed[0]),
+            "identified description: This colour has no \"^-\" to end it: the game colours the "
+            "rest of the text.");
+  EXPECT_EQ(CheckText("^Q", enhanced)[0].message,
+            "\"^Q\" is no colour the game knows: it knows ^1 to ^9, ^A to ^E, ^G, ^M, ^N, ^R, ^$, "
+            "and ^0x with eight hexadecimal digits.");
+  EXPECT_EQ(CheckText("Sword\n", {})[0].message,
+            "The text ends with a line break, which the game shows as an empty line after it.");
+  // The words of a coloured range are spelt as the game shows them, without their code.
+  const ListSpeller speller({"red", "sword"});
+  enhanced.speller = &speller;
+  EXPECT_THAT(CheckText("^RRed^- ^0xFF0000FFsword^-", enhanced), ::testing::IsEmpty());
+  CheckContext original;
+  original.speller = &speller;
+  ASSERT_EQ(CheckText("^RRed^-", original).size(), 1u);
+  EXPECT_EQ(CheckText("^RRed^-", original)[0].text, "RRed");
+}
+
+// The codes of `check --json` stay what they are.
+TEST(CheckTextTest, EveryKindHasItsOwnCode) {
+  const std::vector<std::pair<FindingKind, std::string>> codes = {
+      {FindingKind::kUnknownToken, "unknown-token"},
+      {FindingKind::kUnbalancedToken, "unbalanced-token"},
+      {FindingKind::kUnknownWord, "unknown-word"},
+      {FindingKind::kTooLong, "too-long"},
+      {FindingKind::kNotEncodable, "not-encodable"},
+      {FindingKind::kMissingText, "missing-text"},
+      {FindingKind::kUnclosedColour, "unclosed-colour"},
+      {FindingKind::kUnknownColour, "unknown-colour"},
+      {FindingKind::kLeadingWhitespace, "leading-whitespace"},
+      {FindingKind::kTrailingWhitespace, "trailing-whitespace"},
+      {FindingKind::kTrailingLineBreak, "trailing-line-break"},
+      {FindingKind::kDoubleSpace, "double-space"},
+      {FindingKind::kMixedLineEndings, "mixed-line-endings"},
+      {FindingKind::kLineBreakInName, "line-break-in-name"},
+  };
+  for (const auto& [kind, code] : codes) EXPECT_EQ(FindingKindName(kind), code);
+}
+
+// An item's texts as the table stores them: line endings mixed in the stored bytes, a name over
+// two lines, in their slots.
+TEST(CheckTextTest, ItemTextsLineEndingsAndNames) {
+  ItemTexts texts;
+  texts[0].bytes = "Sword";
+  texts[1].bytes = "Sword of\r\nAges";
+  texts[2].bytes = "A sword.";
+  texts[3].bytes = "It cuts.\r\nIt shines.\nIt sings.";
+  CheckContext context;
+  context.encoding = TextEncoding::Named("windows-1252");
+  std::vector<std::pair<int, FindingKind>> got;
+  for (const Finding& f : CheckItemTexts(texts, context)) got.emplace_back(f.slot, f.kind);
+  EXPECT_THAT(got, ElementsAre(std::pair(1, FindingKind::kLineBreakInName),
+                               std::pair(3, FindingKind::kMixedLineEndings)));
+  // The stored bytes of a text shown with "\n" breaks.
+  const auto mixed = MixedLineEndingsOf(3, texts[3].bytes);
+  ASSERT_TRUE(mixed.has_value());
+  EXPECT_EQ(FindingLine(*mixed), "identified description: The text ends some lines with CR LF "
+                                 "and others with LF alone; keep to one kind.");
+  EXPECT_FALSE(MixedLineEndingsOf(1, texts[1].bytes).has_value());
+  EXPECT_FALSE(MixedLineEndingsOf(1, "One\nTwo").has_value());
 }
 
 // What a window shows of the texts being written: a text not written is missing, any other is

@@ -120,6 +120,44 @@ TEST_F(CheckCommandTest, AllChecksEveryItemOfOverrideAsJson) {
   EXPECT_THAT(ran.out, HasSubstr("], \"findings\": 5}\n"));
 }
 
+// Whitespace slips and a name over two lines are reported with a code for each; an Enhanced
+// Edition's colours too, which an original game's texts show as typed.
+TEST_F(CheckCommandTest, WhitespaceAndColourFindingsHaveTheirCodes) {
+  WriteFile(game_ / "Dialog.tlk",
+            MakeDialogue({" Sword", "Sword of\nAges", "A  blade.\n", "A ^1red blade"}));
+  WriteFile(game_ / "override/SLIP.ITM", MakeItem({0, 1, 2, 3}));
+  Ran ran = Run({"check", "SLIP"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out,
+            "SLIP.ITM, unidentified name, character 0: The text starts with whitespace, which "
+            "the game shows as a gap before the first word.\n"
+            "SLIP.ITM, identified name, character 8: The name holds a line break, which splits "
+            "it over two lines wherever the game shows it.\n"
+            "SLIP.ITM, unidentified description, character 1: More than one space between two "
+            "words: the game shows a wider gap here.\n"
+            "SLIP.ITM, unidentified description, character 9: The text ends with a line break, "
+            "which the game shows as an empty line after it.\n"
+            "4 findings in 1 of 1 item.\n");
+
+  // The same texts in an Enhanced Edition: the colour range is not closed.
+  std::filesystem::create_directories(game_ / "lang/en_US");
+  WriteFile(game_ / "lang/en_US/dialog.tlk",
+            MakeDialogue({" Sword", "Sword of\nAges", "A  blade.\n", "A ^1red blade"}));
+  ran = Run({"check", "SLIP", "--json"});
+  EXPECT_EQ(ran.status, 1);
+  std::vector<std::string> codes;
+  for (size_t at = ran.out.find("\"kind\": \""); at != std::string::npos;
+       at = ran.out.find("\"kind\": \"", at + 1)) {
+    const size_t begin = at + 9;
+    codes.push_back(ran.out.substr(begin, ran.out.find('"', begin) - begin));
+  }
+  EXPECT_THAT(codes, ::testing::ElementsAre("leading-whitespace", "line-break-in-name",
+                                            "double-space", "trailing-line-break",
+                                            "unclosed-colour"));
+  EXPECT_THAT(ran.out, HasSubstr("\"kind\": \"unclosed-colour\", \"found\": \"^1\", "
+                                 "\"byte\": 2, \"character\": 2"));
+}
+
 // The report is JSON a reader takes whatever the bytes of an item's file name, as show's is.
 TEST_F(CheckCommandTest, JsonIsUtf8WhateverTheNames) {
 #ifdef _WIN32

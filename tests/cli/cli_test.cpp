@@ -234,6 +234,22 @@ TEST_F(CliTest, TextsFromPipesAndFilesAreReadWholeWithoutTheirFinalLineBreak) {
   }
 }
 
+// --tidy tidies the texts given, from the command line or a file, before they are saved; the
+// texts not given are kept as they are.
+TEST_F(CliTest, SetTidyTidiesTheTextsGiven) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({" Sword", "Sun Blade", "", "A  blade.\n"}));
+  WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 1, -1, 3}));
+  WriteFile(elsewhere_ / "desc.txt", "Line one \r\nLine two\nthree\n\n");
+  Ran ran = Run({"set", "SW1H01", "--identified-name", "  Sun  Blade \n",
+                 "--unidentified-description", "@desc.txt", "--tidy"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
+  EXPECT_EQ(StoredText(4), " Sword");
+  EXPECT_EQ(StoredText(5), "Sun Blade");
+  EXPECT_EQ(StoredText(6), "Line one\r\nLine two\r\nthree");
+  EXPECT_EQ(StoredText(7), "A  blade.\n");
+}
+
 // What could not be printed is no success: a full disk under a report, a listing or a save's
 // message fails, though a save itself was made.
 TEST_F(CliTest, OutputThatCouldNotBeWrittenFails) {

@@ -39,6 +39,11 @@ TEST(ParseCommandLine, SortsGoodCommandLines) {
        }},
       {{"set", "RING", "--identified-name", ""},  // an empty text is a text
        [](const Invocation& i) { EXPECT_EQ(i.texts[1], ""); }},
+      {{"set", "RING", "--identified-name", " Ring ", "--tidy"},
+       [](const Invocation& i) {
+         EXPECT_TRUE(i.tidy);
+         EXPECT_EQ(i.texts[1], " Ring ");  // tidied when it is read, as @FILE's texts are
+       }},
       {{"set", "--identified-name=x", "--", "--odd-name.itm"},
        [](const Invocation& i) {
          EXPECT_EQ(i.item, "--odd-name.itm");  // after "--" every word is a word
@@ -118,6 +123,8 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"show", "RING", "--identified-name", "x"}, "texts are given only to set"},
       {{"export", "a", "b", "--json"}, "--json goes with show, string and check"},
       {{"show", "a", "--save"}, "--save goes with import"},
+      {{"check", "a", "--tidy"}, "--tidy goes with set"},
+      {{"set", "a", "--identified-name", "x", "--tidy=yes"}, "--tidy takes no value"},
       {{"show", "a", "--game"}, "--game needs a value"},
       {{"show", "a", "--json=yes"}, "--json takes no value"},
       {{"show", "a", "--colour"}, "unknown option --colour"},
