@@ -15,12 +15,12 @@ namespace {
 
 using namespace varnelle;
 
-bool Inside(const TextSpan& span, std::string_view text) {
-  return span.byte_begin <= span.byte_end && span.byte_end <= text.size() &&
-         span.utf16_begin <= span.utf16_end && span.utf16_end <= Utf16Length(text);
-}
-
 void Check(std::string_view text, bool reads_colour) {
+  const size_t units = Utf16Length(text);
+  auto inside = [&](const TextSpan& span) {
+    return span.byte_begin <= span.byte_end && span.byte_end <= text.size() &&
+           span.utf16_begin <= span.utf16_end && span.utf16_end <= units;
+  };
   size_t end = 0;
   for (const MarkupPiece& piece : ReadMarkup(text, reads_colour)) {
     if (piece.span.byte_begin != end || piece.span.byte_end <= end) __builtin_trap();
@@ -36,7 +36,7 @@ void Check(std::string_view text, bool reads_colour) {
 
   const GameTextStyle style{reads_colour, {120, 13, "serif"}};
   for (const GameTextRun& run : LayOutGameText(text, SampleCharacter{}, style)) {
-    if (!Inside(run.source, text)) __builtin_trap();
+    if (!inside(run.source)) __builtin_trap();
     const std::string_view typed =
         text.substr(run.source.byte_begin, run.source.byte_end - run.source.byte_begin);
     if ((run.kind == RunKind::kText || run.kind == RunKind::kUnknown) && typed != run.text) {
@@ -47,7 +47,7 @@ void Check(std::string_view text, bool reads_colour) {
   CheckContext context;
   context.reads_colour = reads_colour;
   for (const Finding& f : CheckText(text, context)) {
-    if (!Inside(f.span, text)) __builtin_trap();
+    if (!inside(f.span)) __builtin_trap();
   }
 
   const std::string tidy = TidyText(text);

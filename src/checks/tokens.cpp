@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text_encoding.h"
+
 namespace varnelle {
 
 const std::vector<KnownToken>& KnownTokens() {
@@ -77,21 +79,17 @@ const KnownToken* FindKnownToken(std::string_view name) {
 
 namespace {
 
-// UTF-16 code units of the character that starts with byte `lead`, and its length in bytes.
+// The length in bytes of the character at `pos`, and its UTF-16 code units. A malformed sequence
+// is one byte, shown as one replacement character, as the platform's reader of UTF-8 takes it.
 struct CharSize {
   size_t bytes;
   size_t utf16;
 };
 
 CharSize SizeOfChar(std::string_view text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  size_t n = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (lead >= 0xF8) n = 1;
-  if (pos + n > text.size()) return {1, 1};
-  for (size_t k = 1; k < n; ++k) {
-    if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return {1, 1};
-  }
-  return {n, n == 4 ? 2u : 1u};
+  size_t next = pos;
+  const auto c = NextUtf8(text, next);
+  return {next - pos, c && *c >= 0x10000 ? 2u : 1u};
 }
 
 // How many single-character edits turn `a` into `b`, up to `limit` + 1.

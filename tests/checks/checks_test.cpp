@@ -68,6 +68,10 @@ TEST(TokensTest, FindsKnownUnknownAndUnbalancedTokensWithTheirPlaces) {
       // bytes, 2 units).
       {"\u00E9\U0001F600 <PRO_HESHE>",
        {{TokenKind::kKnown, "<PRO_HESHE>", 7, 4, "he or she, for the main character"}}},
+      // Four bytes that look like a character beyond Unicode are four malformed ones, each
+      // shown as a replacement character, as every other count of the program takes them.
+      {"\xF5\xBB\x9E\x92<GABBER>",
+       {{TokenKind::kKnown, "<GABBER>", 4, 4, "the name of the party member who is talking"}}},
       {"a < b", {{TokenKind::kUnbalanced, "<", 2, 2, ""}}},
       // The first "<" is closed by nothing before the second opens.
       {"<<GABBER>", {{TokenKind::kUnbalanced, "<", 0, 0, ""},
