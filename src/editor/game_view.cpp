@@ -6,6 +6,10 @@ void GameView::SetCharacterName(const std::string& name) {
   if (!name.empty()) character_.name = name;
 }
 
+void GameView::SetClass(const std::string& class_name) {
+  if (!class_name.empty()) character_.class_name = class_name;
+}
+
 const std::vector<std::string>& GameView::GenderChoices() {
   static const std::vector<std::string> genders = {"Male", "Female"};
   return genders;

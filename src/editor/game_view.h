@@ -29,10 +29,10 @@ class GameView {
 
   // The sample main character the tokens speak of.
   const SampleCharacter& character() const { return character_; }
-  // A name left empty keeps the one before.
+  // A name or a class left empty keeps the one before.
   void SetCharacterName(const std::string& name);
   void SetGender(Gender gender) { character_.gender = gender; }
-  void SetClass(const std::string& class_name) { character_.class_name = class_name; }
+  void SetClass(const std::string& class_name);
   // What a face offers to choose from: the genders in Gender's order, and the games' classes.
   static const std::vector<std::string>& GenderChoices();
   static const std::vector<std::string>& ClassChoices();
