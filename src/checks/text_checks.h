@@ -93,9 +93,9 @@ inline constexpr const char* kNothingFound = "Nothing found.";
 // dictionary."; `dictionary` names the language.
 std::string UnknownWordSentence(std::string_view word, std::string_view dictionary);
 
-// What a text's line endings are mixed in: the finding of a text whose stored bytes end lines
-// both with CR LF and with LF alone (`bytes` in any encoding the games use), in `slot`; nullopt
-// when they are not mixed. For a text whose line breaks were made "\n" to be shown.
+// The finding of a text in `slot` whose stored `bytes` (in any encoding the games use) end some
+// lines with CR LF and others with LF alone; nullopt when they do not. For a text shown with
+// "\n" breaks, which CheckText cannot see its line endings in.
 std::optional<Finding> MixedLineEndingsOf(int slot, std::string_view bytes);
 
 // The kind as a word for machines, a code that stays the same from one version to the next

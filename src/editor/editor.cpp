@@ -243,10 +243,13 @@ std::vector<Finding> Editor::Findings(CheckContext context) const {
         ShowsMissingText(slot) ? std::nullopt : std::optional<std::string>(Text(slot));
     for (Finding& f : CheckTextBeingWritten(slot, text, context)) findings.push_back(std::move(f));
     // The box shows every line break as "\n"; a text left alone is saved with the line endings
-    // it came with.
+    // it came with, an edited one with CR LF throughout (BytesOf).
     const Box& box = (*boxes_)[static_cast<size_t>(slot)];
     if (box.original_bytes && !box.Edited()) {
-      if (auto mixed = MixedLineEndingsOf(slot, *box.original_bytes)) findings.push_back(*mixed);
+      if (auto mixed = MixedLineEndingsOf(slot, *box.original_bytes)) {
+        mixed->message += " Edited, it is saved with CR LF throughout.";
+        findings.push_back(*mixed);
+      }
     }
   }
   return findings;

@@ -148,6 +148,10 @@ TEST_F(GameViewTest, TidyWhitespaceReplacesThePartOfEachBoxThatChanges) {
   EXPECT_EQ(description.text, "stone.");
   EXPECT_EQ(description.tidy_text, "A red stone.");
 
+  EXPECT_EQ(FindingLine(editor.Findings({}).back()),
+            "identified description: The text ends some lines with CR LF and others with LF "
+            "alone; keep to one kind. Edited, it is saved with CR LF throughout.");
+
   for (const BoxReplacement& r : edit.replacements) editor.TextEdited(r.slot, r.tidy_text);
   // A name's line break is no whitespace to tidy; the line endings are made one by any edit.
   EXPECT_THAT(Codes(), ElementsAre("identified name line-break-in-name",
