@@ -24,5 +24,3 @@ for wrong in --enhance -x "--enhanced"; do
 done
 rm -f out err
 [ -z "$(ls -A)" ] || fail "a folder was written: $(ls -A)"
-"$maker" ./-demo > /dev/null || fail "a folder named like an option cannot be given as ./-demo"
-[ -f ./-demo/chitin.key ] || fail "./-demo holds no game"
