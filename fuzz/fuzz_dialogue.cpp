@@ -1,7 +1,9 @@
-// Any bytes as a dialogue file: the index build, the lookup of every strref and a save must
-// neither crash nor read out of bounds nor allocate more than the file holds.
+// Any bytes as a dialogue file: the index build, the lookup of every strref, the line breaks of
+// its texts and a save must neither crash nor read out of bounds nor allocate more than the file
+// holds.
 #include <cstdint>
 
+#include "strings/dialogue_file.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
 #include "support/fixtures.h"
@@ -12,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::MemoryFileSystem fs;
   const std::string path = "Dialog.tlk";
   fs.files[path].assign(reinterpret_cast<const char*>(data), size);
+  // How its texts break their lines: an answer, or an error for a file that is no table.
+  auto breaks = LineBreaksOfTable(fs, path);
   auto index = BuildStringIndex(fs, path);
+  if (index && !breaks) __builtin_trap();
   if (!index) return 0;
   for (int64_t r = 0; r < index->count(); ++r) {
     auto text = ExtractText(fs, path, *index, r);

@@ -123,6 +123,13 @@ if [ -n "$cli" ] && [ -n "$demo_maker" ]; then
     echo "   $what: ok"
   }
   wine "$demo_maker" "$demo" > /dev/null
+  # Both programs declare that they take paths longer than 260 characters.
+  for program in "$cli" "$build_dir/varnelle.exe"; do
+    if [ -f "$program" ] && ! grep -qa longPathAware "$program"; then
+      echo "$(basename "$program") has no longPathAware in its manifest" >&2
+      exit 1
+    fi
+  done
   try_cli "--version" "varnelle-cli " --version
   try_cli "--help" "show ITEM" --help
   try_cli "show" "Identified name" --game "$demo" show VNSWORD

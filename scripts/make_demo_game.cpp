@@ -117,10 +117,20 @@ int MakeEnhancedEdition(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--enhanced") return MakeEnhancedEdition(argv[2]);
-  if (argc < 2) {
-    std::cerr << "usage: make_demo_game FOLDER [commands.rtf]\n"
-                 "       make_demo_game --enhanced FOLDER\n";
+  const std::string usage =
+      "usage: make_demo_game FOLDER [commands.rtf]\n"
+      "       make_demo_game --enhanced FOLDER\n"
+      "Writes a demo game folder (an original game; an Enhanced Edition with --enhanced).\n";
+  const std::string first = argc >= 2 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::cout << usage;
+    return 0;
+  }
+  if (argc == 3 && first == "--enhanced") return MakeEnhancedEdition(argv[2]);
+  // Anything else that looks like an option is a mistake, never the name of the folder to write
+  // (a folder of that name is given as ./-NAME).
+  if (argc < 2 || argc > 3 || first.starts_with('-')) {
+    std::cerr << usage;
     return 2;
   }
   const fs::path folder = argv[1];

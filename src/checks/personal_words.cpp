@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/file_toolkit.h"
+#include "platform/text_encoding.h"
+#include "platform/text_lines.h"
 
 namespace varnelle {
 
@@ -28,20 +30,47 @@ std::string PersonalWords::path() const {
 }
 
 Status PersonalWords::Load(FileSystem& fs) {
+  read_ = Read(fs);
+  return *read_;
+}
+
+Status PersonalWords::Read(FileSystem& fs) {
   const std::string file = path();
   if (file.empty() || !fs.Exists(file)) return Status::Ok();
   // A word list is small; anything larger is not one.
   auto bytes = ReadWholeFile(fs, file, 16u << 20, "word list");
   if (!bytes) return bytes.status();
-  text_ = std::move(*bytes);
-  size_t start = 0;
-  while (start < text_.size()) {
-    size_t end = text_.find('\n', start);
-    if (end == std::string::npos) end = text_.size();
-    std::string_view line(text_.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // UTF-16 starts with its byte-order mark, or, without one, holds the zero bytes that UTF-8
+  // text never does: in the high half of each ASCII character, the second byte in little-endian.
+  const std::string_view all = *bytes;
+  size_t zeros_first = 0;
+  size_t zeros_second = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == '\0') ++(i % 2 == 0 ? zeros_first : zeros_second);
+  }
+  if (all.starts_with("\xFF\xFE")) {
+    form_ = Form::kUtf16Le;
+  } else if (all.starts_with("\xFE\xFF")) {
+    form_ = Form::kUtf16Be;
+  } else if (zeros_first + zeros_second > 0) {
+    form_ = zeros_second >= zeros_first ? Form::kUtf16Le : Form::kUtf16Be;
+  } else {
+    form_ = Form::kUtf8;
+  }
+  if (form_ == Form::kUtf8) {
+    text_ = std::move(*bytes);
+  } else {
+    // The mark becomes UTF-8's own, which the lines pass over and the list is written back with.
+    auto text = Utf16ToUtf8(all, form_ == Form::kUtf16Be);
+    if (!text) {
+      return Status::Error(DisplayName(file) + " is not readable as UTF-16 text (" +
+                           text.message() + ")");
+    }
+    text_ = std::move(*text);
+  }
+  TextLines lines(text_);
+  for (std::string_view line; lines.Next(line);) {
     if (!line.empty()) words_.Add(line);
-    start = end + 1;
   }
   if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   return Status::Ok();
@@ -53,13 +82,21 @@ Status PersonalWords::Add(FileSystem& fs, std::string_view word) {
   words_.Add(word);
   const std::string file = path();
   if (file.empty()) return Status::Ok();
+  // Whatever the list holds is the user's: a list that could not be read is not written over.
+  if (!read_) read_ = Read(fs);
+  if (!read_->ok()) {
+    return Status::Error("The word is taken for now but not kept: " + read_->message() +
+                         ", so it is left as it is.");
+  }
   const std::string text = text_ + std::string(word) + "\n";
   if (!fs.IsFolder(folder_)) {
     if (Status st = MakeFolderDurably(fs, folder_); !st.ok()) {
       return Status::Error("The word is taken for now but not kept: " + st.message());
     }
   }
-  Status st = ReplaceFileWhole(fs, file, [&](WritableFile& out) { return out.Append(text); });
+  Status st = ReplaceFileWhole(fs, file, [&](WritableFile& out) {
+    return out.Append(form_ == Form::kUtf8 ? text : Utf8ToUtf16(text, form_ == Form::kUtf16Be));
+  });
   if (!st.ok()) {
     return Status::Error("The word is taken for now but not kept: " + DisplayName(file) +
                          " could not be written: " + st.message());

@@ -49,15 +49,23 @@ std::vector<std::string> DictionaryFoldersFromEnvironment() {
 
 std::unique_ptr<Speller> OpenSpeller([[maybe_unused]] FileSystem& fs,
                                      [[maybe_unused]] const std::vector<std::string>& languages,
-                                     [[maybe_unused]] const std::vector<std::string>& folders) {
+                                     [[maybe_unused]] const std::vector<std::string>& folders,
+                                     [[maybe_unused]] std::vector<std::string>* problems) {
 #ifdef VARNELLE_HUNSPELL
   for (const std::string& language : languages) {
     for (const std::string& folder : folders) {
       const std::string aff = JoinPath(folder, language + ".aff");
       const std::string dic = JoinPath(folder, language + ".dic");
-      if (IsFile(fs, aff) && IsFile(fs, dic)) {
-        if (auto speller = MakeHunspellSpeller(language, aff, dic)) return speller;
+      if (!IsFile(fs, aff) || !IsFile(fs, dic)) continue;
+      // Hunspell opens the files itself, and would wait for ever on a pipe nothing writes into.
+      if (const std::string& odd = fs.IsPlainFile(aff) ? dic : aff; !fs.IsPlainFile(odd)) {
+        if (problems) {
+          problems->push_back("The " + language + " dictionary in " + folder + " is not used: " +
+                              DisplayName(odd) + " is a pipe or a device, not a file.");
+        }
+        continue;
       }
+      if (auto speller = MakeHunspellSpeller(language, aff, dic)) return speller;
     }
   }
 #endif

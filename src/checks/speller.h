@@ -37,8 +37,10 @@ std::vector<std::string> DictionaryFoldersFromEnvironment();
 bool HunspellBuiltIn();
 
 // The speller for the first of `languages` ("fr_FR", then "fr") with a dictionary (NAME.aff and
-// NAME.dic) in one of `folders`; the null speller when none has one.
+// NAME.dic) in one of `folders`; the null speller when none has one. A dictionary whose files are
+// not plain files (a pipe, a device) is passed over, and said in `problems` when given.
 std::unique_ptr<Speller> OpenSpeller(FileSystem& fs, const std::vector<std::string>& languages,
-                                     const std::vector<std::string>& folders);
+                                     const std::vector<std::string>& folders,
+                                     std::vector<std::string>* problems = nullptr);
 
 }  // namespace varnelle

@@ -32,7 +32,7 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
     if (fs.IsFolder(folder)) {
       auto entries = fs.ListFolder(folder);
       if (!entries) {
-        err << "varnelle-cli: " << entries.message() << "\n";
+        PrintMessage(err, request.json, MessageKind::kError, entries.message());
         return 1;
       }
       std::vector<std::string> names;
@@ -46,11 +46,17 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
   // The table indexed once, so that every item's texts are found without reading its entries
   // anew; its words read once, the game's own.
   if (Status st = IndexGame(fs, game); !st.ok()) {
-    err << "varnelle-cli: " << st.message() << "\n";
+    PrintMessage(err, request.json, MessageKind::kError, st.message());
     return 1;
   }
   const TextLanguage language = LanguageOfGame(game.layout, request.user_locale);
-  const auto speller = OpenSpeller(fs, language.dictionaries, request.dictionary_folders);
+  auto note = [&](const std::string& message) {
+    PrintMessage(err, request.json, MessageKind::kNote, message);
+  };
+  std::vector<std::string> dictionary_problems;
+  const auto speller =
+      OpenSpeller(fs, language.dictionaries, request.dictionary_folders, &dictionary_problems);
+  for (const std::string& problem : dictionary_problems) note(problem);
   WordSet game_words;
   PersonalWords personal(request.settings_folder, speller->language());
   if (speller->available()) {
@@ -58,14 +64,13 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
     if (words) {
       game_words = std::move(*words);
     } else {
-      err << "varnelle-cli: " << GameWordsUnknownSentence("reported", words.message()) << "\n";
+      note(GameWordsUnknownSentence("reported", words.message()));
     }
     if (Status st = personal.Load(fs); !st.ok()) {
-      err << "varnelle-cli: Your own words are not known, so some may be reported: "
-          << st.message() << "\n";
+      note("Your own words are not known, so some may be reported: " + st.message());
     }
   } else {
-    err << "varnelle-cli: " << NoDictionarySentence(language) << "\n";
+    note(NoDictionarySentence(language));
   }
   // Every item opened first: the words of their texts are theirs, not the game's.
   std::vector<OpenedItem> opened;
@@ -73,7 +78,7 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
   for (const std::string& given : items) {
     auto item = find_item(given);
     if (!item) {
-      err << "varnelle-cli: " << item.message() << "\n";
+      PrintMessage(err, request.json, MessageKind::kError, item.message());
       failed = true;
       continue;
     }

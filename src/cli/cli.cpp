@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -72,7 +73,7 @@ class Command {
 
  private:
   int Fail(const std::string& message, int status = kFailed) {
-    *env_.err << "varnelle-cli: " << message << "\n";
+    PrintMessage(*env_.err, inv_.json, MessageKind::kError, message);
     return status;
   }
 
@@ -93,8 +94,8 @@ class Command {
     std::string note;
     encoding_ = EncodingOrWestern(game_.layout.encoding, note);
     if (!note.empty()) {
-      *env_.err << "varnelle-cli: " << note << " Name the game's encoding with --encoding if "
-                << "that is not it.\n";
+      PrintMessage(*env_.err, inv_.json, MessageKind::kNote,
+                   note + " Name the game's encoding with --encoding if that is not it.");
     }
     return Status::Ok();
   }
@@ -140,6 +141,9 @@ class Command {
   // A text given on the command line: itself, @FILE or @- (standard input), as UTF-8. A text
   // read from a file or standard input loses one final line break, as a shell's $(cat FILE)
   // does: editors end a file with one, and echo a line with one, that is no part of the text.
+  // Its other line breaks are written as the game's table writes its own (CR LF or LF), whatever
+  // the editor that wrote the file uses, so that the game's texts (and a mod made of them) never
+  // mix the two.
   Result<std::string> ReadText(const std::string& given) {
     if (given.empty() || given[0] != '@') return given;
     // Generous: the text is counted again in the game's encoding, in which a character may take
@@ -165,7 +169,10 @@ class Command {
     } else if (text.ends_with('\n')) {
       text.pop_back();
     }
-    return text;
+    if (text.find('\n') == std::string::npos) return text;
+    VARNELLE_ASSIGN_OR_RETURN(const LineBreaks breaks,
+                              LineBreaksOfTable(fs_, game_.layout.dialogue));
+    return WithLineBreaks(text, breaks);
   }
 
   // A table that is not there, which the game could not start without.
@@ -342,6 +349,7 @@ class Command {
     mod.item_bytes = item->archive_bytes;
     mod.languages = std::move(*languages);
     mod.replace = inv_.replace;
+    mod.how_to_replace = "give --replace to replace it";
     auto written = ExportMod(fs_, mod);
     if (!written) return Fail(written.message());
     std::string names;
@@ -406,7 +414,13 @@ class Command {
 int Main(const std::vector<std::string>& args, const Environment& env) {
   auto inv = ParseCommandLine(args);
   if (!inv) {
-    *env.err << "varnelle-cli: " << inv.message() << "\nTry 'varnelle-cli --help'.\n";
+    // A script that asked for JSON gets its mistake as JSON too, whatever else is wrong.
+    const auto options_end = std::find(args.begin(), args.end(), "--");
+    if (std::find(args.begin(), options_end, "--json") != options_end) {
+      PrintMessage(*env.err, true, MessageKind::kError, inv.message());
+    } else {
+      *env.err << "varnelle-cli: " << inv.message() << "\nTry 'varnelle-cli --help'.\n";
+    }
     return kUsage;
   }
   int status = Command(*inv, env).Run();
@@ -420,11 +434,12 @@ int Main(const std::vector<std::string>& args, const Environment& env) {
   const bool written = static_cast<bool>(env.out->flush());
   if (!written) {
     const int error = failed_before ? 0 : errno;
-    *env.err << "varnelle-cli: Standard output could not be written"
-             << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
-             << ", so what the command printed is lost"
-             << (status == kDone && changes_files ? "; the command's work itself was done.\n"
-                                                  : ".\n");
+    PrintMessage(
+        *env.err, inv->json, MessageKind::kError,
+        "Standard output could not be written" +
+            (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) +
+            ", so what the command printed is lost" +
+            (status == kDone && changes_files ? "; the command's work itself was done." : "."));
     if (status == kDone) status = kFailed;
   }
   return status;

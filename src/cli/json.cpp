@@ -1,6 +1,7 @@
 #include "cli/json.h"
 
 #include <cstdio>
+#include <ostream>
 
 #include "platform/text_encoding.h"
 
@@ -38,6 +39,15 @@ std::string JsonString(std::string_view utf8) {
     }
   }
   return out + "\"";
+}
+
+void PrintMessage(std::ostream& err, bool json, MessageKind kind, std::string_view message) {
+  if (json) {
+    err << "{\"" << (kind == MessageKind::kError ? "error" : "note")
+        << "\": " << JsonString(message) << "}\n";
+  } else {
+    err << "varnelle-cli: " << message << "\n";
+  }
 }
 
 }  // namespace varnelle::cli

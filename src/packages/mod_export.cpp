@@ -183,9 +183,7 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
     if (!size) return fail(size.status());
     item_length = *size;
   }
-  if (!fs.IsFolder(mod.folder)) {
-    return fail(Status::Error("the folder " + mod.folder + " does not exist."));
-  }
+  if (Status st = CheckFolderToWriteIn(fs, mod.folder); !st.ok()) return fail(st);
   if (!fs.IsWritable(mod.folder)) {
     return fail(Status::Error("the folder " + mod.folder + " is read-only."));
   }
@@ -199,8 +197,9 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
   if (replacing && !mod.replace) {
     return fail(Status::Error(
         mod.mod_name + " already exists in " + mod.folder +
-        (set_aside ? ", set aside as " + DisplayName(old) + " by an export that was cut short."
-                   : ".")));
+        (set_aside ? ", set aside as " + DisplayName(old) + " by an export that was cut short"
+                   : "") +
+        (mod.how_to_replace.empty() ? "." : "; " + mod.how_to_replace + ".")));
   }
 
   // Leftovers of an export that was cut short go first: the new folder half-written, and the old

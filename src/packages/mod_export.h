@@ -52,6 +52,9 @@ struct ModToWrite {
   std::vector<ModLanguage> languages;
   // Whether a file or folder already named FOLDER/<mod> is replaced; the user said so.
   bool replace = false;
+  // How the user asks for that, said when the mod is refused because it is not asked ("give
+  // --replace to replace it"); "" where a question comes first.
+  std::string how_to_replace;
 };
 
 struct ModWritten {

@@ -7,6 +7,7 @@
 #include "games/encoding.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "platform/text_encoding.h"
 
 namespace varnelle {
 namespace {
@@ -112,11 +113,12 @@ Result<std::string> ModItemName(const std::string& item_name) {
     return Status::Error(item_name + " cannot be installed by a mod: the game finds items by "
                          "names of 1 to 8 characters before \".ITM\".");
   }
-  for (char c : stem) {
+  for (size_t i = 0; i < stem.size(); ++i) {
+    const char c = stem[i];
     const auto u = static_cast<unsigned char>(c);
     if (u <= ' ' || u >= 0x7F || std::string_view("~\"%/\\:*?<>|").find(c) != std::string::npos) {
-      return Status::Error(item_name + " cannot be installed by a mod: its name holds \"" +
-                           std::string(1, c) + "\", which a game's item names do not.");
+      return Status::Error(item_name + " cannot be installed by a mod: its name holds " +
+                           CharacterNamedAt(stem, i) + ", which a game's item names do not.");
     }
   }
   std::string name(stem);

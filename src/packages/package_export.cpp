@@ -16,6 +16,14 @@ namespace {
 Status WritePackage(FileSystem& fs, const std::string& package_path, uint64_t item_length,
                     const FileWriter& write_item, const PackageTexts& texts) {
   const std::string name = DisplayName(package_path);
+  if (Status st = CheckFolderToWriteIn(fs, FolderOf(package_path)); !st.ok()) {
+    return Status::Error(name + " was not written: " + st.message());
+  }
+  if (fs.IsFolder(package_path)) {
+    const std::string example = JoinPath(package_path, "NAME.KPX");
+    return Status::Error(name + " was not written: it is a folder; name the package file in it (" +
+                         example + ").");
+  }
   VARNELLE_ASSIGN_OR_RETURN(
       const PackageHeader header,
       MakePackageHeader(item_length,

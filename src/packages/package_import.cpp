@@ -6,6 +6,7 @@
 #include "archives/resource_key.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "platform/text_encoding.h"
 
 namespace varnelle {
 namespace {
@@ -62,9 +63,9 @@ Result<InstalledItem> FindInstalledItem(FileSystem& fs, const std::string& game_
 Status CheckItemName(std::string_view name) {
   const std::string quoted = "\"" + std::string(name) + "\" is not an item name: ";
   if (name.empty()) return Status::Error(quoted + "it is empty, and " + kItemNameRule);
-  for (char c : name) {
-    if (!ItemNameCharacter(c)) {
-      const std::string what = c == ' ' ? std::string("a space") : "\"" + std::string(1, c) + "\"";
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (!ItemNameCharacter(name[i])) {
+      const std::string what = name[i] == ' ' ? "a space" : CharacterNamedAt(name, i);
       return Status::Error(quoted + "it holds " + what + ", and " + kItemNameRule);
     }
   }

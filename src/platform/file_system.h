@@ -87,12 +87,14 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens an existing file for reading, following links.
+  // Opens an existing file for reading, following links. The open itself never waits: a pipe
+  // (FIFO) is read when a program writes into it (waiting a moment for one that is starting),
+  // and is an error when none does; a folder is an error.
   virtual Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) = 0;
   // Creates a new, empty file. Fails when anything already has the name, a link included, so a
   // file made here is always a fresh one and never a way into another file.
   virtual Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) = 0;
-  // Opens an existing file for reading and writing in place.
+  // Opens an existing file for reading and writing in place; a folder or a pipe is an error.
   virtual Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) = 0;
 
   // Gives the file `from` the name `to`, replacing whatever had that name in one step. The names
@@ -115,6 +117,10 @@ class FileSystem {
   // Whether anything has the name (a link counts, even one that leads nowhere).
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
+  // Whether `path` leads, links followed, to a file of bytes kept on a disk: not a folder, a pipe
+  // (FIFO) or a device. For a library that opens a file itself, by name, and would wait for ever
+  // on a pipe that no program writes into.
+  virtual bool IsPlainFile(const std::string& path) { return Exists(path) && !IsFolder(path); }
   // Whether the user may write the file or folder (its read-only switch is off).
   virtual bool IsWritable(const std::string& path) = 0;
   virtual Result<uint64_t> FileSize(const std::string& path) = 0;

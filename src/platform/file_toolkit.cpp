@@ -74,6 +74,12 @@ bool IsFile(FileSystem& fs, const std::string& path) {
   return fs.Exists(path) && !fs.IsFolder(path);
 }
 
+Status CheckFolderToWriteIn(FileSystem& fs, const std::string& folder) {
+  if (folder.empty() || fs.IsFolder(folder)) return Status::Ok();
+  if (fs.Exists(folder)) return Status::Error(folder + " is a file, not a folder.");
+  return Status::Error("the folder " + folder + " does not exist.");
+}
+
 bool IsWindowsDeviceName(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = Lower(c);

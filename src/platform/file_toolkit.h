@@ -29,6 +29,9 @@ std::string FolderForSync(const std::string& path);
 std::string WithoutFinalSeparators(std::string_view path);
 // Whether `path` is there and is not a folder.
 bool IsFile(FileSystem& fs, const std::string& path);
+// Whether `folder` ("" for the working directory) is a folder that files can be written into:
+// an error saying it does not exist ("the folder FOLDER does not exist.") or is a file.
+Status CheckFolderToWriteIn(FileSystem& fs, const std::string& folder);
 // Whether Windows keeps `name` (a file name without its extension) for a device: CON, PRN, AUX,
 // NUL, COM1 ... COM9, LPT1 ... LPT9, whatever their letter case. A file of such a name, whatever
 // its extension, cannot be made there: the device opens instead.

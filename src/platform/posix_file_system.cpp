@@ -1,12 +1,16 @@
 // The POSIX file system behind the seam.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/file_system.h"
@@ -86,7 +90,10 @@ class Descriptor {
 
 class PosixReadable final : public ReadableFile {
  public:
-  PosixReadable(int fd, std::string path) : d_(fd, std::move(path)) {}
+  // `first` is a byte of a pipe already taken from it while looking for a program writing into
+  // it, given before the rest.
+  PosixReadable(int fd, std::string path, std::optional<char> first = std::nullopt)
+      : d_(fd, std::move(path)), first_(first) {}
   int fd() const { return d_.fd(); }
   const std::string& path() const { return d_.path(); }
   Status ReadAt(uint64_t offset, std::span<char> out) override {
@@ -94,6 +101,11 @@ class PosixReadable final : public ReadableFile {
   }
   // read() goes on from the descriptor's own position, which pread() leaves alone.
   Result<size_t> ReadNext(std::span<char> out) override {
+    if (first_ && !out.empty()) {
+      out[0] = *first_;
+      first_.reset();
+      return size_t{1};
+    }
     for (;;) {
       const ssize_t n = ::read(d_.fd(), out.data(), out.size());
       if (n >= 0) return static_cast<size_t>(n);
@@ -104,6 +116,7 @@ class PosixReadable final : public ReadableFile {
 
  private:
   Descriptor d_;
+  std::optional<char> first_;
 };
 
 class PosixWritable final : public WritableFile {
@@ -164,6 +177,80 @@ class PosixUpdatable final : public UpdatableFile {
   Descriptor d_;
 };
 
+// How long a pipe (a FIFO) opened for reading waits for a program to open its other end: the
+// program that is to write into it may be starting at the same moment (a shell starts both).
+// Past that, a pipe that nothing writes into is refused instead of waited on for ever.
+constexpr int kPipeWriterWaitMs = 500;
+
+// Whether a program writes into the pipe `fd`, opened without waiting: one that wrote or came
+// and went within kPipeWriterWaitMs, or one that has its end open and writes nothing yet (which
+// is waited for, as any reader of a pipe waits). A byte read to find out is kept in `first`.
+Result<bool> PipeHasWriter(int fd, const std::string& path, std::optional<char>& first) {
+  pollfd wanted{fd, POLLIN, 0};
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kPipeWriterWaitMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    const int n = ::poll(&wanted, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    if (n > 0) return true;  // bytes, or a writer that left some and went
+    if (n == 0) break;
+    if (errno != EINTR) return ErrnoError("Could not read", path, errno);
+  }
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n == 1) {
+      first = c;
+      return true;
+    }
+    if (n == 0) return false;  // the end at once: nobody has the other end open
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    if (errno != EINTR) return ErrnoError("Could not read", path, errno);
+  }
+}
+
+// A file opened by OpenWithoutWaiting.
+struct OpenedFile {
+  int fd = -1;
+  std::optional<char> first;  // a pipe's first byte, already read
+};
+
+// Opens `path` with `flags` without ever waiting in open() itself, where a pipe (a FIFO) would
+// wait until a program opened its other end. A file, a device, and a pipe a program writes into
+// are then read as usual, each read waiting for its bytes; a folder is refused, and so is a pipe
+// for update or one that nothing writes into.
+Result<OpenedFile> OpenWithoutWaiting(const std::string& path, int flags) {
+  OpenedFile opened;
+  opened.fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (opened.fd < 0) return ErrnoError("Could not open", path, errno);
+  auto refuse = [&](Status why) {
+    ::close(opened.fd);
+    return why;
+  };
+  struct stat st {};
+  if (::fstat(opened.fd, &st) != 0) return refuse(ErrnoError("Could not open", path, errno));
+  if (S_ISDIR(st.st_mode)) {
+    return refuse(Status::Error(DisplayName(path) + " is a folder, not a file"));
+  }
+  if (S_ISFIFO(st.st_mode)) {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      return refuse(Status::Error(DisplayName(path) + " is a pipe (FIFO), not a file"));
+    }
+    auto writer = PipeHasWriter(opened.fd, path, opened.first);
+    if (!writer) return refuse(writer.status());
+    if (!*writer) {
+      return refuse(Status::Error(DisplayName(path) +
+                                  " is a pipe (FIFO), not a file, and no program writes into it"));
+    }
+  }
+  const int status_flags = ::fcntl(opened.fd, F_GETFL);
+  if (status_flags < 0 || ::fcntl(opened.fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
+    return refuse(ErrnoError("Could not open", path, errno));
+  }
+  return opened;
+}
+
 // A flock() lock: it belongs to the open file, so two opens of one file, in one program or two,
 // exclude each other, and it goes when the descriptor is closed or the program dies.
 class PosixLock final : public FileLock {
@@ -183,13 +270,8 @@ constexpr std::chrono::milliseconds kLockRetry{10};
 class PosixFileSystem final : public FileSystem {
  public:
   Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("Could not open", path, errno);
-    if (IsFolderFd(fd)) {
-      ::close(fd);
-      return Status::Error(DisplayName(path) + " is a folder, not a file");
-    }
-    return std::unique_ptr<ReadableFile>(new PosixReadable(fd, path));
+    VARNELLE_ASSIGN_OR_RETURN(const OpenedFile opened, OpenWithoutWaiting(path, O_RDONLY));
+    return std::unique_ptr<ReadableFile>(new PosixReadable(opened.fd, path, opened.first));
   }
   Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override {
     // O_EXCL makes the name new: an existing file, or a link planted under the name, is never
@@ -199,13 +281,8 @@ class PosixFileSystem final : public FileSystem {
     return std::unique_ptr<WritableFile>(new PosixWritable(fd, path));
   }
   Result<std::unique_ptr<UpdatableFile>> OpenForUpdate(const std::string& path) override {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("Could not open", path, errno);
-    if (IsFolderFd(fd)) {
-      ::close(fd);
-      return Status::Error(DisplayName(path) + " is a folder, not a file");
-    }
-    return std::unique_ptr<UpdatableFile>(new PosixUpdatable(fd, path));
+    VARNELLE_ASSIGN_OR_RETURN(const OpenedFile opened, OpenWithoutWaiting(path, O_RDWR));
+    return std::unique_ptr<UpdatableFile>(new PosixUpdatable(opened.fd, path));
   }
   Status Rename(const std::string& from, const std::string& to) override {
     if (::rename(from.c_str(), to.c_str()) != 0) {
@@ -254,6 +331,10 @@ class PosixFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  bool IsPlainFile(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   }
   bool IsWritable(const std::string& path) override {
     // The write bits count even for an administrator, whom access() would let through: a file
@@ -344,8 +425,9 @@ class PosixFileSystem final : public FileSystem {
                                          std::chrono::milliseconds wait) override {
     // Read-only is enough for flock() on a local disk; a network file system (NFS emulates
     // flock() with byte-range locks) needs the file open for writing to lock it exclusively, so
-    // that is tried when the first way is refused. Nothing is ever written through it.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // that is tried when the first way is refused. Nothing is ever written through it, nor
+    // read: it is opened without waiting, which a pipe (FIFO) would do for a program to write.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ErrnoError("Could not open", path, errno);
     const auto until = std::chrono::steady_clock::now() + wait;
     bool writable_tried = false;
@@ -355,7 +437,7 @@ class PosixFileSystem final : public FileSystem {
       if (err == EINTR) continue;
       if (err == EBADF && !writable_tried && !IsFolderFd(fd)) {
         writable_tried = true;
-        const int writable = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int writable = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (writable >= 0) {
           ::close(fd);
           fd = writable;

@@ -290,6 +290,64 @@ std::optional<size_t> FirstMalformedUtf8(std::string_view text) {
   return std::nullopt;
 }
 
+std::string CharacterNamedAt(std::string_view text, size_t pos) {
+  size_t end = pos;
+  if (NextUtf8(text, end)) return "\"" + std::string(text.substr(pos, end - pos)) + "\"";
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  return std::string("the byte 0x") + kDigits[byte >> 4] + kDigits[byte & 0xF] +
+         " (not UTF-8 text)";
+}
+
+Result<std::string> Utf16ToUtf8(std::string_view bytes, bool big_endian) {
+  auto unit_at = [&](size_t at) -> uint32_t {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return big_endian ? (first << 8 | second) : (second << 8 | first);
+  };
+  auto broken = [](size_t at) {
+    return Status::Error("a broken character at byte " + std::to_string(at));
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t at = 0; at < bytes.size(); at += 2) {
+    if (bytes.size() - at < 2) return broken(at);
+    const uint32_t unit = unit_at(at);
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return broken(at);
+    if (unit < 0xD800 || unit > 0xDBFF) {
+      AppendUtf8(out, unit);
+      continue;
+    }
+    if (bytes.size() - at < 4) return broken(at);
+    const uint32_t low = unit_at(at + 2);
+    if (low < 0xDC00 || low > 0xDFFF) return broken(at);
+    AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    at += 2;
+  }
+  return out;
+}
+
+std::string Utf8ToUtf16(std::string_view utf8, bool big_endian) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  auto append_unit = [&](uint32_t unit) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    out += big_endian ? high : low;
+    out += big_endian ? low : high;
+  };
+  for (size_t pos = 0; pos < utf8.size();) {
+    const uint32_t c = NextUtf8(utf8, pos).value_or(0xFFFD);
+    if (c < 0x10000) {
+      append_unit(c);
+    } else {
+      append_unit(0xD800 + ((c - 0x10000) >> 10));
+      append_unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
 std::string TextEncoding::ToUtf8(std::string_view bytes) const {
   if (code_page_ != 0) return system_code_page::ToUtf8(code_page_, bytes);
   std::string out;

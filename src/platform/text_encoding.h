@@ -70,4 +70,15 @@ std::optional<uint32_t> NextUtf8(std::string_view text, size_t& pos);
 // Where the first malformed sequence of `text` starts; nullopt when all of it is valid UTF-8.
 std::optional<size_t> FirstMalformedUtf8(std::string_view text);
 
+// The character of `text` that starts at byte `pos`, as a message names it: in quotes ("É"), or,
+// for a byte that starts no UTF-8 character (a name in another system's encoding), the byte
+// itself: the byte 0xE9 (not UTF-8 text).
+std::string CharacterNamedAt(std::string_view text, size_t pos);
+
+// UTF-16 bytes (without a byte-order mark) as UTF-8 text. An error names the byte where a
+// character is broken: half of a surrogate pair, or a last byte without its pair.
+Result<std::string> Utf16ToUtf8(std::string_view bytes, bool big_endian);
+// UTF-8 text as UTF-16 bytes (without a byte-order mark); a malformed sequence becomes U+FFFD.
+std::string Utf8ToUtf16(std::string_view utf8, bool big_endian);
+
 }  // namespace varnelle

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <climits>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
@@ -43,12 +45,150 @@ std::string SystemMessage(DWORD error) {
   return message.empty() ? "system error " + std::to_string(error) : message;
 }
 
+// What the user reads when another program holds a file open in a way that keeps this one from
+// using it: the game, most often, which keeps its tables and items open while it runs.
+constexpr char kHeldOpen[] =
+    "another program, perhaps the game, has it open. Close that program, then try again";
+
+bool HeldOpenError(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 Status SystemError(const std::string& what, const std::string& path, DWORD error) {
-  return Status::Error(what + " " + DisplayName(path) + ": " + SystemMessage(error));
+  return Status::Error(what + " " + DisplayName(path) + ": " +
+                       (HeldOpenError(error) ? std::string(kHeldOpen) : SystemMessage(error)));
 }
 
 Status NotUtf8(const std::string& what, const std::string& path) {
   return Status::Error(what + " " + DisplayName(path) + ": the name is not valid UTF-8 text");
+}
+
+// Whether Windows takes the file name `name` for a device (CON, AUX, NUL, COM1 ...), whatever
+// its extension and the spaces it drops from the end of the name: "AUX.ITM", "con", "Com1 .txt".
+bool IsDeviceName(std::wstring_view name) {
+  std::wstring_view stem = name.substr(0, name.find(L'.'));
+  while (stem.ends_with(L' ')) stem.remove_suffix(1);
+  std::string narrow;
+  for (wchar_t c : stem) {
+    if (c == 0 || c >= 0x80) return false;
+    narrow += static_cast<char>(c);
+  }
+  return IsWindowsDeviceName(narrow);
+}
+
+// The last name of a wide path.
+std::wstring_view LastName(std::wstring_view path) {
+  const size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+}
+
+// Paths this long or longer are given to the system in its long form (the folders' limit is
+// MAX_PATH less room for a file name of 8.3 characters).
+constexpr size_t kLongPath = MAX_PATH - 12;
+
+// `path` as the system's wide characters. A path that the system's usual form cannot carry (one
+// of kLongPath characters or more, or with a name Windows keeps for a device, such as an archive's
+// AUX.ITM, which it would open as that device) is given in its long form: the full path after
+// "\\?\" ("\\?\UNC\" on a network share), which reaches any length and takes every name as
+// the name it is. The system leaves such a path as it is, so it is made whole here: '/' as '\',
+// "." and ".." worked out, a relative path joined to the working directory. nullopt for a
+// name that is not UTF-8.
+std::optional<std::wstring> SystemPath(const std::string& path) {
+  std::optional<std::wstring> wide = Wide(path);
+  if (!wide || wide->empty()) return wide;
+  std::wstring p = std::move(*wide);
+  if (p.starts_with(L"\\\\?\\") || p.starts_with(L"\\\\.\\")) return p;
+  std::replace(p.begin(), p.end(), L'/', L'\\');
+  const bool unc = p.starts_with(L"\\\\");
+  const bool drive = p.size() >= 2 && p[1] == L':' &&
+                     ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z'));
+  const bool absolute = unc || (drive && p.size() >= 3 && p[2] == L'\\');
+  bool device = false;
+  for (size_t start = 0; start <= p.size() && !device;) {
+    size_t end = p.find(L'\\', start);
+    if (end == std::wstring::npos) end = p.size();
+    device = IsDeviceName(std::wstring_view(p).substr(start, end - start));
+    start = end + 1;
+  }
+  const size_t relative_to = absolute ? 0 : GetCurrentDirectoryW(0, nullptr);
+  if (!device && relative_to + p.size() < kLongPath) return p;
+
+  // The root, and the names below it.
+  std::wstring root;
+  std::wstring rest;
+  if (unc) {
+    // \\server\share\names: the server and the share are the root.
+    size_t share_end = p.find(L'\\', 2);
+    if (share_end != std::wstring::npos) share_end = p.find(L'\\', share_end + 1);
+    if (share_end == std::wstring::npos) share_end = p.size();
+    root = L"\\\\?\\UNC\\" + p.substr(2, share_end - 2) + L"\\";
+    rest = p.substr(std::min(share_end + 1, p.size()));
+  } else {
+    std::wstring full = p;
+    if (!absolute) {
+      // The working directory (or, for "C:NAME", that drive's), which the system keeps whole.
+      std::wstring base(drive ? p.substr(0, 2) : L".");
+      std::wstring folder(MAX_PATH, L'\0');
+      DWORD n =
+          GetFullPathNameW(base.c_str(), static_cast<DWORD>(folder.size()), folder.data(), nullptr);
+      if (n >= folder.size()) {
+        folder.resize(n);
+        n = GetFullPathNameW(base.c_str(), static_cast<DWORD>(folder.size()), folder.data(),
+                             nullptr);
+      }
+      if (n == 0 || n >= folder.size()) return p;  // let the system say what is wrong
+      folder.resize(n);
+      if (p.starts_with(L"\\")) {
+        full = folder.substr(0, 2) + p;  // rooted on the working directory's drive
+      } else {
+        full = folder + (folder.ends_with(L'\\') ? L"" : L"\\") + p.substr(drive ? 2 : 0);
+      }
+    }
+    root = L"\\\\?\\" + full.substr(0, 3);
+    rest = full.substr(3);
+  }
+  std::vector<std::wstring> names;
+  for (size_t start = 0; start <= rest.size();) {
+    size_t end = rest.find(L'\\', start);
+    if (end == std::wstring::npos) end = rest.size();
+    std::wstring name = rest.substr(start, end - start);
+    if (name == L"..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != L".") {
+      names.push_back(std::move(name));
+    }
+    start = end + 1;
+  }
+  std::wstring out = root;
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? L"\\" : L"") + names[i];
+  return out;
+}
+
+// The same for a name to be made: a name Windows keeps for a device is refused, since no program
+// that opens the file by its name (the game, Explorer) could reach it.
+Result<std::wstring> NewName(const std::string& what, const std::string& path) {
+  auto system = SystemPath(path);
+  if (!system) return NotUtf8(what, path);
+  const std::wstring_view name = LastName(*system);
+  if (IsDeviceName(name)) {
+    const std::wstring_view stem = name.substr(0, name.find(L'.'));
+    return Status::Error(what + " " + DisplayName(path) + ": Windows keeps the name " +
+                         Utf8(stem.data(), stem.size()) +
+                         " for a device, so no program could open such a file");
+  }
+  return *system;
+}
+
+// Whether another program has the file at `path` open without sharing its deletion, which keeps
+// it from being replaced or removed.
+bool HeldOpenByAnother(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // The file or folder's attributes, links followed to what they lead to; nullopt when there is
@@ -254,8 +394,8 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Result<std::unique_ptr<WritableFile>> CreateNew(const std::string& path) override {
-    const auto wide = Wide(path);
-    if (!wide) return NotUtf8("Could not create", path);
+    VARNELLE_ASSIGN_OR_RETURN(const std::wstring wide_name, NewName("Could not create", path));
+    const std::wstring* wide = &wide_name;
     // CREATE_NEW makes the name new: an existing file, or a link planted under the name, is
     // never opened.
     HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
@@ -270,13 +410,22 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
-    const auto wide_from = Wide(from);
-    const auto wide_to = Wide(to);
+    const auto wide_from = SystemPath(from);
+    auto wide_to = NewName("Could not rename " + DisplayName(from) + " to", to);
+    if (!wide_to) return wide_to.status();
     auto failed = [&](DWORD error) {
+      // The game keeps its files open while it runs, and a file open without its deletion
+      // shared cannot be replaced; the system says only "access is denied".
+      if (HeldOpenError(error) || (error == ERROR_ACCESS_DENIED && HeldOpenByAnother(*wide_to))) {
+        return Status::Error("Could not replace " + DisplayName(to) + ": " + kHeldOpen);
+      }
+      if (error == ERROR_ACCESS_DENIED && wide_from && HeldOpenByAnother(*wide_from)) {
+        return Status::Error("Could not rename " + DisplayName(from) + ": " + kHeldOpen);
+      }
       return Status::Error("Could not rename " + DisplayName(from) + " to " + DisplayName(to) +
                            ": " + SystemMessage(error));
     };
-    if (!wide_from || !wide_to) return failed(ERROR_NO_UNICODE_TRANSLATION);
+    if (!wide_from) return failed(ERROR_NO_UNICODE_TRANSLATION);
     // One step that replaces the old file, and that returns only once the change of names is
     // on the disk.
     constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
@@ -299,12 +448,13 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Status Link(const std::string& from, const std::string& to) override {
-    const auto wide_from = Wide(from);
-    const auto wide_to = Wide(to);
+    const auto wide_from = SystemPath(from);
+    auto wide_to = NewName("Could not link " + DisplayName(from) + " to", to);
+    if (!wide_to) return wide_to.status();
     // FAT drives and most network drives have no hard links; the call fails and the caller
     // copies instead.
-    if (!wide_from || !wide_to || !CreateHardLinkW(wide_to->c_str(), wide_from->c_str(), nullptr)) {
-      const DWORD error = wide_from && wide_to ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
+    if (!wide_from || !CreateHardLinkW(wide_to->c_str(), wide_from->c_str(), nullptr)) {
+      const DWORD error = wide_from ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
       return Status::Error("Could not link " + DisplayName(from) + " to " + DisplayName(to) + ": " +
                            SystemMessage(error));
     }
@@ -312,7 +462,7 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Status Remove(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not delete", path);
     if (DeleteFileW(wide->c_str())) return Status::Ok();
     const DWORD error = GetLastError();
@@ -329,11 +479,14 @@ class Win32FileSystem final : public FileSystem {
       SetFileAttributesW(wide->c_str(), attributes);
       return SystemError("Could not delete", path, second);
     }
+    if (error == ERROR_ACCESS_DENIED && HeldOpenByAnother(*wide)) {
+      return SystemError("Could not delete", path, ERROR_SHARING_VIOLATION);
+    }
     return SystemError("Could not delete", path, error);
   }
 
   Status RemoveFolder(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not delete the folder", path);
     // A junction or a link to a folder goes as a name; what it leads to stays.
     if (!RemoveDirectoryW(wide->c_str())) {
@@ -343,8 +496,9 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Status CreateFolder(const std::string& path) override {
-    const auto wide = Wide(path);
-    if (!wide) return NotUtf8("Could not create the folder", path);
+    VARNELLE_ASSIGN_OR_RETURN(const std::wstring wide_name,
+                              NewName("Could not create the folder", path));
+    const std::wstring* wide = &wide_name;
     if (!CreateDirectoryW(wide->c_str(), nullptr)) {
       return SystemError("Could not create the folder", path, GetLastError());
     }
@@ -358,7 +512,7 @@ class Win32FileSystem final : public FileSystem {
     // still flushed where the system allows it; where it refuses (no write access to the folder
     // handle, another program holding the folder, a file system that cannot flush folders),
     // that is no reason to fail a save.
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not open the folder", path);
     HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -378,12 +532,12 @@ class Win32FileSystem final : public FileSystem {
   }
 
   bool Exists(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     return wide && !wide->empty() && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   bool IsFolder(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide || wide->empty()) return false;
     const auto attributes = AttributesFollowingLinks(*wide);
     return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -392,14 +546,14 @@ class Win32FileSystem final : public FileSystem {
   bool IsWritable(const std::string& path) override {
     // The read-only switch counts for folders too: a game folder the user marked read-only is
     // left alone, although Windows itself would still let files be added to it.
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide || wide->empty()) return false;
     const auto attributes = AttributesFollowingLinks(*wide);
     return attributes && !(*attributes & FILE_ATTRIBUTE_READONLY);
   }
 
   Result<uint64_t> FileSize(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not open", path);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) {
@@ -411,7 +565,7 @@ class Win32FileSystem final : public FileSystem {
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
     const std::string folder = path.empty() ? "." : path;
     const char last = folder.back();
-    const auto pattern = Wide(folder + (last == '\\' || last == '/' ? "*" : "\\*"));
+    const auto pattern = SystemPath(folder + (last == '\\' || last == '/' ? "*" : "\\*"));
     if (!pattern) return NotUtf8("Could not read the folder", path);
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
@@ -440,7 +594,7 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Result<std::string> ResolveLinks(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not open", path);
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -474,9 +628,9 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Status CopyAccess(const std::string& from, const std::string& to) override {
-    const auto wide_from = Wide(from);
+    const auto wide_from = SystemPath(from);
     if (!wide_from) return NotUtf8("Could not open", from);
-    const auto wide_to = Wide(to);
+    const auto wide_to = SystemPath(to);
     if (!wide_to) return NotUtf8("Could not change", to);
     const DWORD source = GetFileAttributesW(wide_from->c_str());
     if (source == INVALID_FILE_ATTRIBUTES) {
@@ -497,7 +651,7 @@ class Win32FileSystem final : public FileSystem {
     return Status::Ok();
   }
   Result<FileStamp> Stamp(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not open", path);
     HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -519,7 +673,7 @@ class Win32FileSystem final : public FileSystem {
 
   Result<std::unique_ptr<FileLock>> Lock(const std::string& path,
                                          std::chrono::milliseconds wait) override {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not lock", path);
     // Read access is enough to lock; nothing is written through the handle.
     HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -550,7 +704,7 @@ class Win32FileSystem final : public FileSystem {
  private:
   // Opens an existing file, not a folder, with `access`.
   Result<HANDLE> OpenExisting(const std::string& path, DWORD access) {
-    const auto wide = Wide(path);
+    const auto wide = SystemPath(path);
     if (!wide) return NotUtf8("Could not open", path);
     HANDLE h = CreateFileW(wide->c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,9 +1,11 @@
 #include "strings/dialogue_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/file_toolkit.h"
 
 namespace varnelle {
 
@@ -38,6 +40,30 @@ Result<DialogueHeader> ReadDialogueHeader(ReadableFile& file, const std::string&
 Status StringRunsPastTheEnd(const std::string& display_name, int64_t strref) {
   return Status::Error(display_name + " is not a dialogue file (string " + std::to_string(strref) +
                        " runs past the end of the file)");
+}
+
+Result<LineBreaks> LineBreaksOfTable(FileSystem& fs, const std::string& path) {
+  if (!fs.Exists(path)) return LineBreaks::kUnknown;
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  VARNELLE_ASSIGN_OR_RETURN(const DialogueHeader header,
+                            ReadDialogueHeader(*file, DisplayName(path)));
+  // Enough to tell a table's habit from a few odd strings, read block by block from the start.
+  constexpr uint64_t kEnough = 200;
+  uint64_t crlf = 0;
+  uint64_t lf = 0;
+  char before = '\0';
+  std::string block(kCopyBlock, '\0');
+  for (uint64_t at = header.string_data_offset; at < header.file_size && crlf + lf < kEnough;) {
+    const auto n = static_cast<size_t>(std::min<uint64_t>(block.size(), header.file_size - at));
+    VARNELLE_RETURN_IF_ERROR(file->ReadAt(at, std::span<char>(block.data(), n)));
+    for (size_t i = 0; i < n; ++i) {
+      if (block[i] == '\n') ++(before == '\r' ? crlf : lf);
+      before = block[i];
+    }
+    at += n;
+  }
+  if (crlf + lf == 0) return LineBreaks::kUnknown;
+  return crlf >= lf ? LineBreaks::kCrLf : LineBreaks::kLf;
 }
 
 }  // namespace varnelle

@@ -8,6 +8,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file_system.h"
+#include "platform/text_lines.h"
 
 namespace varnelle {
 
@@ -58,5 +59,11 @@ Status StringRunsPastTheEnd(const std::string& display_name, int64_t strref);
 // Reads and checks the header of an open dialogue file. The message names the file by
 // `display_name` and says what is wrong.
 Result<DialogueHeader> ReadDialogueHeader(ReadableFile& file, const std::string& display_name);
+
+// How the texts of the dialogue file at `path` break their lines: as most of the line breaks in
+// its string data do (the first 200 found), CR LF or LF alone; unknown when its texts have none,
+// or when there is no file. An error for a file that is there but is no dialogue file or cannot
+// be read.
+Result<LineBreaks> LineBreaksOfTable(FileSystem& fs, const std::string& path);
 
 }  // namespace varnelle

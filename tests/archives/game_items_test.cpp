@@ -251,6 +251,30 @@ TEST(GameItems, FindsFilesOnDiskWhateverTheirLetterCase) {
   EXPECT_TRUE(*read == Item(1, 2));
 }
 
+// Windows takes AUX.ITM, NUL.ITM, COM1.ITM or CON.ITM for its devices, whatever folder they are
+// named in: the archives' items of those names are read from the archives, as on any system,
+// never from the device.
+TEST(GameItems, ItemsNamedLikeWindowsDevicesAreReadFromTheirArchive) {
+  testing::TempFolder game;
+  std::filesystem::create_directories(game / "data");
+  std::filesystem::create_directories(game / "override");
+  const std::vector<std::string> names = {"AUX", "NUL", "COM1", "CON", "PRN"};
+  std::vector<BiffResource> contents;
+  std::vector<KeyResource> resources;
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    resources.push_back({names[i], kItemType, MakeLocator(0, i)});
+    contents.push_back({MakeLocator(0, i), Item(static_cast<int32_t>(i), 1)});
+  }
+  testing::WriteFile(game / "chitin.key", MakeResourceKey({{"data\\ITEMS.BIF", 0, 1}}, resources));
+  testing::WriteFile(game / "data/ITEMS.BIF", MakeBiff(contents));
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    auto read = ReadGameItem(RealFileSystem(), game.prefix(), nullptr, names[i]);
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_TRUE(*read == Item(static_cast<int32_t>(i), 1));
+  }
+}
+
 TEST(GameItems, AnOverrideFolderThatCannotBeReadIsAnErrorNotAnArchiveCopy) {
   testing::TempFolder game;
   std::filesystem::create_directories(game / "data");

@@ -533,5 +533,65 @@ TEST(PersonalWordsTest, AFailureAtEveryStepLeavesTheOldListOrTheNew) {
   EXPECT_GT(rounds, 1);
 }
 
+// A list saved by a Windows editor is read whatever its encoding: a UTF-8 byte-order mark is no
+// part of the first word, and UTF-16, with its mark or without, gives the same words. A word
+// added keeps the list in its encoding; a list that cannot be read is never written over.
+TEST(PersonalWordsTest, ListsWithAByteOrderMarkOrInUtf16AreReadAndKeptInTheirEncoding) {
+  auto utf16 = [](std::u16string_view text, bool big_endian) {
+    std::string bytes;
+    for (char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? high : low;
+      bytes += big_endian ? low : high;
+    }
+    return bytes;
+  };
+  const std::u16string written = u"Drizzt\r\nSun\u00E9\r\n\U0001D4D0rtemis\r\n";
+  const std::u16string added = written + u"Varnelle\n";
+  const std::string utf8_words = "Drizzt\r\nSun\xC3\xA9\r\n\xF0\x9D\x93\x90rtemis\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string after_add;
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8_words,
+       "\xEF\xBB\xBF" + utf8_words + "Varnelle\n"},
+      {"UTF-16LE with its mark", "\xFF\xFE" + utf16(written, false),
+       "\xFF\xFE" + utf16(added, false)},
+      {"UTF-16BE with its mark", "\xFE\xFF" + utf16(written, true),
+       "\xFE\xFF" + utf16(added, true)},
+      {"UTF-16LE without a mark", utf16(written, false), utf16(added, false)},
+  };
+  TempFolder home;
+  const std::string folder = (home / "Varnelle").string();
+  std::filesystem::create_directory(home / "Varnelle");
+  const auto list = home / "Varnelle/words-fr_FR.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(list, c.file);
+    PersonalWords words(folder, "fr_FR");
+    ASSERT_TRUE(words.Load(RealFileSystem()).ok());
+    EXPECT_EQ(words.words().size(), 3u);
+    for (const char* word : {"Drizzt", "Sun\xC3\xA9", "\xF0\x9D\x93\x90rtemis"}) {
+      EXPECT_TRUE(words.words().Contains(word)) << word;
+    }
+    ASSERT_TRUE(words.Add(RealFileSystem(), "Varnelle").ok());
+    EXPECT_EQ(testing::ReadFile(list), c.after_add);
+  }
+
+  // Half of a surrogate pair at the start of the second line.
+  const std::string broken = "\xFF\xFE" + utf16(u"Drizzt\n", false) + std::string("\x00\xD8", 2);
+  WriteFile(list, broken);
+  PersonalWords words(folder, "fr_FR");
+  EXPECT_EQ(words.Load(RealFileSystem()).message(),
+            "words-fr_FR.txt is not readable as UTF-16 text (a broken character at byte 16)");
+  EXPECT_EQ(words.Add(RealFileSystem(), "Varnelle").message(),
+            "The word is taken for now but not kept: words-fr_FR.txt is not readable as UTF-16 "
+            "text (a broken character at byte 16), so it is left as it is.");
+  EXPECT_TRUE(words.words().Contains("Varnelle"));
+  EXPECT_EQ(testing::ReadFile(list), broken);
+}
+
 }  // namespace
 }  // namespace varnelle

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "cli/cli.h"
 #include "games/scoped_environment.h"
 #include "support/archive_fixtures.h"
+#include "support/fifo.h"
 #include "support/fixtures.h"
 #include "support/forwarding_fs.h"
 
@@ -241,6 +244,54 @@ TEST_F(CheckCommandTest, ALanguageWithoutADictionaryIsSaidOnceAndSpellingIsSkipp
                                  "checked."));
   EXPECT_THAT(ran.out, Not(HasSubstr("swrod")));
   EXPECT_THAT(ran.out, HasSubstr("<CHARNMAE>"));
+}
+
+#ifndef _WIN32
+// The user's word list, or a dictionary's file, that is a pipe nothing writes into (a FIFO) is
+// said, and the check goes on without it (with the next dictionary of the language), where
+// opening it would wait for ever.
+TEST_F(CheckCommandTest, AWordListOrDictionaryThatIsAPipeIsSaidWithoutWaiting) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  std::string system_aff;
+  for (const std::string& folder : DictionaryFoldersFromEnvironment()) {
+    if (std::filesystem::exists(folder + "/en_US.aff")) system_aff = folder + "/en_US.aff";
+  }
+  ASSERT_FALSE(system_aff.empty());
+  const auto own = home_ / "data/hunspell";
+  std::filesystem::create_directories(own);
+  std::filesystem::create_directories(home_ / "config/Varnelle");
+  std::filesystem::copy_file(system_aff, own / "en_US.aff");
+  testing::PipeNobodyWritesInto dictionary(own / "en_US.dic");
+  testing::PipeNobodyWritesInto words(home_ / "config/Varnelle/words-en_US.txt");
+  ASSERT_TRUE(dictionary.made() && words.made());
+  const auto start = std::chrono::steady_clock::now();
+  Ran ran = Run({"check", "BAD"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(ran.err,
+            "varnelle-cli: The en_US dictionary in " + own.string() +
+                " is not used: en_US.dic is a pipe or a device, not a file.\n"
+                "varnelle-cli: Your own words are not known, so some may be reported: "
+                "words-en_US.txt is a pipe (FIFO), not a file, and no program writes into it\n");
+  // The system's dictionary checks the words.
+  EXPECT_THAT(ran.out, HasSubstr("\"swrod\" is not in the en_US dictionary."));
+  EXPECT_THAT(ran.out, Not(HasSubstr("\"hero\"")));
+}
+#endif
+
+// With --json every line on standard error is JSON: what the user should know as a note.
+TEST_F(CheckCommandTest, WithJsonNotesAreJsonToo) {
+  if (OpenSpeller(RealFileSystem(), {"vi_VN", "vi"}, DictionaryFoldersFromEnvironment())
+          ->available()) {
+    GTEST_SKIP() << "this machine has a Vietnamese dictionary";
+  }
+  Ran ran = Run({"--encoding", "windows-1258", "check", "GOOD", "NOSUCH", "--json"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_THAT(ran.err, ::testing::StartsWith(
+                           "{\"note\": \"No Vietnamese dictionary is installed: spelling is not "
+                           "checked.\"}\n{\"error\": \"NOSUCH is neither an item file nor an "
+                           "item of the game: "));
+  EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 2);
+  EXPECT_TRUE(ran.err.ends_with("\"}\n")) << ran.err;
 }
 
 TEST_F(CheckCommandTest, MistakesInTheCommandLineExitTwo) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "platform/bytes.h"
 #include "strings/string_index.h"
 #include "support/archive_fixtures.h"
+#include "support/fifo.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
 
@@ -255,13 +257,15 @@ TEST_F(CliTest, SetTidyTidiesTheTextsGiven) {
 TEST_F(CliTest, OutputThatCouldNotBeWrittenFails) {
   const std::vector<std::string> commands[] = {
       {"show", "SW1H01", "--json"}, {"show", "SW1H01"}, {"string", "0", "1", "--json"}};
+  const std::string lost =
+      "Standard output could not be written (No space left on device), so what the command "
+      "printed is lost.";
   for (const auto& args : commands) {
     SCOPED_TRACE(args[0]);
     Ran ran = Run(args, Start{"", false, "/dev/full"});
     EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.err,
-              "varnelle-cli: Standard output could not be written (No space left on device), so "
-              "what the command printed is lost.\n");
+    const bool json = args.back() == "--json";
+    EXPECT_EQ(ran.err, json ? "{\"error\": \"" + lost + "\"}\n" : "varnelle-cli: " + lost + "\n");
   }
   Ran set = Run({"set", "SW1H01", "--identified-name", "Saved"}, Start{"", false, "/dev/full"});
   EXPECT_EQ(set.status, 1);
@@ -288,9 +292,10 @@ TEST_F(CliTest, ShowFailsOnADamagedOrMissingTable) {
     Ran ran = RunCli(args, no_table.path());
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err,
-              "varnelle-cli: Dialog.tlk was not found in the game folder, so there are no texts "
-              "to show.\n");
+    const std::string not_found =
+        "Dialog.tlk was not found in the game folder, so there are no texts to show.";
+    EXPECT_EQ(ran.err, args.back() == "--json" ? "{\"error\": \"" + not_found + "\"}\n"
+                                               : "varnelle-cli: " + not_found + "\n");
   }
 
   const std::string table = ReadFile(game_ / "Dialog.tlk");
@@ -300,8 +305,8 @@ TEST_F(CliTest, ShowFailsOnADamagedOrMissingTable) {
     const char* says;
   } cases[] = {
       {"the last string runs past the end", table.substr(0, table.size() - 5),
-       "varnelle-cli: Dialog.tlk is not a dialogue file (string 3 runs past the end of the file)"},
-      {"cut inside the header", table.substr(0, 10), "varnelle-cli: Dialog.tlk"},
+       "Dialog.tlk is not a dialogue file (string 3 runs past the end of the file)"},
+      {"cut inside the header", table.substr(0, 10), "Dialog.tlk"},
   };
   for (const Case& c : cases) {
     WriteFile(game_ / "Dialog.tlk", c.bytes);
@@ -312,6 +317,7 @@ TEST_F(CliTest, ShowFailsOnADamagedOrMissingTable) {
       Ran ran = Run(args);
       EXPECT_EQ(ran.status, 1);
       EXPECT_EQ(ran.out, "");
+      EXPECT_THAT(ran.err, ::testing::StartsWith(json ? "{\"error\": \"" : "varnelle-cli: "));
       EXPECT_THAT(ran.err, HasSubstr(c.says));
     }
   }
@@ -425,6 +431,142 @@ TEST_F(CliTest, RefusalsChangeNothingAndSaySo) {
       RunCli({"--game", (elsewhere_ / "nowhere").string(), "show", "x"}, elsewhere_.path());
   EXPECT_EQ(no_game.status, 1);
   EXPECT_THAT(no_game.err, HasSubstr("nowhere"));
+}
+
+// With --json a script reads standard error as JSON too: each message is one object on a line,
+// {"error": ...}, with the exit status it has without --json, a mistake in the command line
+// included. A "--json" after "--" is no option.
+TEST_F(CliTest, WithJsonErrorsAreJsonToo) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"show", "./NOSUCH", "--json"},
+       1,
+       "{\"error\": \"./NOSUCH is not an item file: it does not exist\"}\n"},
+      {{"string", "x", "--json"},
+       2,
+       "{\"error\": \"\\\"x\\\" is not a strref (a whole number)\"}\n"},
+      {{"--json", "show"}, 2, "{\"error\": \"show needs an ITEM\"}\n"},
+      {{"show", "SW1H01", "--json", "--json"}, 2, "{\"error\": \"--json is given twice\"}\n"},
+      {{"show", "SW1H01", "--", "--json"},
+       2,
+       "varnelle-cli: show takes no more than an ITEM\nTry 'varnelle-cli --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Ran ran = Run(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.err, c.err);
+    EXPECT_EQ(ran.out, "");
+  }
+}
+
+// A folder to write into that is missing, or is a file, is said as such, by export as by
+// export-mod, and so is a package path that is a folder; nothing is written.
+TEST_F(CliTest, AnOutputFolderThatIsMissingOrAFileIsSaid) {
+  WriteFile(elsewhere_ / "notes.txt", "not a folder");
+  stdfs::create_directory(elsewhere_ / "packages");
+  const std::string missing = (elsewhere_ / "missing").string();
+  const std::string file = (elsewhere_ / "notes.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"export", "SW1H01", missing + "/SW1H01.KPX"},
+       "SW1H01.KPX was not written: the folder " + missing + " does not exist."},
+      {{"export", "SW1H01", file + "/SW1H01.KPX"},
+       "SW1H01.KPX was not written: " + file + " is a file, not a folder."},
+      {{"export", "SW1H01", (elsewhere_ / "packages").string()},
+       "packages was not written: it is a folder; name the package file in it (" +
+           (elsewhere_ / "packages/NAME.KPX").string() + ")."},
+      {{"export-mod", "SW1H01", missing},
+       "The mod sw1h01 was not written: the folder " + missing + " does not exist."},
+      {{"export-mod", "SW1H01", file},
+       "The mod sw1h01 was not written: " + file + " is a file, not a folder."},
+  };
+  const auto before = FolderContents(elsewhere_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Ran ran = Run(c.args);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, "varnelle-cli: " + c.err + "\n");
+    EXPECT_EQ(FolderContents(elsewhere_.path()), before);
+  }
+}
+
+// A game file that is a pipe nothing writes into (a FIFO) stops the command at once with its
+// name, where opening it would wait for ever; a save, which only locks chitin.key, goes on.
+TEST_F(CliTest, AGameFileThatIsAPipeIsRefusedWithoutWaiting) {
+  const std::string refused = " is a pipe (FIFO), not a file, and no program writes into it";
+  struct Case {
+    const char* file;
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"chitin.key", {"show", "NOSUCH"}, 1, "chitin.key" + refused},
+      {"Dialog.tlk", {"show", "SW1H01"}, 1, "Dialog.tlk" + refused},
+      {"chitin.key", {"set", "SW1H01", "--identified-name", "New"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + (" " + c.args[0]));
+    const std::string bytes = ReadFile(game_ / c.file);
+    stdfs::remove(game_ / c.file);
+    {
+      testing::PipeNobodyWritesInto pipe(game_ / c.file);
+      ASSERT_TRUE(pipe.made());
+      const auto start = std::chrono::steady_clock::now();
+      Ran ran = Run(c.args);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+      EXPECT_EQ(ran.status, c.status) << ran.err;
+      if (c.status != 0) {
+        EXPECT_THAT(ran.err, HasSubstr(c.says));
+        EXPECT_EQ(ran.out, "");
+      }
+    }
+    stdfs::remove(game_ / c.file);
+    WriteFile(game_ / c.file, bytes);
+  }
+  EXPECT_EQ(StoredText(5), "New");
+}
+
+// A text read from a file or standard input takes the line breaks of the game's own texts, so
+// that the table (and a mod made of it) never mixes CR LF and LF; a table without line breaks
+// has no habit, and a text given on the command line itself is taken as given.
+TEST_F(CliTest, TextsFromFilesTakeTheLineBreaksOfTheGamesTexts) {
+  WriteFile(elsewhere_ / "unix.txt", "One\nTwo\n");
+  WriteFile(elsewhere_ / "windows.txt", "One\r\nTwo\r\n");
+  WriteFile(elsewhere_ / "mixed.txt", "One\r\nTwo\nThree\n");
+  const std::vector<std::string> crlf = {"Sword", "Blade", "A blade.\r\nIt shines.", ""};
+  const std::vector<std::string> lf = {"Sword", "Blade", "A blade.\nIt shines.", ""};
+  const std::vector<std::string> none = {"Sword", "Blade", "A blade.", ""};
+  struct Case {
+    const char* what;
+    std::vector<std::string> table;
+    std::string given;
+    std::string input;
+    std::string saved;
+  } cases[] = {
+      {"CR LF game, LF file", crlf, "@unix.txt", "", "One\r\nTwo"},
+      {"CR LF game, mixed file", crlf, "@mixed.txt", "", "One\r\nTwo\r\nThree"},
+      {"CR LF game, standard input", crlf, "@-", "One\nTwo\n", "One\r\nTwo"},
+      {"LF game, CR LF file", lf, "@windows.txt", "", "One\nTwo"},
+      {"LF game, mixed file", lf, "@mixed.txt", "", "One\nTwo\nThree"},
+      {"a game without line breaks", none, "@mixed.txt", "", "One\r\nTwo\nThree"},
+      {"the text itself", crlf, "One\nTwo", "", "One\nTwo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(game_ / "Dialog.tlk", MakeDialogue(c.table));
+    WriteFile(game_ / "override/SW1H01.ITM", MakeItem({0, 1, 2, 3}));
+    Ran ran = Run({"set", "SW1H01", "--identified-description", c.given}, c.input);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
+    EXPECT_EQ(StoredText(7), c.saved);
+    EXPECT_EQ(StoredText(6), c.table[2]);  // a text not given stays as it was
+  }
 }
 
 // An item packed in one game and installed in another with --save: the same item but for its
@@ -567,7 +709,7 @@ TEST_F(CliTest, ExportModWritesTheModFolder) {
   Ran again = Run({"export-mod", "SW1H01", mods.string(), "--mod-name", "sw1h01"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "varnelle-cli: The mod sw1h01 was not written: sw1h01 already exists in " +
-                           mods.string() + ".\n");
+                           mods.string() + "; give --replace to replace it.\n");
   EXPECT_EQ(FolderContents(mods), before);
   // Replaced when asked; a C locale's game is taken for English.
   Ran replaced = Run({"export-mod", "SW1H01", mods.string(), "--replace"});

@@ -99,6 +99,15 @@ TEST(ModFilesTest, NamesOfModsAndItems) {
     ASSERT_FALSE(name.ok()) << too_long_or_bad;
     EXPECT_THAT(name.message(), HasSubstr("cannot be installed by a mod"));
   }
+  // A character is named whole, a byte that is no UTF-8 by its value.
+  EXPECT_THAT(ModItemName("\xC3\x89P\xC3\x89"
+                          "E.ITM")
+                  .message(),
+              HasSubstr("its name holds \"\xC3\x89\", which"));
+  EXPECT_THAT(ModItemName("\xC9P\xC9"
+                          "E.ITM")
+                  .message(),
+              HasSubstr("its name holds the byte 0xC9 (not UTF-8 text), which"));
 }
 
 TEST(ModFilesTest, LanguageNames) {

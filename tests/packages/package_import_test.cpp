@@ -211,9 +211,13 @@ TEST(ItemNameTest, AnItemNameIsOneToEightCharactersTheGameLoads) {
       {"RING.2",
        "\"RING.2\" is not an item name: it holds \".\", and an item name is 1 to 8 "
        "letters, digits, _, - or #"},
+      // A character is named whole; a byte that is no UTF-8 (a Latin-1 name) by its value.
       {"ANNEAU\xC3\xA9",
-       "\"ANNEAU\xC3\xA9\" is not an item name: it holds \"\xC3\", and an item "
+       "\"ANNEAU\xC3\xA9\" is not an item name: it holds \"\xC3\xA9\", and an item "
        "name is 1 to 8 letters, digits, _, - or #"},
+      {"ANNEAU\xE9",
+       "\"ANNEAU\xE9\" is not an item name: it holds the byte 0xE9 (not UTF-8 text), and an "
+       "item name is 1 to 8 letters, digits, _, - or #"},
       {"CON", "\"CON\" is not an item name: Windows keeps CON for a device"},
       {"nul", "\"nul\" is not an item name: Windows keeps nul for a device"},
       {"Aux", "\"Aux\" is not an item name: Windows keeps Aux for a device"},

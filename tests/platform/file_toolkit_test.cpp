@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
 #include "support/fault_fs.h"
+#include "support/fifo.h"
 #include "support/fixtures.h"
 #include "support/forwarding_fs.h"
 #include "support/memory_fs.h"
@@ -255,6 +258,47 @@ TEST(ReadWholeFile, ReadsARealPipe) {
   writer.join();
   ASSERT_TRUE(read.ok()) << read.message();
   EXPECT_EQ(*read, text);
+}
+
+// Opening a pipe (a FIFO where a game file should be) never waits: one that nothing writes into
+// is refused, with its name, in well under a second; one whose writer has its end open and
+// writes late is read to its end, as any pipe; none is opened to be changed, and none is waited
+// on to be locked.
+TEST(PosixFileSystemTest, APipeIsOpenedWithoutWaiting) {
+  TempFolder dir;
+  FileSystem& fs = RealFileSystem();
+  // The late writer opens its end at once (once there is a reader) and writes only after the
+  // wait for a writer is over; it is read meanwhile.
+  const std::string late = (dir / "late").string();
+  ASSERT_EQ(mkfifo(late.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = open(late.c_str(), O_WRONLY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (fd >= 0 && write(fd, "late text", 9) != 9) ADD_FAILURE() << "the writer could not write";
+    if (fd >= 0) close(fd);
+  });
+  auto late_read = std::async(std::launch::async, [&] { return ReadWholeFile(fs, late); });
+
+  const std::string lonely = (dir / "chitin.key").string();
+  testing::PipeNobodyWritesInto nobody(lonely);
+  ASSERT_TRUE(nobody.made());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fs.OpenForReading(lonely).message(),
+            "chitin.key is a pipe (FIFO), not a file, and no program writes into it");
+  EXPECT_EQ(fs.OpenForUpdate(lonely).message(), "chitin.key is a pipe (FIFO), not a file");
+  auto lock = fs.Lock(lonely, std::chrono::milliseconds(0));
+  EXPECT_TRUE(lock.ok() && *lock) << lock.message();
+  EXPECT_FALSE(fs.IsPlainFile(lonely));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  writer.join();
+  auto read = late_read.get();
+  EXPECT_EQ(read.ok() ? *read : read.message(), "late text");
+
+  WriteFile(dir / "plain", "x");
+  EXPECT_TRUE(fs.IsPlainFile((dir / "plain").string()));
+  EXPECT_FALSE(fs.IsPlainFile(dir.path().string()));
+  EXPECT_FALSE(fs.IsPlainFile("/dev/null"));
 }
 #endif
 

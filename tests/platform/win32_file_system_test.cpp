@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
@@ -230,6 +232,120 @@ TEST_F(Win32FileSystemTest, LinksAndResolvesPlainNames) {
   auto missing = fs_.ResolveLinks(Path("NONE.TLK"));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.message(), "Could not open NONE.TLK: " + MissingFileMessage());
+}
+
+// A path of more than 300 characters reaches its file through every step of the seam, in
+// folders made through it, written with '/' and ".." as any other path may be: Windows takes
+// such a path only in its long form ("\\?\"), which the system leaves unworked.
+TEST_F(Win32FileSystemTest, PathsOfMoreThan300CharactersReachTheirFiles) {
+  std::vector<std::string> folders;
+  std::string folder = Utf8(dir_.path());
+  while (folder.size() < 300) {
+    folder += "\\" + std::string(50, 'f') + std::to_string(folders.size());
+    ASSERT_TRUE(fs_.CreateFolder(folder).ok()) << folder.size();
+    folders.push_back(folder);
+  }
+  const std::string table = folder + "/Override/../Dialog.tlk";
+  const std::string backup = folder + "\\dialog.bak";
+  ASSERT_TRUE(WriteNewFile(fs_, table, [](WritableFile& out) { return out.Append("TLK"); }).ok());
+  // The system holds the file where the path says, under the folder itself.
+  const std::wstring wide_folder =
+      stdfs::path(std::u8string(folder.begin(), folder.end())).wstring();
+  EXPECT_NE(GetFileAttributesW((L"\\\\?\\" + wide_folder + L"\\Dialog.tlk").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(fs_.Exists(table));
+  EXPECT_TRUE(fs_.IsFolder(folder));
+  EXPECT_TRUE(fs_.IsWritable(table));
+  EXPECT_EQ(fs_.FileSize(table).value(), 3u);
+  EXPECT_EQ(fs_.Stamp(table).value().size, 3u);
+  EXPECT_EQ(ReadWholeFile(fs_, table).value(), "TLK");
+  ASSERT_TRUE(
+      ReplaceFileWhole(fs_, table, [](WritableFile& out) { return out.Append("NEW"); }).ok());
+  ASSERT_TRUE(fs_.Link(table, backup).ok());
+  auto entries = fs_.ListFolder(folder);
+  ASSERT_TRUE(entries.ok()) << entries.message();
+  EXPECT_EQ(entries->size(), 2u);
+  {
+    auto lock = fs_.Lock(table, std::chrono::milliseconds(0));
+    EXPECT_TRUE(lock.ok() && *lock) << lock.message();
+  }
+  ASSERT_TRUE(fs_.Rename(backup, folder + "\\old.bak").ok());
+  auto updated = fs_.OpenForUpdate(folder + "\\old.bak");
+  ASSERT_TRUE(updated.ok()) << updated.message();
+  ASSERT_TRUE((*updated)->WriteAt(0, "O").ok());
+  ASSERT_TRUE((*updated)->Close().ok());
+  EXPECT_EQ(ReadWholeFile(fs_, folder + "\\old.bak").value(), "OEW");
+  EXPECT_EQ(fs_.ResolveLinks(table).value(), table);
+  EXPECT_TRUE(fs_.Remove(table).ok());
+  EXPECT_TRUE(fs_.Remove(folder + "\\old.bak").ok());
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    EXPECT_TRUE(fs_.RemoveFolder(*it).ok()) << it->size();
+  }
+}
+
+// Windows takes a name such as AUX.ITM for a device, whatever its extension: where the game
+// folder has no file of that name, there is none (an item of the archives named AUX is no file
+// of override), and none is made, since no program could open it by its name. One made
+// elsewhere (a copy from another system) is read as the file it is.
+TEST_F(Win32FileSystemTest, NamesWindowsKeepsForDevicesAreNeverDevices) {
+  struct Case {
+    const char* name;
+    const char* device;
+  } cases[] = {{"AUX.ITM", "AUX"},
+               {"nul.itm", "nul"},
+               {"COM1.ITM", "COM1"},
+               {"CON.KPX", "CON"},
+               {"prn", "prn"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(c.name);
+    EXPECT_FALSE(fs_.Exists(path));
+    EXPECT_FALSE(fs_.IsFolder(path));
+    EXPECT_EQ(fs_.OpenForReading(path).message(),
+              std::string("Could not open ") + c.name + ": " + MissingFileMessage());
+    EXPECT_EQ(fs_.CreateNew(path).message(),
+              std::string("Could not create ") + c.name + ": Windows keeps the name " + c.device +
+                  " for a device, so no program could open such a file");
+  }
+  const std::wstring long_form = L"\\\\?\\" + dir_.path().wstring() + L"\\AUX.ITM";
+  HANDLE h = CreateFileW(long_form.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteFile(h, "ITM V1  ", 8, &written, nullptr));
+  CloseHandle(h);
+  EXPECT_TRUE(fs_.Exists(Path("AUX.ITM")));
+  EXPECT_EQ(ReadWholeFile(fs_, Path("AUX.ITM")).value(), "ITM V1  ");
+  EXPECT_TRUE(fs_.Remove(Path("AUX.ITM")).ok());
+  EXPECT_EQ(GetFileAttributesW(long_form.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A file another program holds open as the game holds its tables (reading, sharing neither
+// writes nor deletion) can be neither replaced nor changed: the message says so, and what to do.
+TEST_F(Win32FileSystemTest, AFileTheGameHoldsOpenIsSaid) {
+  WriteFile(dir_ / "Dialog.tlk", "old");
+  WriteFile(dir_ / "DialNew.tlk", "new");
+  WriteFile(dir_ / "RUBY.ITM", "item");
+  const std::string held_open =
+      "another program, perhaps the game, has it open. Close that program, then try again";
+  HANDLE table = CreateFileW((dir_.path() / "Dialog.tlk").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE item = CreateFileW((dir_.path() / "RUBY.ITM").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(table, INVALID_HANDLE_VALUE);
+  ASSERT_NE(item, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(fs_.Rename(Path("DialNew.tlk"), Path("Dialog.tlk")).message(),
+            "Could not replace Dialog.tlk: " + held_open);
+  EXPECT_EQ(fs_.OpenForUpdate(Path("RUBY.ITM")).message(), "Could not open RUBY.ITM: " + held_open);
+  EXPECT_EQ(fs_.Remove(Path("RUBY.ITM")).message(), "Could not delete RUBY.ITM: " + held_open);
+  // Reading it, as the game does, goes on.
+  EXPECT_EQ(ReadWholeFile(fs_, Path("Dialog.tlk")).value(), "old");
+  CloseHandle(table);
+  CloseHandle(item);
+  EXPECT_EQ(ReadFile(dir_ / "Dialog.tlk"), "old");
+  EXPECT_EQ(ReadFile(dir_ / "DialNew.tlk"), "new");
+  ASSERT_TRUE(fs_.Rename(Path("DialNew.tlk"), Path("Dialog.tlk")).ok());
+  EXPECT_EQ(ReadFile(dir_ / "Dialog.tlk"), "new");
 }
 
 }  // namespace

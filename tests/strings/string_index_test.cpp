@@ -221,5 +221,33 @@ TEST_F(StringIndexTest, StringsReadDirectlyAreTheIndexedOnes) {
   EXPECT_FALSE(none->front().has_value());
 }
 
+// How a table breaks its texts' lines is what most of its line breaks are; a table with none,
+// or none at all, has no habit to follow.
+TEST_F(StringIndexTest, LineBreaksAreTheTablesOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> strings;
+    LineBreaks breaks;
+  } cases[] = {
+      {"CR LF", {"Sword", "LONG SWORD\r\n\r\nTHAC0: +1", "A\nB", "C\r\nD"}, LineBreaks::kCrLf},
+      {"LF", {"LONG SWORD\n\nTHAC0: +1", "A\r\nB", "C\nD"}, LineBreaks::kLf},
+      {"a CR LF cut between two strings", {"A\r", "\nB", "C\nD", "E\r\nF"}, LineBreaks::kCrLf},
+      {"no line break", {"Sword", "Shield"}, LineBreaks::kUnknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto breaks = LineBreaksOfTable(fs_, Write(MakeDialogue(c.strings)));
+    ASSERT_TRUE(breaks.ok()) << breaks.message();
+    EXPECT_EQ(*breaks, c.breaks);
+  }
+  EXPECT_EQ(LineBreaksOfTable(fs_, (dir_ / "none.tlk").string()).value(), LineBreaks::kUnknown);
+  EXPECT_EQ(LineBreaksOfTable(fs_, Write("TLK V1  \x01")).message(),
+            "Dialog.tlk is not a dialogue file (it is shorter than a dialogue file's header)");
+
+  EXPECT_EQ(WithLineBreaks("A\nB\r\nC\rD\n", LineBreaks::kCrLf), "A\r\nB\r\nC\rD\r\n");
+  EXPECT_EQ(WithLineBreaks("A\nB\r\nC\rD\r\n", LineBreaks::kLf), "A\nB\nC\rD\n");
+  EXPECT_EQ(WithLineBreaks("A\nB\r\n", LineBreaks::kUnknown), "A\nB\r\n");
+}
+
 }  // namespace
 }  // namespace varnelle

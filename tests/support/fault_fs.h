@@ -38,6 +38,7 @@ class FaultFileSystem final : public FileSystem {
   Status SyncFolder(const std::string& path) override;
   bool Exists(const std::string& path) override { return base_.Exists(path); }
   bool IsFolder(const std::string& path) override { return base_.IsFolder(path); }
+  bool IsPlainFile(const std::string& path) override { return base_.IsPlainFile(path); }
   bool IsWritable(const std::string& path) override { return base_.IsWritable(path); }
   Result<uint64_t> FileSize(const std::string& path) override;
   Result<std::vector<FolderEntry>> ListFolder(const std::string& path) override;

@@ -33,6 +33,7 @@ class ForwardingFs : public FileSystem {
   Status SyncFolder(const std::string& p) override { return base().SyncFolder(p); }
   bool Exists(const std::string& p) override { return base().Exists(p); }
   bool IsFolder(const std::string& p) override { return base().IsFolder(p); }
+  bool IsPlainFile(const std::string& p) override { return base().IsPlainFile(p); }
   bool IsWritable(const std::string& p) override { return base().IsWritable(p); }
   Result<uint64_t> FileSize(const std::string& p) override { return base().FileSize(p); }
   Result<std::vector<FolderEntry>> ListFolder(const std::string& p) override {
