@@ -248,7 +248,8 @@ TEST_F(CliTest, SetTidyTidiesTheTextsGiven) {
   EXPECT_EQ(Refs(game_ / "override/SW1H01.ITM"), (ItemRefs{4, 5, 6, 7}));
   EXPECT_EQ(StoredText(4), " Sword");
   EXPECT_EQ(StoredText(5), "Sun Blade");
-  EXPECT_EQ(StoredText(6), "Line one\r\nLine two\r\nthree");
+  // A text from a file takes the line breaks of the game's texts (LF in this table).
+  EXPECT_EQ(StoredText(6), "Line one\nLine two\nthree");
   EXPECT_EQ(StoredText(7), "A  blade.\n");
 }
 
