@@ -392,6 +392,19 @@ bool Editor::MayExit() {
 
 void Editor::CommandCancelled() { SayTableNote(); }
 
+template <class Written>
+std::optional<Written> Editor::Busy(const std::function<Result<Written>()>& work) {
+  SetBusy(true);
+  Result<Written> result = work();
+  if (!result) {
+    // What failed changed nothing: the item stays open and editable, the dialog for another try.
+    prompts().ShowError(result.message());
+    SetBusy(false);
+    return std::nullopt;
+  }
+  return std::move(*result);
+}
+
 void Editor::ChooseItemFile(const RunDialog<std::string, FileForm>& run) {
   if (!MaySetItemAside()) return;
   bool opened = false;
@@ -456,6 +469,7 @@ bool Editor::OpenGameItem(const std::string& resref) {
 }
 
 bool Editor::Save() {
+  if (!Commands().save) return false;
   // The new strings go after whatever another program added meanwhile, and the texts the user
   // left alone are the table's own as it is now.
   CheckTable();
@@ -503,7 +517,7 @@ bool Editor::Save() {
 }
 
 bool Editor::CloseItem() {
-  if (!MaySetItemAside()) return false;
+  if (!Commands().close || !MaySetItemAside()) return false;
   ClearItem();
   return true;
 }
@@ -526,6 +540,7 @@ std::optional<std::string> Editor::ReplaceQuestionBeforeExport(const std::string
 }
 
 void Editor::ExportItem(const RunDialog<std::string, std::string>& run) {
+  if (!Commands().export_item) return;
   std::optional<std::string> written;
   std::string chosen;
   run(ExportStartFolder(), [&](const std::string& folder) {
@@ -535,17 +550,9 @@ void Editor::ExportItem(const RunDialog<std::string, std::string>& run) {
         question && !prompts().AskYesNo("Export Item", *question, Answer::kNo)) {
       return false;
     }
-    SetBusy(true);
-    auto result = ExportPackageTo(folder);
-    if (!result) {
-      // An export that failed changed nothing: the item stays open and editable.
-      prompts().ShowError(result.message());
-      SetBusy(false);
-      return false;
-    }
-    written = std::move(*result);
+    written = Busy<std::string>([&] { return ExportPackageTo(folder); });
     chosen = folder;
-    return true;
+    return written.has_value();
   });
   if (!written) {
     CommandCancelled();
@@ -573,6 +580,7 @@ void Editor::PackageExported(const std::string& path) {
 }
 
 void Editor::ExportItemAsMod(const RunDialog<ModStart, ModForm>& run) {
+  if (!Commands().export_mod) return;
   const std::optional<ModToWrite> mod = ModToExport();
   if (!mod) return;
   std::optional<ModWritten> written;
@@ -593,16 +601,9 @@ void Editor::ExportItemAsMod(const RunDialog<ModStart, ModForm>& run) {
           }
           writing.replace = true;
         }
-        SetBusy(true);
-        auto result = ExportMod(fs(), writing);
-        if (!result) {
-          prompts().ShowError(result.message());
-          SetBusy(false);
-          return false;
-        }
-        written = std::move(*result);
+        written = Busy<ModWritten>([&] { return ExportMod(fs(), writing); });
         chosen = writing.folder;
-        return true;
+        return written.has_value();
       });
   if (!written) {
     CommandCancelled();
@@ -667,15 +668,9 @@ void Editor::ImportItem(const std::string& package,
   start.code_page_note = PackageCodePageNote(encoding());
   std::optional<ImportedItem> imported;
   run(start, [&](const ImportForm& form) {
-    auto result = Install(form);
-    if (!result) {
-      // The dialog stays open and the item being edited before is left as it was.
-      prompts().ShowError(result.message());
-      SetBusy(false);
-      return false;
-    }
-    imported = std::move(*result);
-    return true;
+    // A package refused leaves the item being edited before as it was.
+    imported = Busy<ImportedItem>([&] { return Install(form); });
+    return imported.has_value();
   });
   if (!imported) {
     CommandCancelled();
@@ -692,7 +687,6 @@ Result<ImportedItem> Editor::Install(const ImportForm& form) {
   choices.game_encoding = encoding();
   choices.item_name = form.item_name;
   if (auto code_page = TextEncoding::Named(form.code_page)) choices.package_code_page = *code_page;
-  SetBusy(true);
   return ImportPackage(fs(), JoinPath(form.folder, form.package), game_folder(), choices);
 }
 

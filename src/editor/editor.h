@@ -211,7 +211,8 @@ class Editor {
   // ---- Commands. Each asks what it must through Prompts (the question about texts not saved
   // first, when it sets the item aside), reports what went wrong there too, and says what it did
   // in the status bar. Those with a dialog run it through the face (RunDialog) and check and
-  // carry out each form the user confirms in it.
+  // carry out each form the user confirms in it. A command that may not run now (Commands())
+  // does nothing.
   // Open Item File: a file of a folder, the dialog starting in the game folder. A file that
   // cannot be read as an item is told and the dialog stays.
   void ChooseItemFile(const RunDialog<std::string, FileForm>& run);
@@ -266,6 +267,10 @@ class Editor {
   FileSystem& fs() const { return *context_.fs; }
   Prompts& prompts() { return *context_.prompts; }
   void SetBusy(bool busy);
+  // Runs `work` on the game's files with the item busy; what failed is told and ends the busy
+  // state (nullopt). A success leaves it busy until the command has said so.
+  template <class Written>
+  std::optional<Written> Busy(const std::function<Result<Written>()>& work);
   // A dialog of a command ended without the command done: a note that waits (the table read
   // again) is said now.
   void CommandCancelled();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
@@ -15,17 +14,10 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <algorithm>
 
-#include "archives/game_items.h"
 #include "documents/commands_document.h"
-#include "games/encoding.h"
-#include "games/game_location.h"
 #include "items/item_refs.h"
-#include "platform/file_toolkit.h"
-#include "platform/version.h"
 #include "strings/dialogue_file.h"
-#include "strings/save.h"
 #include "ui/about_window.h"
 #include "ui/anchored_layout.h"
 #include "ui/commands_window.h"
@@ -33,7 +25,6 @@
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
 #include "ui/import_dialog.h"
-#include "ui/message_boxes.h"
 #include "ui/mod_export_dialog.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"

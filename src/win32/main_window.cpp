@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "checks/text_checks.h"
 #include "checks/tokens.h"
@@ -467,16 +466,15 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void MainWindow::Command(int id) {
-  const CommandStates c = editor_->Commands();
   switch (id) {
     case IDM_IMPORT:
       ImportItem();
       return;
     case IDM_EXPORT:
-      if (c.export_item) ExportItem();
+      ExportItem();
       return;
     case IDM_EXPORT_MOD:
-      if (c.export_mod) ExportItemAsMod();
+      ExportItemAsMod();
       return;
     case IDM_OPEN:
       ChooseItemFile();
@@ -485,10 +483,10 @@ void MainWindow::Command(int id) {
       ChooseGameItem();
       return;
     case IDM_SAVE:
-      if (c.save) (void)editor_->Save();
+      (void)editor_->Save();
       return;
     case IDM_CLOSE:
-      if (c.close) (void)editor_->CloseItem();
+      (void)editor_->CloseItem();
       return;
     case IDM_GAME_FOLDER:
       ChooseGame();
@@ -503,7 +501,7 @@ void MainWindow::Command(int id) {
       ShowAbout();
       return;
     case IDM_FINDINGS:
-      if (c.findings) ShowFindings();
+      ShowFindings();
       return;
     default:
       break;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/file_pickers.h"
 #include "editor/game_choices.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
@@ -48,6 +49,8 @@ std::string Native(const std::string& path) {
 // what it started from, and what the command answered to each form, are kept.
 template <class Start, class Form>
 struct ScriptedDialog {
+  explicit ScriptedDialog(std::vector<Form> filled = {}) : forms(std::move(filled)) {}
+
   std::vector<Form> forms;
   std::optional<Start> started;
   std::vector<bool> answers;
@@ -122,6 +125,15 @@ TEST_F(EditorTest, TitleAndCommandsFollowTheItemAndItsEdits) {
   // Nothing typed with no item open could be saved: no typing, and no token to insert.
   EXPECT_FALSE(none.texts_editable);
   EXPECT_FALSE(none.insert_token);
+  // A command that may not run now does nothing: no dialog, no box.
+  EXPECT_FALSE(editor_->Save());
+  EXPECT_FALSE(editor_->CloseItem());
+  ScriptedDialog<std::string, std::string> package;
+  editor_->ExportItem(package.Run());
+  ScriptedDialog<ModStart, ModForm> mod;
+  editor_->ExportItemAsMod(mod.Run());
+  EXPECT_FALSE(package.started || mod.started);
+  EXPECT_TRUE(prompts_.shown.empty()) << Shown();
 
   Open();
   EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM");
@@ -523,6 +535,14 @@ TEST_F(EditorTest, AnExportStartsWhereTheLastOneWent) {
   EXPECT_EQ(editor_->ExportStartFolder(), "/home/me");
 }
 
+// What a file picker says when its action is pressed with no file chosen, as both faces show it.
+TEST(FilePickersTest, NothingSelectedSaysWhatToChoose) {
+  EXPECT_EQ(NothingSelectedSentence(false, "No ITM files here", "an item file"),
+            "Select an item file in the list of files.");
+  EXPECT_EQ(NothingSelectedSentence(true, "No ITM files here", "an item file"),
+            "No ITM files here: choose a folder that holds an item file.");
+}
+
 // Open Item File starts in the game folder; a file that is no item is said and the dialog stays
 // for another; an item opens and ends it.
 TEST_F(EditorTest, OpenItemFileSaysABadFileAndKeepsTheDialog) {
@@ -586,7 +606,9 @@ TEST(ImportNameTest, ANameIsProposedForAPackageAndCheckedAsTyped) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.shown.name, c.name);
     EXPECT_EQ(c.shown.note.rfind(c.note, 0), 0u) << c.shown.note;
-    if (std::string(c.note).empty()) EXPECT_EQ(c.shown.note, "");
+    if (std::string(c.note).empty()) {
+      EXPECT_EQ(c.shown.note, "");
+    }
     EXPECT_EQ(c.shown.import_enabled, c.enabled);
   }
 }
@@ -653,7 +675,8 @@ TEST(ExportAsModTest, AsksBeforeReplacingAndRemembersTheFolderOnceWritten) {
   ScriptedDialog<ModStart, ModForm> dialog{{{" " + folder + " ", "ruby"}}};
   editor.ExportItemAsMod(dialog.Run());
   ASSERT_TRUE(dialog.started);
-  EXPECT_EQ(dialog.started->folder, game.prefix());
+  EXPECT_EQ(std::filesystem::path(dialog.started->folder).lexically_normal(),
+            std::filesystem::path(game.prefix()).lexically_normal());
   EXPECT_EQ(dialog.started->mod_name, "ruby");
   EXPECT_THAT(dialog.started->contents, HasSubstr("RUBY.ITM"));
   ASSERT_THAT(dialog.answers, ElementsAre(true)) << prompts.texts().back();
