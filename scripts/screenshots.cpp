@@ -12,13 +12,14 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "editor/game_choices.h"
 #include "games/installed_games.h"
 #include "games/opened_game.h"
-#include "ui/code_page.h"
 #include "ui/commands_window.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
 #include "ui/preferences.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   // A first run: nothing remembered, the demo game from the command line.
   QTemporaryDir settings;
   AppContext context;
-  context.command_line_game = game;
+  context.editor.command_line_game = game;
   // build/varnelle's folder, where the commands list's document lies, as scripts/run.sh starts it.
   context.program_folder = PathBytes(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
   context.preferences =
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
   main.show();
   main.grab().save(out + "/main-window.png");
 
-  OpenDialog open(&main, fs, game);
+  WindowPrompts prompts(&main);
+  OpenDialog open(&main, fs, prompts, game, [](const FileForm&) { return false; });
   (void)open.folder_list()->SetPath(PathText(game + "Override"));
   if (open.name_list()->count() > 0) open.name_list()->setCurrentRow(0);
   open.show();
@@ -67,15 +69,21 @@ int main(int argc, char** argv) {
     qWarning("%s", rows.message().c_str());
     return 1;
   }
-  GameItemDialog items(&main, std::move(*rows), CodePage(QByteArrayLiteral("windows-1252")));
+  GameItemDialog items(&main, prompts, ItemSearch(*rows, *TextEncoding::Named("windows-1252")),
+                       [](size_t) { return false; });
   items.filter()->setText(QStringLiteral("sword"));
   items.show();
   items.grab().save(out + "/game-item-dialog.png");
 
   // The games the search finds here, as the dialog lists them after scripts/run.sh.
-  GameFolderDialog folder(&main, fs, main.editor().GameInUse(),
-                          FindInstalledGames(fs, InstallSearchFromEnvironment(fs)),
-                          [](const std::string&) { return GameSelection{}; });
+  GameFolderStart start;
+  start.in_use = main.editor().GameInUse();
+  start.found = FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
+  start.choices = [&fs](const std::string& folder) {
+    return ChoicesForFolder(fs, folder, GameSelection{});
+  };
+  GameFolderDialog folder(&main, fs, prompts, start,
+                          [](const GameSelection&) { return false; });
   folder.show();
   folder.grab().save(out + "/game-folder-dialog.png");
   folder.hide();

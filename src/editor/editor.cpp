@@ -1,39 +1,20 @@
 #include "editor/editor.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "archives/game_items.h"
-#include "checks/language.h"
 #include "checks/markup.h"
-#include "games/encoding.h"
 #include "games/game_location.h"
 #include "items/item_refs.h"
+#include "packages/mod_files.h"
 #include "packages/package_export.h"
 #include "platform/file_toolkit.h"
 #include "platform/version.h"
-#include "strings/dialogue_file.h"
 #include "strings/save.h"
 
 namespace varnelle {
-
-// One of the four texts as the face shows it, and what it was filled with, so that a text shown
-// and saved unedited goes back to the file exactly as it came, line breaks included.
-struct Editor::Box {
-  std::string text;      // as the user sees it, "\n" line breaks
-  std::string original;  // as filled or last saved
-  // The bytes it was filled with or last saved as; none for a text filled empty.
-  std::optional<std::string> original_bytes;
-  bool crlf = false;         // the bytes broke lines with CR LF
-  bool placeholder = false;  // the item has no such text: an empty box stands for an empty one
-  bool ShowsPlaceholder() const { return placeholder && text.empty(); }
-  bool Edited() const { return placeholder ? !ShowsPlaceholder() : text != original; }
-};
-
 namespace {
-
-constexpr char kChooseGame[] = "choose the game with File > Game Folder...";
 
 std::string WorkingDirectory() {
   std::error_code error;
@@ -41,39 +22,28 @@ std::string WorkingDirectory() {
   return error ? std::string() : here.string();
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// `caption` with an access key: its first letter or digit (ASCII) that is not in `taken`, which
-// grows with it; none when every one is taken. A '&' of its own is doubled.
-std::string WithAccessKey(const std::string& caption, std::string& taken) {
-  std::string out;
-  bool marked = false;
-  for (const char c : caption) {
-    if (c == '&') {
-      out += "&&";
-      continue;
-    }
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!marked && alnum && taken.find(upper) == std::string::npos) {
-      taken += upper;
-      out += '&';
-      marked = true;
-    }
-    out += c;
-  }
-  return out;
-}
-
 std::string Joined(const std::vector<std::string>& lines, const char* between) {
   std::string out;
   for (const std::string& line : lines) out += (out.empty() ? "" : between) + line;
   return out;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
+  return text;
+}
+
+// `context` with what is not given taken from the environment.
+EditorContext WithDefaults(EditorContext context) {
+  if (!context.find_game_folder) context.find_game_folder = FindGameFolder;
+  if (!context.find_installed_games) {
+    context.find_installed_games = [](FileSystem& fs) {
+      return FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
+    };
+  }
+  if (context.working_directory.empty()) context.working_directory = WorkingDirectory();
+  return context;
 }
 
 }  // namespace
@@ -87,12 +57,8 @@ std::string StringsAddedSentence(const DialogueTables& tables, const SaveOutcome
 }
 
 Editor::Editor(EditorContext context)
-    : context_(std::move(context)),
-      encoding_(*TextEncoding::Named("windows-1252")),
-      boxes_(std::make_unique<std::array<Box, 4>>()) {
-  if (!context_.find_game_folder) context_.find_game_folder = FindGameFolder;
-  if (context_.working_directory.empty()) context_.working_directory = WorkingDirectory();
-}
+    : context_(WithDefaults(std::move(context))),
+      session_(*context_.fs, context_.layout_options, context_.working_directory) {}
 
 Editor::~Editor() = default;
 
@@ -124,8 +90,8 @@ void Editor::LoadGame() {
   OpenGameFolder(choice.folder, choice.source != GameFolderSource::kNone);
 }
 
-std::optional<std::string> Editor::OpenCommandLineFile() {
-  if (!command_line_file_) return std::nullopt;
+void Editor::OpenCommandLineFile(const RunDialog<ImportStart, ImportForm>& import) {
+  if (!command_line_file_) return;
   const Result<FileArgument> file = std::move(*command_line_file_);
   command_line_file_.reset();  // once
   if (!file) {
@@ -133,17 +99,14 @@ std::optional<std::string> Editor::OpenCommandLineFile() {
   } else if (file->kind == FileArgumentKind::kItem) {
     (void)OpenItem(file->path, DisplayName(file->path));
   } else {
-    return file->path;
+    ImportItem(file->path, import);
   }
-  return std::nullopt;
 }
 
 void Editor::IndexTable() {
-  if (game_.indexed || game_.layout.dialogue.empty()) return;
-  if (Status st = IndexGame(fs(), game_); !st.ok()) {
-    // The table cannot be read: no strings until it is mended, and the user hears of it once.
-    game_.indexed = true;
-    game_.index = StringIndex{};
+  if (!session_.NeedsIndex()) return;
+  if (Status st = session_.Index(); !st.ok()) {
+    // No strings until the table is mended, and the user hears of it once.
     prompts().ShowError(st.message());
     return;
   }
@@ -151,102 +114,29 @@ void Editor::IndexTable() {
 }
 
 void Editor::OpenGameFolder(const std::string& folder, bool any) {
-  game_ = OpenedGame{};
-  own_locale_.clear();
-  if (any) {
-    const GameSelection chosen = context_.settings->ChoicesFor(folder);
-    LayoutOptions options = context_.layout_options;
-    options.locale = chosen.locale;
-    std::optional<std::string> encoding;
-    if (!chosen.encoding.empty()) encoding = chosen.encoding;
-    auto described = DescribeOpenedGame(fs(), folder, options, encoding);
-    if (described) {
-      game_ = std::move(*described);
-    } else {
-      // A registered folder that is gone: the files are looked for where it says, as always.
-      game_.layout = LayoutAsGiven(fs(), folder, options);
-      game_.mapper = WindowsPathMapperFromEnvironment(fs());
-    }
-    if (!game_.layout.note.empty()) prompts().ShowError(game_.layout.note);
-    // The Language menu says which language the game itself would choose.
-    own_locale_ = game_.layout.locale;
-    if (game_.layout.enhanced_edition && !chosen.locale.empty()) {
-      LayoutOptions own = context_.layout_options;
-      own.locale.clear();
-      auto layout = DescribeGame(fs(), folder, own);
-      own_locale_ = layout ? layout->locale : std::string();
-    }
-  }
-  const std::string code_page = game_.layout.encoding.empty()
-                                    ? WindowsCodePageForLocale(context_.layout_options.user_locale)
-                                    : game_.layout.encoding;
-  auto named = TextEncoding::Named(code_page);
-  encoding_ = named ? *named : *TextEncoding::Named("windows-1252");
-  // A game is in use when its table is there: its own name, or its folder's. An Enhanced
-  // Edition says which of its languages is shown and edited.
-  game_name_.reset();
-  const GameLayout& layout = game_.layout;
-  if (!layout.dialogue.empty() && fs().Exists(layout.dialogue)) {
-    std::string name = layout.name;
-    if (name.empty()) {
-      name = std::filesystem::path(ShownPath(context_.working_directory)).filename().string();
-    }
-    if (!name.empty()) {
-      if (layout.enhanced_edition && !layout.locale.empty()) name += " (" + layout.locale + ")";
-      game_name_ = name;
-    }
-  }
+  const std::string note =
+      session_.Open(folder, any, any ? context_.settings->ChoicesFor(folder) : GameSelection{});
+  if (!note.empty()) prompts().ShowError(note);
   Notify(kLanguagesChanged | kTitleChanged | kCommandsChanged);
-  SayIfNoDialogueFile();
+  if (const auto sentence = session_.NoTableSentence()) ShowMessage(sentence->text, sentence->path);
   Notify(kGameChanged);
-}
-
-void Editor::SayIfNoDialogueFile() {
-  const std::string& path = game_.layout.dialogue;
-  if (path.empty()) {
-    ShowMessage("No game is in use: choose one with File > Game Folder...");
-    return;
-  }
-  if (fs().Exists(path)) return;
-  const std::string name = DisplayName(path);
-  if (game_folder().empty()) {
-    const std::string folder = ShownPath(context_.working_directory);
-    ShowMessage("No " + name + " in " + folder + ", where Varnelle was started: " + kChooseGame,
-                folder);
-    return;
-  }
-  const std::string folder = ShownPath(game_folder());
-  ShowMessage("No " + name + " in " + folder + ": " + kChooseGame, folder);
-}
-
-std::string Editor::ShownPath(const std::string& path) const {
-  std::filesystem::path p(path);
-  if (p.is_relative()) p = std::filesystem::path(context_.working_directory) / p;
-  p = p.lexically_normal();
-  // As the user's system writes paths, without a final separator unless it is the root.
-  std::string shown = p.make_preferred().string();
-  while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\') &&
-         shown != p.root_path().string()) {
-    shown.pop_back();
-  }
-  return shown;
 }
 
 std::vector<Finding> Editor::Findings(CheckContext context) const {
   std::vector<Finding> findings;
   if (!item_open_) return findings;
   // Length and characters only against the encoding the game's texts are known to be in.
-  if (!game_.layout.encoding.empty()) context.encoding = encoding_;
-  context.reads_colour = GameReadsColour(game_.layout);
+  if (!session_.layout().encoding.empty()) context.encoding = encoding();
+  context.reads_colour = GameReadsColour(session_.layout());
   for (int slot = 0; slot < 4; ++slot) {
     const std::optional<std::string> text =
         ShowsMissingText(slot) ? std::nullopt : std::optional<std::string>(Text(slot));
     for (Finding& f : CheckTextBeingWritten(slot, text, context)) findings.push_back(std::move(f));
     // The box shows every line break as "\n"; a text left alone is saved with the line endings
     // it came with, an edited one with CR LF throughout (BytesOf).
-    const Box& box = (*boxes_)[static_cast<size_t>(slot)];
-    if (box.original_bytes && !box.Edited()) {
-      if (auto mixed = MixedLineEndingsOf(slot, *box.original_bytes)) {
+    const std::optional<std::string>& filled = texts_.FilledBytes(slot);
+    if (filled && !texts_.Edited(slot)) {
+      if (auto mixed = MixedLineEndingsOf(slot, *filled)) {
         mixed->message += " Edited, it is saved with CR LF throughout.";
         findings.push_back(*mixed);
       }
@@ -255,54 +145,15 @@ std::vector<Finding> Editor::Findings(CheckContext context) const {
   return findings;
 }
 
-std::optional<std::string> Editor::ReplaceQuestionBeforeExport(const std::string& folder) const {
-  if (!item_open_) return std::nullopt;
-  const auto name = PackageNameFor(item_.name);
-  if (!name || !fs().Exists(JoinPath(folder, *name))) return std::nullopt;
-  return ReplaceQuestion(*name, folder);
-}
-
-std::string Editor::ExportStartFolder(const std::string& home) const {
-  if (auto last = context_.settings->ExportFolder(); last && fs().IsFolder(*last)) return *last;
-  if (!game_folder().empty() && fs().IsFolder(game_folder())) return game_folder();
-  // A game in the working directory.
-  if (const std::string game = GameInUse(); !game.empty()) return game;
-  return home;
-}
-
-void Editor::RememberExportFolder(const std::string& folder) {
-  context_.settings->RememberExportFolder(folder);
-}
-
-std::string Editor::GameInUse() const {
-  return game_name_ ? ShownPath(game_folder()) : std::string();
-}
-
 std::vector<LanguageChoice> Editor::LanguageChoices() const {
-  std::vector<LanguageChoice> choices;
-  const GameLayout& layout = game_.layout;
-  // An original game has one table, whatever the language it was sold in.
-  if (!layout.enhanced_edition || layout.locales.empty()) return choices;
-  const std::string chosen = context_.settings->ChoicesFor(game_folder()).locale;
-  // As the Game Folder dialog offers them: the game's own, then each language folder, each
-  // reached by a letter of its own.
-  std::string taken = "G";
-  choices.push_back({"The &game's own" + (own_locale_.empty() ? "" : " (" + own_locale_ + ")"),
-                     "", chosen.empty()});
-  for (const std::string& locale : layout.locales) {
-    // The folder in use is checked: the one remembered may be gone.
-    choices.push_back(
-        {WithAccessKey(LanguageCaption(locale), taken), locale,
-         !chosen.empty() && locale == layout.locale});
-  }
-  return choices;
+  return session_.LanguageChoices(context_.settings->ChoicesFor(game_folder()).locale);
 }
 
 void Editor::ChooseLanguage(const std::string& locale) {
   GameSelection selection = context_.settings->ChoicesFor(game_folder());
   // The same choice again changes nothing; texts not saved are offered a save first, and
   // Cancel keeps the language in use.
-  if (locale == selection.locale || !MaySetItemAside(SetAside::kLanguage)) {
+  if (locale == selection.locale || !MaySetItemAside()) {
     Notify(kLanguagesChanged);
     return;
   }
@@ -317,8 +168,8 @@ void Editor::ChooseLanguage(const std::string& locale) {
   IndexTable();
   if (!reopen) return;
   // The item is the same file in every language: shown again with the texts of this one.
-  auto again = item.from_archive() ? varnelle::OpenGameItem(fs(), game_, item.name)
-                                   : OpenItemFile(fs(), game_, item.path, item.name);
+  auto again = item.from_archive() ? varnelle::OpenGameItem(fs(), game(), item.name)
+                                   : OpenItemFile(fs(), game(), item.path, item.name);
   if (!again) {
     prompts().ShowError(again.message());
     Notify(kTitleChanged);
@@ -327,13 +178,32 @@ void Editor::ChooseLanguage(const std::string& locale) {
   ShowItem(std::move(*again));
 }
 
-void Editor::UseGame(const GameSelection& selection) {
+void Editor::ChooseGame(const RunDialog<GameFolderStart, GameSelection>& run) {
+  if (!MaySetItemAside()) return;
+  GameFolderStart start;
+  start.in_use = GameInUse();
+  start.found = context_.find_installed_games(fs());
+  start.choices = [this](const std::string& folder) {
+    return ChoicesForFolder(fs(), folder, context_.settings->ChoicesFor(folder),
+                            context_.layout_options);
+  };
+  bool used = false;
+  run(start, [&](const GameSelection& selection) { return used = UseGame(selection); });
+  if (!used) CommandCancelled();
+}
+
+bool Editor::UseGame(const GameSelection& selection) {
+  if (Status st = CheckGameFolder(fs(), selection.folder); !st.ok()) {
+    prompts().ShowError(st.message());
+    return false;
+  }
   context_.settings->Remember(selection);
   // The item open belongs to the game before: it is closed first.
   ClearItem();
   item_ = OpenedItem{};
   OpenGameFolder(selection.folder, true);
   IndexTable();
+  return true;
 }
 
 // ---- What a face shows
@@ -344,7 +214,7 @@ std::string Editor::ItemShownName() const {
 
 std::string Editor::Title() const {
   std::string title = kProgramTitle;
-  if (game_name_) title += " - " + *game_name_;
+  if (session_.name()) title += " - " + *session_.name();
   if (item_open_) title += " - " + ItemShownName() + (HasUnsavedTexts() ? "*" : "");
   return title;
 }
@@ -360,126 +230,52 @@ CommandStates Editor::Commands() const {
   // while an export or import works on the game's files.
   states.texts_editable = item_open_ && !busy_;
   states.insert_token = states.texts_editable;
-  states.languages = game_.layout.enhanced_edition && !game_.layout.locales.empty();
+  states.languages = session_.HasLanguages();
   return states;
 }
 
-const std::string& Editor::Text(int slot) const { return (*boxes_).at(static_cast<size_t>(slot)).text; }
-
-bool Editor::ShowsMissingText(int slot) const {
-  return (*boxes_).at(static_cast<size_t>(slot)).ShowsPlaceholder();
-}
-
-bool Editor::TextIsMissing(int slot) const {
-  return (*boxes_).at(static_cast<size_t>(slot)).placeholder;
-}
-
-bool Editor::Edited(int slot) const { return (*boxes_).at(static_cast<size_t>(slot)).Edited(); }
-
 bool Editor::HasUnsavedTexts() const {
   if (!item_open_) return false;  // nothing typed then can be saved
-  if (import_unsaved_) return true;
-  return std::any_of(boxes_->begin(), boxes_->end(), [](const Box& b) { return b.Edited(); });
+  return import_unsaved_ || texts_.AnyEdited();
 }
-
-namespace {
-
-// The bytes to store for `box`: nothing for the placeholder of a missing text; exactly the bytes
-// it was filled with when the text is unchanged; otherwise the text in the game's encoding, with
-// CR LF line breaks when the text it was filled with used them.
-template <class Box>
-Result<std::string> BytesOf(const Box& box, const TextEncoding& encoding) {
-  if (box.ShowsPlaceholder()) return std::string();
-  if (box.original_bytes && box.text == box.original) return *box.original_bytes;
-  return encoding.FromUtf8(box.crlf ? ReplaceAll(box.text, "\n", "\r\n") : box.text);
-}
-
-}  // namespace
 
 ByteCount Editor::ByteCountOf(std::optional<int> slot) const {
-  ByteCount count;
-  count.limit = kMaxStringLength;
-  if (!slot) return count;
-  auto bytes = BytesOf((*boxes_).at(static_cast<size_t>(*slot)), encoding_);
-  if (!bytes) {
-    std::string why = bytes.message();
-    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 32);
-    count.text = why;
-    return count;
-  }
-  const auto n = static_cast<int64_t>(bytes->size());
-  count.gauge = std::min(n, count.limit);
-  count.text = std::to_string(n) + " of " + std::to_string(count.limit) + " bytes";
-  if (n > count.limit) count.text += ": too long for the game";
-  return count;
+  return texts_.CountOf(slot, encoding());
 }
 
 Result<std::array<std::string, 4>> Editor::TextBytes(const char* verb) const {
-  std::array<std::string, 4> texts;
-  for (size_t k = 0; k < texts.size(); ++k) {
-    auto bytes = BytesOf((*boxes_)[k], encoding_);
-    if (!bytes) {
-      return Status::Error("The " + std::string(kSlotNames[k]) + " cannot be " + verb + ": " +
-                           bytes.message());
-    }
-    texts[k] = std::move(*bytes);
-  }
-  return texts;
+  return texts_.AllBytes(encoding(), verb);
 }
 
 // ---- The status bar
 
 void Editor::SetPanel(const std::string& text) {
-  status_panel_ = text;
+  status_.SetPanel(text);
   Notify(kStatusChanged);
 }
 
 void Editor::ShowMessage(const std::string& text, const std::string& path) {
-  // A table read again on the way is said first, once.
-  std::string shown = text;
-  if (!table_note_.empty()) {
-    shown = text.empty() ? table_note_ : table_note_ + ' ' + text;
-    table_note_.clear();
-  }
-  message_ = StatusMessage{shown, path};
+  status_.Say(text, path);
   Notify(kStatusChanged);
 }
 
 void Editor::ClearMessage() {
-  if (!message_) return;
-  message_.reset();
-  Notify(kStatusChanged);
+  if (status_.Clear()) Notify(kStatusChanged);
 }
 
 void Editor::SayTableNote() {
-  if (!table_note_.empty()) ShowMessage(std::string());
+  if (status_.SayNote()) Notify(kStatusChanged);
 }
 
 void Editor::SayNote(const std::string& text) {
-  if (!message_) ShowMessage(text);
+  if (!status_.message()) ShowMessage(text);
 }
 
 // ---- What the user did
 
-void Editor::TextEdited(int slot, const std::string& text) {
-  Box& box = (*boxes_).at(static_cast<size_t>(slot));
-  if (box.text == text) return;
-  box.text = text;
+void Editor::TextChanged(int slot, const std::string& text, TextSource source) {
+  if (!texts_.Change(slot, text, source) || source == TextSource::kFill) return;
   ClearMessage();
-  Notify(kTitleChanged);
-}
-
-void Editor::TextShown(int slot, const std::string& text) {
-  Box& box = (*boxes_).at(static_cast<size_t>(slot));
-  box.text = text;
-  box.original = text;
-}
-
-void Editor::TextFilled(int slot, const std::string& text) {
-  Box& box = (*boxes_).at(static_cast<size_t>(slot));
-  box = Box{};
-  box.text = text;
-  box.original = text;
   Notify(kTitleChanged);
 }
 
@@ -494,17 +290,7 @@ void Editor::SetBusy(bool busy) {
 // ---- The texts
 
 void Editor::FillBytes(int slot, const std::string& bytes) {
-  Box& box = (*boxes_)[static_cast<size_t>(slot)];
-  std::string text = encoding_.ToUtf8(bytes);
-  box.crlf = text.find("\r\n") != std::string::npos;
-  box.placeholder = false;
-  box.text = box.original = ReplaceAll(std::move(text), "\r\n", "\n");
-  box.original_bytes = bytes;
-}
-
-void Editor::FillEmpty(int slot) {
-  Box& box = (*boxes_)[static_cast<size_t>(slot)];
-  box = Box{};
+  texts_.FillBytes(slot, bytes, encoding());
 }
 
 void Editor::FillText(int slot, const ItemText& text, bool& reported) {
@@ -512,8 +298,7 @@ void Editor::FillText(int slot, const ItemText& text, bool& reported) {
     FillBytes(slot, text.bytes);
     return;
   }
-  FillEmpty(slot);
-  (*boxes_)[static_cast<size_t>(slot)].placeholder = true;
+  texts_.FillMissing(slot);
   // A reference outside the table is common and harmless; a table that cannot give a string it
   // indexed is damaged, which the user must hear of once.
   if (text.missing == MissingText::kUnreadable && !reported) {
@@ -528,21 +313,21 @@ void Editor::ShowItem(OpenedItem item) {
   bool reported = false;
   for (int k = 0; k < 4; ++k) FillText(k, item_.texts[static_cast<size_t>(k)], reported);
   item_open_ = true;
-  status_panel_ = item_.name;
-  message_.reset();
+  status_.SetPanel(item_.name);
+  status_.Clear();
   // An item of the game's archives: where it comes from, and where a save will put it.
   if (item_.from_archive()) {
     ShowMessage(item_.name + " from " + item_.source + "; a save puts it in " +
-                DisplayName(game_.layout.override_folder));
+                DisplayName(session_.layout().override_folder));
   }
   SayTableNote();
   Notify(kItemChanged | kTextsReplaced | kCommandsChanged | kStatusChanged | kTitleChanged);
 }
 
 void Editor::ClearItem() {
-  for (int k = 0; k < 4; ++k) FillEmpty(k);
-  status_panel_.clear();
-  message_.reset();
+  texts_.Clear();
+  status_.SetPanel(std::string());
+  status_.Clear();
   import_unsaved_ = false;
   item_open_ = false;
   Notify(kItemChanged | kTextsReplaced | kCommandsChanged | kStatusChanged | kTitleChanged);
@@ -550,13 +335,12 @@ void Editor::ClearItem() {
 
 void Editor::CheckTable() {
   IndexTable();
-  auto changed = ReindexIfChanged(fs(), game_);
+  auto changed = session_.TableChanged();
   if (changed && !*changed) return;
   if (!changed) {
     prompts().ShowError(changed.message());
   } else {
-    table_note_ = DisplayName(game_.layout.dialogue) +
-                  " was changed by another program since Varnelle read it; it was read again.";
+    status_.NoteForNext(session_.TableReadAgainNote());
   }
   RefreshItemTexts();
 }
@@ -569,30 +353,30 @@ void Editor::RefreshItemTexts() {
                                   : ReadItemRefs(fs(), item_.path);
   ItemRefs now{};
   for (size_t k = 0; k < now.size(); ++k) now[k] = refs ? (*refs)[k] : item_.texts[k].strref;
-  const ItemTexts texts = game_.LookUp(fs(), now);
+  const ItemTexts texts = game().LookUp(fs(), now);
   bool reported = false;
   unsigned replaced = 0;
   for (int k = 0; k < 4; ++k) {
     const auto slot = static_cast<size_t>(k);
-    if ((*boxes_)[slot].Edited()) continue;
+    if (texts_.Edited(k)) continue;
     item_.texts[slot] = texts[slot];
     FillText(k, texts[slot], reported);
     replaced |= TextReplaced(k);
   }
   // A text put in a box is a change of the texts, which moves on from the last sentence.
-  if (replaced) message_.reset();
+  if (replaced) status_.Clear();
   Notify(replaced | kStatusChanged | kTitleChanged);
 }
 
 // ---- Questions before an item is set aside
 
-std::optional<Prompt> Editor::QuestionBefore(SetAside) const {
+std::optional<Prompt> Editor::QuestionBefore() const {
   if (!HasUnsavedTexts()) return std::nullopt;
   return Prompt{"Save Changes", "Save the changes to " + ItemShownName() + "?",
                 Buttons::kYesNoCancel, true, Answer::kYes, MessageKind::kWarning};
 }
 
-bool Editor::Answered(SetAside, Answer answer) {
+bool Editor::Answered(Answer answer) {
   switch (answer) {
     case Answer::kYes:
       return Save();
@@ -603,23 +387,47 @@ bool Editor::Answered(SetAside, Answer answer) {
   }
 }
 
-bool Editor::MaySetItemAside(SetAside command) {
-  const std::optional<Prompt> question = QuestionBefore(command);
+bool Editor::MaySetItemAside() {
+  const std::optional<Prompt> question = QuestionBefore();
   if (!question) return true;
-  return Answered(command, prompts().Show(*question));
+  return Answered(prompts().Show(*question));
 }
 
 bool Editor::MayExit() {
   // Unsaved texts are offered a save first; then the quit question as always.
-  if (!MaySetItemAside(SetAside::kExit)) return false;
+  if (!MaySetItemAside()) return false;
   return prompts().AskYesNo("Exit Program", "Are you sure you want to quit ?");
 }
 
 // ---- Commands
 
+void Editor::CommandCancelled() { SayTableNote(); }
+
+template <class Written>
+std::optional<Written> Editor::Busy(const std::function<Result<Written>()>& work) {
+  SetBusy(true);
+  Result<Written> result = work();
+  if (!result) {
+    // What failed changed nothing: the item stays open and editable, the dialog for another try.
+    prompts().ShowError(result.message());
+    SetBusy(false);
+    return std::nullopt;
+  }
+  return std::move(*result);
+}
+
+void Editor::ChooseItemFile(const RunDialog<std::string, FileForm>& run) {
+  if (!MaySetItemAside()) return;
+  bool opened = false;
+  run(game_folder(), [&](const FileForm& file) {
+    return opened = OpenItem(JoinPath(file.folder, file.name), file.name);
+  });
+  if (!opened) CommandCancelled();
+}
+
 bool Editor::OpenItem(const std::string& path, const std::string& name) {
   CheckTable();
-  auto item = OpenItemFile(fs(), game_, path, name);
+  auto item = OpenItemFile(fs(), game(), path, name);
   if (!item) {
     prompts().ShowError(item.message());
     SayTableNote();
@@ -631,7 +439,7 @@ bool Editor::OpenItem(const std::string& path, const std::string& name) {
 
 std::optional<std::vector<ItemRow>> Editor::GameItems() {
   CheckTable();
-  auto rows = ListItemsWithNames(fs(), game_);
+  auto rows = ListItemsWithNames(fs(), game());
   if (!rows) {
     prompts().ShowError(rows.message());
     SayTableNote();
@@ -640,10 +448,28 @@ std::optional<std::vector<ItemRow>> Editor::GameItems() {
   return std::move(*rows);
 }
 
+void Editor::ChooseGameItem(const RunDialog<ItemSearch, size_t>& run) {
+  if (!MaySetItemAside()) return;
+  const std::optional<std::vector<ItemRow>> rows = GameItems();
+  if (!rows) return;
+  bool opened = false;
+  run(ItemSearch(*rows, encoding()), [&](size_t row) {
+    if (row >= rows->size()) return false;
+    const ItemRow& chosen = (*rows)[row];
+    // An item whose archive is missing is said, and the list stays.
+    if (!chosen.available) {
+      prompts().ShowError(chosen.problem);
+      return false;
+    }
+    return opened = OpenGameItem(chosen.resref);
+  });
+  if (!opened) CommandCancelled();
+}
+
 bool Editor::OpenGameItem(const std::string& resref) {
   // The table may have changed again while the list was open.
   CheckTable();
-  auto item = varnelle::OpenGameItem(fs(), game_, resref);
+  auto item = varnelle::OpenGameItem(fs(), game(), resref);
   if (!item) {
     prompts().ShowError(item.message());
     SayTableNote();
@@ -653,9 +479,8 @@ bool Editor::OpenGameItem(const std::string& resref) {
   return true;
 }
 
-void Editor::CommandCancelled() { SayTableNote(); }
-
 bool Editor::Save() {
+  if (!Commands().save) return false;
   // The new strings go after whatever another program added meanwhile, and the texts the user
   // left alone are the table's own as it is now.
   CheckTable();
@@ -667,14 +492,14 @@ bool Editor::Save() {
     return false;
   }
   ClearMessage();
-  const std::string before = status_panel_;
+  const std::string before = status_.panel();
   SetPanel("WAIT....");
-  const DialogueTables tables = game_.tables();
+  const DialogueTables tables = game().tables();
   ItemToSave item = item_.ToSave();
   // An item just installed from a package still names the strings of the game it was packed in.
   item.refs_from_another_game = import_unsaved_;
-  SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, game_.index);
-  NoteTableSaved(fs(), game_);
+  SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, session_.game().index);
+  session_.NoteSaved(fs());
   SetPanel(before);
   if (!outcome.status.ok()) {
     prompts().ShowError(outcome.status.message());
@@ -682,21 +507,14 @@ bool Editor::Save() {
     return false;
   }
   // The texts now are what the item shows; an item of the archives is now a file in override.
-  for (size_t k = 0; k < 4; ++k) {
-    Box& box = (*boxes_)[k];
-    // The placeholder of a missing text was saved as an empty text and goes on standing for one.
-    if (box.ShowsPlaceholder()) continue;
-    box.placeholder = false;
-    box.original_bytes = (*texts)[k];
-    box.original = box.text;
-  }
+  texts_.Saved(*texts);
   const bool was_in_archive = item_.from_archive();
   SettleSavedItem(item_);
   import_unsaved_ = false;
   Notify(kTitleChanged);
   std::string said = StringsAddedSentence(tables, outcome);
   if (was_in_archive) {
-    said += "; " + item_.name + " is now in " + DisplayName(game_.layout.override_folder);
+    said += "; " + item_.name + " is now in " + DisplayName(session_.layout().override_folder);
   }
   if (!outcome.languages_sentence.empty()) said += ". " + outcome.languages_sentence;
   ShowMessage(said);
@@ -710,12 +528,54 @@ bool Editor::Save() {
 }
 
 bool Editor::CloseItem() {
-  if (!MaySetItemAside(SetAside::kClose)) return false;
+  if (!Commands().close || !MaySetItemAside()) return false;
   ClearItem();
   return true;
 }
 
+// ---- Export
+
+std::string Editor::ExportStartFolder() const {
+  if (auto last = context_.settings->ExportFolder(); last && fs().IsFolder(*last)) return *last;
+  if (!game_folder().empty() && fs().IsFolder(game_folder())) return game_folder();
+  // A game in the working directory.
+  if (const std::string game = GameInUse(); !game.empty()) return game;
+  return context_.home_folder;
+}
+
+std::optional<std::string> Editor::ReplaceQuestionBeforeExport(const std::string& folder) const {
+  if (!item_open_) return std::nullopt;
+  const auto name = PackageNameFor(item_.name);
+  if (!name || !fs().Exists(JoinPath(folder, *name))) return std::nullopt;
+  return ReplaceQuestion(*name, ShownPath(folder));
+}
+
+void Editor::ExportItem(const RunDialog<std::string, std::string>& run) {
+  if (!Commands().export_item) return;
+  std::optional<std::string> written;
+  std::string chosen;
+  run(ExportStartFolder(), [&](const std::string& folder) {
+    // A package already there is replaced only when the user says so; on No the dialog stays,
+    // to pick another folder or cancel.
+    if (const auto question = ReplaceQuestionBeforeExport(folder);
+        question && !prompts().AskYesNo("Export Item", *question, Answer::kNo)) {
+      return false;
+    }
+    written = Busy<std::string>([&] { return ExportPackageTo(folder); });
+    chosen = folder;
+    return written.has_value();
+  });
+  if (!written) {
+    CommandCancelled();
+    return;
+  }
+  // The next export starts where this one went.
+  context_.settings->RememberExportFolder(chosen);
+  PackageExported(*written);
+}
+
 Result<std::string> Editor::ExportPackageTo(const std::string& folder) {
+  if (auto name = PackageNameFor(item_.name); !name) return name.status();
   // The texts the user left alone go as the table now holds them.
   CheckTable();
   auto texts = TextBytes("exported");
@@ -728,6 +588,40 @@ void Editor::PackageExported(const std::string& path) {
   ShowMessage("Package written: " + package, package);
   prompts().ShowDone();
   SetBusy(false);
+}
+
+void Editor::ExportItemAsMod(const RunDialog<ModStart, ModForm>& run) {
+  if (!Commands().export_mod) return;
+  const std::optional<ModToWrite> mod = ModToExport();
+  if (!mod) return;
+  std::optional<ModWritten> written;
+  std::string chosen;
+  run({ExportStartFolder(), DefaultModName(mod->item_name), ModContentsSentence(*mod)},
+      [&](const ModForm& form) {
+        if (!CheckModForm(form).export_enabled) return false;  // the dialog says what is wrong
+        ModToWrite writing = *mod;
+        writing.folder = Trimmed(form.folder);
+        writing.mod_name = form.mod_name;
+        // A mod folder already there is replaced only when the user says so; on No the dialog
+        // stays, to pick another folder or name.
+        if (fs().Exists(ModFolderPath(writing))) {
+          if (!prompts().AskYesNo("Export as Mod",
+                                  ReplaceQuestion(writing.mod_name, ShownPath(writing.folder)),
+                                  Answer::kNo)) {
+            return false;
+          }
+          writing.replace = true;
+        }
+        written = Busy<ModWritten>([&] { return ExportMod(fs(), writing); });
+        chosen = writing.folder;
+        return written.has_value();
+      });
+  if (!written) {
+    CommandCancelled();
+    return;
+  }
+  context_.settings->RememberExportFolder(chosen);
+  ModExported(*written);
 }
 
 std::optional<ModToWrite> Editor::ModToExport() {
@@ -748,7 +642,8 @@ std::optional<ModToWrite> Editor::ModToExport() {
     }
     refs = *read;
   }
-  auto languages = ModLanguagesOf(fs(), game_.layout, context_.layout_options, refs, *texts);
+  auto languages =
+      ModLanguagesOf(fs(), session_.layout(), context_.layout_options, refs, *texts);
   if (!languages) {
     prompts().ShowError(languages.message());
     return std::nullopt;
@@ -763,17 +658,47 @@ std::optional<ModToWrite> Editor::ModToExport() {
 }
 
 void Editor::ModExported(const ModWritten& written) {
-  std::string folder = std::filesystem::path(written.path).make_preferred().string();
+  const std::string folder = ShownPath(written.path);
   ShowMessage("Mod written: " + folder, folder);
   prompts().ShowDone();
   if (!written.notes.empty()) prompts().ShowNote("Export as Mod", Joined(written.notes, "\n\n"));
+  SetBusy(false);
 }
 
-ImportChoices Editor::ImportChoicesForGame() const {
+// ---- Import
+
+void Editor::ImportItem(const std::string& package,
+                        const RunDialog<ImportStart, ImportForm>& run) {
+  if (!MaySetItemAside()) return;
+  ImportStart start;
+  start.folder = package.empty() ? game_folder() : FolderOf(package);
+  if (!package.empty()) start.package = DisplayName(package);
+  start.asks_code_page = AsksPackageCodePage(encoding());
+  start.code_pages = PackageCodePageNames();
+  start.code_page = kDefaultPackageCodePage;
+  start.code_page_note = PackageCodePageNote(encoding());
+  std::optional<ImportedItem> imported;
+  run(start, [&](const ImportForm& form) {
+    // A package refused leaves the item being edited before as it was.
+    imported = Busy<ImportedItem>([&] { return Install(form); });
+    return imported.has_value();
+  });
+  if (!imported) {
+    CommandCancelled();
+    return;
+  }
+  TakeImported(*imported);
+}
+
+Result<ImportedItem> Editor::Install(const ImportForm& form) {
+  // Nothing selected, or the list's text that the folder holds no package: no package named.
+  if (form.package.empty()) return Status::Error(kNoPackageNameMessage);
   ImportChoices choices;
-  choices.override_name = DisplayName(game_.layout.override_folder);
-  choices.game_encoding = encoding_;
-  return choices;
+  choices.override_name = DisplayName(session_.layout().override_folder);
+  choices.game_encoding = encoding();
+  choices.item_name = form.item_name;
+  if (auto code_page = TextEncoding::Named(form.code_page)) choices.package_code_page = *code_page;
+  return ImportPackage(fs(), JoinPath(form.folder, form.package), game_folder(), choices);
 }
 
 void Editor::TakeImported(const ImportedItem& imported) {
@@ -787,8 +712,8 @@ void Editor::TakeImported(const ImportedItem& imported) {
   // Until saved, the item still refers to strings of the game it was packed in.
   import_unsaved_ = true;
   item_open_ = true;
-  message_.reset();
-  status_panel_ = "Install Texts....";
+  status_.Clear();
+  status_.SetPanel("Install Texts....");
   Notify(kTextsReplaced | kCommandsChanged | kTitleChanged | kStatusChanged);
   const std::string folder = ShownPath(std::filesystem::path(item_.path).parent_path().string());
   std::string installed = item_.name + " installed in " + folder;
@@ -797,10 +722,10 @@ void Editor::TakeImported(const ImportedItem& imported) {
   }
   if (prompts().AskYesNo("Save Imported Item", "Do You Want to save this Item now ?")) {
     // The save's own sentence follows: which strings the texts became.
-    if (Save() && message_) installed += ". " + message_->text;
+    if (Save() && Message()) installed += ". " + Message()->text;
   } else {
     prompts().ShowNote("Item Not Saved",
-                       "WARNING : The Item has been loaded but not saved,\r\n To save it use the "
+                       "WARNING : The Item has been loaded but not saved,\n To save it use the "
                        "save command in the File Menu.");
   }
   SetPanel(item_.name);

@@ -1,8 +1,10 @@
-// The editing session every face shows: the game and language in use, the item open, its four
-// texts and their edit state, whether an import is not saved yet, whether the program is busy.
-// It decides what the title, the status bar and the command states say, what to ask before a
-// command sets the item aside and what each answer does, and it runs the commands through the
-// engine. A face builds its widgets, forwards what the user did, and shows what the editor says.
+// The editing session every face shows. Its state is kept in parts, each with its own header:
+// the game in use with its language and its table's fingerprint (GameSession), the four texts
+// being edited (EditedTexts), the status bar (StatusLine). Editor holds the item open and the
+// busy state, and decides: what the title and the command states say, what to ask before a
+// command sets the item aside and what each answer does, and every command, from the dialog it
+// runs through a face (RunDialog) to the engine's call. A face builds its widgets, forwards what
+// the user did, and shows what the editor says.
 //
 // Plain standard C++, no toolkit. Texts cross this interface as UTF-8 with "\n" line breaks;
 // questions and messages go through Prompts; what changed is told through the listener, so that
@@ -10,17 +12,21 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "checks/text_checks.h"
+#include "editor/edited_texts.h"
+#include "editor/forms.h"
+#include "editor/game_session.h"
+#include "editor/item_search.h"
 #include "editor/prompts.h"
-#include "games/game_layout.h"
+#include "editor/status_line.h"
 #include "games/file_argument.h"
+#include "games/game_layout.h"
+#include "games/installed_games.h"
 #include "games/opened_game.h"
 #include "packages/mod_export.h"
 #include "packages/package_import.h"
@@ -28,13 +34,6 @@
 #include "platform/text_encoding.h"
 
 namespace varnelle {
-
-// A game and how to read it: what the Game Folder dialog hands back and what is remembered.
-struct GameSelection {
-  std::string folder;    // the game folder
-  std::string locale;    // an Enhanced Edition's language folder; "" for the game's own
-  std::string encoding;  // "" for the game's own
-};
 
 // What is remembered between runs, kept by the face where its system keeps settings.
 class EditorSettings {
@@ -66,11 +65,17 @@ struct EditorContext {
   // Finds the game folder the game's installer registered (its path with the final separator,
   // or empty); FindGameFolder when not given.
   std::function<std::string(FileSystem&)> find_game_folder;
+  // Finds the games installed on this machine, for the Game Folder dialog; those of the
+  // environment's install sources when not given.
+  std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
   // The user's language and where the games keep their user folders.
   LayoutOptions layout_options = LayoutOptionsFromEnvironment();
   // Where the program was started: the game when no other is found, and what relative paths
   // in sentences are taken from. The process's working directory when empty.
   std::string working_directory;
+  // The user's own folder, where an export starts when neither the last export's folder nor the
+  // game's is there.
+  std::string home_folder;
 };
 
 // What changed, told to the listener as a set of these bits.
@@ -87,57 +92,27 @@ enum EditorChange : unsigned {
   // The game's table was indexed: its own words may now be read (for the spelling).
   kTableIndexed = 1u << 6,
   // A text was replaced (an item opened, closed, imported, or read again where the user had not
-  // edited it): the face fills that box from Text()/ShowsMissingText() and tells TextShown what
-  // the box then holds. One bit per slot, TextReplaced(slot); kTextsReplaced is all four.
+  // edited it): the face fills that box from Text()/ShowsMissingText() and tells TextChanged,
+  // as TextSource::kFill, what the box then holds. One bit per slot, TextReplaced(slot);
+  // kTextsReplaced is all four.
   kTextsReplaced = 0xFu << 8,
 };
 // The bit of kTextsReplaced for `slot`.
 constexpr unsigned TextReplaced(int slot) { return 1u << (8 + slot); }
 
-// Which commands may run now; a face enables its menu items and boxes from these.
+// The commands that may or may not run now; a face enables its menu items and boxes from these.
+// The others (Import, Open, Open Game Item, Game Folder, Exit) always may.
 struct CommandStates {
-  bool import_item = true;
   bool export_item = false;
   bool export_mod = false;
-  bool open_item = true;
-  bool open_game_item = true;
-  bool game_folder = true;
   bool save = false;
   bool close = false;
-  bool exit = true;
   bool insert_token = false;  // Edit > Insert Token: only into a box that takes typing
   bool findings = false;
-  bool languages = false;     // the Language menu: an Enhanced Edition with language folders
+  bool languages = false;       // the Language menu: an Enhanced Edition with language folders
   bool texts_editable = false;  // the four boxes take typing
   bool operator==(const CommandStates&) const = default;
 };
-
-// One entry of the Language menu.
-struct LanguageChoice {
-  std::string caption;  // with its access key marked by '&': "The &game's own (en_US)", "&fr_FR"
-  std::string locale;   // the language folder; "" for the game's own choice
-  bool checked = false;
-};
-
-// A sentence about what just happened, shown over the whole status bar until the user edits a
-// text, moves to another box or runs the next command.
-struct StatusMessage {
-  std::string text;
-  // A part of `text` (a path) that a face shortens first when the sentence is too long.
-  std::string path;
-};
-
-// A text's length against the game's limit, for the byte gauge.
-struct ByteCount {
-  int64_t gauge = 0;  // how far the gauge is filled: the byte count, at most `limit`
-  int64_t limit = 0;
-  // "12 of 4096 bytes", "5000 of 4096 bytes: too long for the game", or why the text cannot be
-  // stored ("The character ... "); "" when no text is being edited.
-  std::string text;
-};
-
-// The commands that set the open item aside, and so ask first about texts not saved.
-enum class SetAside { kClose, kOpen, kImport, kGameFolder, kExit, kLanguage };
 
 class Editor {
  public:
@@ -157,8 +132,8 @@ class Editor {
   void LoadGame();
   // Opens what was given on the command line, once, with the window shown: an item opens (an
   // item of a game's override in that game, which LoadGame made the one in use); a package's
-  // path is returned for the face to open the import at; a file that is neither is said.
-  std::optional<std::string> OpenCommandLineFile();
+  // import runs through `import`, which starts with it selected; a file that is neither is said.
+  void OpenCommandLineFile(const RunDialog<ImportStart, ImportForm>& import);
   // Indexes the game's table when it is not yet (a face calls it right after its first paint;
   // every command that needs the index calls it too). A table that cannot be read is reported
   // once and no strings are read from it.
@@ -170,21 +145,21 @@ class Editor {
   std::string Title() const;
   CommandStates Commands() const;
   // The status bar's first panel: the item's name, "WAIT...." during a save, "" with none open.
-  const std::string& StatusPanel() const { return status_panel_; }
+  const std::string& StatusPanel() const { return status_.panel(); }
   // The sentence over the status bar; nullopt when none is shown.
-  const std::optional<StatusMessage>& Message() const { return message_; }
+  const std::optional<StatusMessage>& Message() const { return status_.message(); }
   // The Language menu's entries, the one in use checked; none when the menu is disabled.
   std::vector<LanguageChoice> LanguageChoices() const;
   // The text of `slot` (kNameUnidentified...), UTF-8 with "\n" line breaks.
-  const std::string& Text(int slot) const;
+  const std::string& Text(int slot) const { return texts_.Text(slot); }
   // Whether `slot` shows the placeholder of a missing text (kMissingTextShown): the item has no
   // such text and nothing has been typed. It then stands for an empty text.
-  bool ShowsMissingText(int slot) const;
+  bool ShowsMissingText(int slot) const { return texts_.ShowsMissingText(slot); }
   // Whether the item has no text in `slot` (none was saved there yet): an empty box then shows
   // the placeholder and stands for an empty text; typed into, it is edited.
-  bool TextIsMissing(int slot) const;
+  bool TextIsMissing(int slot) const { return texts_.IsMissing(slot); }
   // Whether `slot` would store something other than what it was filled with or last saved.
-  bool Edited(int slot) const;
+  bool Edited(int slot) const { return texts_.Edited(slot); }
   // Whether the texts hold what the item does not have yet: edits, or an import not saved.
   bool HasUnsavedTexts() const;
   // The length of `slot`'s text in the game's encoding, for the gauge; nullopt for no slot.
@@ -193,117 +168,113 @@ class Editor {
   // (the face's speller and word lists) and the game's encoding; none with no item open.
   std::vector<Finding> Findings(CheckContext context) const;
 
-  // The program state, for dialogs a face opens and for tests.
-  const OpenedGame& game() const { return game_; }
-  const std::string& game_folder() const { return game_.layout.game_folder; }
+  // The program state, for what a face shows besides and for tests.
+  const OpenedGame& game() const { return session_.game(); }
+  const std::string& game_folder() const { return session_.folder(); }
   // The folder of the game in use as the user's system writes it, wherever it was found (the
   // working directory too); "" when no game is in use.
-  std::string GameInUse() const;
+  std::string GameInUse() const { return session_.GameInUse(); }
   const OpenedItem& item() const { return item_; }
   bool item_open() const { return item_open_; }
+  // While a command works on the game's files (an export, an import), the item can be neither
+  // closed nor edited.
   bool busy() const { return busy_; }
   // The encoding of the game's texts.
-  const TextEncoding& encoding() const { return encoding_; }
+  const TextEncoding& encoding() const { return session_.encoding(); }
   const LayoutOptions& layout_options() const { return context_.layout_options; }
 
   // ---- What the user did in a face
-  // The user changed `slot`'s text to `text`: the title's mark, the gauge and the status follow
-  // (the status message goes).
-  void TextEdited(int slot, const std::string& text);
-  // After kTextsReplaced: what the face's box made of the text it was filled with (a toolkit may
-  // turn some characters into others). That is the text as filled, not an edit.
-  void TextShown(int slot, const std::string& text);
-  // The face put `text` in `slot` by itself, not from the editor's texts and not typed: that is
-  // the slot's text as filled (no edit to ask about), stored as the text in the game's encoding.
-  void TextFilled(int slot, const std::string& text);
+  // The box of `slot` now holds `text`, put there by `source`: typed by the user (the title's
+  // mark, the gauge and the status follow; the status message goes), or the face's fill after
+  // kTextsReplaced (the text as filled, no edit).
+  void TextChanged(int slot, const std::string& text, TextSource source);
   // The user moved from one text box to another: the last command's sentence goes.
   void MovedToAnotherBox();
   // A sentence that is said only when nothing else is being said (a note of the spelling).
   void SayNote(const std::string& text);
-  // While a dialog exports or imports on the game's files, the item can be neither closed nor
-  // edited.
-  void SetBusy(bool busy);
 
-  // ---- Before a command sets the item aside
-  // The question to ask before `command` sets the open item aside: "Save the changes to
-  // VNSWORD.ITM?" (Yes/No/Cancel) while the texts are not saved; nullopt when there is nothing to
-  // ask. Exit's own question, "Are you sure you want to quit ?", comes after it (MayExit).
-  std::optional<Prompt> QuestionBefore(SetAside command) const;
+  // ---- Before a command sets the item aside (Close, Open, Open Game Item, Import, Game Folder,
+  // a language, Exit)
+  // The question to ask while the texts are not saved: "Save the changes to VNSWORD.ITM?"
+  // (Yes/No/Cancel); nullopt when there is nothing to ask. Exit's own question, "Are you sure you
+  // want to quit ?", comes after it (MayExit).
+  std::optional<Prompt> QuestionBefore() const;
   // What `answer` to that question does: Yes saves (true when the save went through), No drops
   // the edits (true), Cancel keeps the item and its texts (false). True: the command goes on.
-  bool Answered(SetAside command, Answer answer);
-  // Both through Prompts: true when `command` may go on.
-  bool MaySetItemAside(SetAside command);
+  bool Answered(Answer answer);
+  // Both through Prompts: true when the command may go on.
+  bool MaySetItemAside();
   // Before the program ends: texts not saved are offered a save, then "Are you sure you want to
   // quit ?". True when the program may end.
   bool MayExit();
 
-  // ---- Commands. Each reports what went wrong through Prompts and says what it did in the
-  // status bar. The ones a face runs after its own dialog do not ask MaySetItemAside: the face
-  // asks before it opens the dialog.
+  // ---- Commands. Each asks what it must through Prompts (the question about texts not saved
+  // first, when it sets the item aside), reports what went wrong there too, and says what it did
+  // in the status bar. Those with a dialog run it through the face (RunDialog) and check and
+  // carry out each form the user confirms in it. A command that may not run now (Commands())
+  // does nothing.
+  // Open Item File: a file of a folder, the dialog starting in the game folder. A file that
+  // cannot be read as an item is told and the dialog stays.
+  void ChooseItemFile(const RunDialog<std::string, FileForm>& run);
   // Makes the item file at `path`, known to the user as `name`, the item being edited. False when
   // it cannot be read as an item: the user was told and nothing changed.
   bool OpenItem(const std::string& path, const std::string& name);
-  // The game's items for the Open Game Item list; nullopt when they cannot be listed (told).
-  std::optional<std::vector<ItemRow>> GameItems();
+  // Open Game Item: a row of the game's items, as `run`'s ItemSearch shows them. An item that
+  // cannot be opened is told and the dialog stays.
+  void ChooseGameItem(const RunDialog<ItemSearch, size_t>& run);
   // Opens the game's item `resref` where the game finds it. False when it cannot (told).
   bool OpenGameItem(const std::string& resref);
-  // A face's dialog was cancelled: a note that waits (the table read again) is said now.
-  void CommandCancelled();
   // Saves the texts: four new strings appended to the game's tables, the item pointed at them.
   // True when the texts are in the game; a save that fails changes nothing and is reported.
   bool Save();
   // Asks about texts not saved, then closes the item. False when the user kept it.
   bool CloseItem();
+  // Game Folder: the game chosen in the dialog becomes the one in use (UseGame).
+  void ChooseGame(const RunDialog<GameFolderStart, GameSelection>& run);
   // Makes the game `selection` names the one in use (the open item is closed first) and
-  // remembers it.
-  void UseGame(const GameSelection& selection);
+  // remembers it. A folder that holds no game is told, and nothing changes (false).
+  bool UseGame(const GameSelection& selection);
   // The Language menu's `locale` ("" for the game's own): after the question about texts not
   // saved, the game's texts in that language, the open item shown in it; remembered for the
   // game. The same language again, or Cancel, changes nothing (kGameChanged tells the face to
   // check the one in use again).
   void ChooseLanguage(const std::string& locale);
-
-  // Export: the package of the open item and its texts, written into `folder` (named after the
-  // item; an item of the archives packed from its bytes). The texts left alone go as the table
-  // now holds them. Returns the package's path, or why nothing was written (the face's dialog
-  // reports it). Nothing is said in the status bar until PackageExported.
-  Result<std::string> ExportPackageTo(const std::string& folder);
-  // What to ask before the package of the open item is written into `folder`, where a package
-  // of its name already is: "VNSWORD.KPX already exists in FOLDER.\nReplace it?" (Yes/No, No
-  // the default; No keeps the dialog open). nullopt when nothing would be replaced.
-  std::optional<std::string> ReplaceQuestionBeforeExport(const std::string& folder) const;
+  // Import Item: a package installed into the game's override folder, the dialog starting in
+  // `package`'s folder with it selected, or in the game folder. The form is checked and
+  // installed (the program busy meanwhile); a failure is told and the dialog stays. The item
+  // installed is then the one being edited (TakeImported).
+  void ImportItem(const std::string& package, const RunDialog<ImportStart, ImportForm>& run);
+  // Export Item and Text: the package of the open item and its texts, written into the folder
+  // chosen (named after the item; an item of the archives packed from its bytes), after the
+  // question when a package of that name is there (No keeps the dialog). The texts left alone go
+  // as the table now holds them. A failure is told and the dialog stays. The dialog starts where
+  // the last export went (ExportStartFolder), which becomes the folder written into.
+  void ExportItem(const RunDialog<std::string, std::string>& run);
+  // Export as Mod: the mod of the open item (its texts in every language, the author), written
+  // as the form says, after the question when a mod of that name is there (No keeps the dialog).
+  void ExportItemAsMod(const RunDialog<ModStart, ModForm>& run);
   // Where an export dialog, of a package or of a mod, starts: in the folder the last export went
-  // into while it is there; else in the game folder while it is there; else in `home`.
-  std::string ExportStartFolder(const std::string& home) const;
-  // The user exported into `folder`: the next export starts there.
-  void RememberExportFolder(const std::string& folder);
-  // The face's export dialog finished with the package at `path`: the status says so and the
-  // completion box shows.
-  void PackageExported(const std::string& path);
+  // into while it is there; else in the game folder while it is there; else in the user's own.
+  std::string ExportStartFolder() const;
 
-  // Export as Mod: what the mod of the open item holds (its texts in every language, the
-  // author); nullopt when it cannot be made (told). The face's dialog names it and writes it.
-  std::optional<ModToWrite> ModToExport();
-  // The face's mod dialog wrote `written`: the status says so, the completion box shows, and
-  // what went wrong after the mod was in place is shown.
-  void ModExported(const ModWritten& written);
-
-  // Import: how a package is installed into this game (the override folder's name, the game's
-  // encoding); the face's dialog adds the item's name and the package's code page.
-  ImportChoices ImportChoicesForGame() const;
-  // The face's import dialog installed `imported`: it becomes the item being edited with the
+  // The last step of an import: the item `imported` becomes the one being edited with the
   // package's texts, the user is asked "Do You Want to save this Item now ?" and the texts are
   // saved, or a warning says they are not.
   void TakeImported(const ImportedItem& imported);
 
  private:
-  struct Box;
   void Notify(unsigned changes);
   FileSystem& fs() const { return *context_.fs; }
   Prompts& prompts() { return *context_.prompts; }
+  void SetBusy(bool busy);
+  // Runs `work` on the game's files with the item busy; what failed is told and ends the busy
+  // state (nullopt). A success leaves it busy until the command has said so.
+  template <class Written>
+  std::optional<Written> Busy(const std::function<Result<Written>()>& work);
+  // A dialog of a command ended without the command done: a note that waits (the table read
+  // again) is said now.
+  void CommandCancelled();
   void OpenGameFolder(const std::string& folder, bool any);
-  void SayIfNoDialogueFile();
   void CheckTable();
   void RefreshItemTexts();
   void SayTableNote();
@@ -311,32 +282,32 @@ class Editor {
   void ClearItem();
   void FillText(int slot, const ItemText& text, bool& reported);
   void FillBytes(int slot, const std::string& bytes);
-  void FillEmpty(int slot);
   Result<std::array<std::string, 4>> TextBytes(const char* verb) const;
   void ShowMessage(const std::string& text, const std::string& path = std::string());
   void ClearMessage();
   void SetPanel(const std::string& text);
   std::string ItemShownName() const;
-  std::string ShownPath(const std::string& path) const;
+  std::string ShownPath(const std::string& path) const { return session_.ShownPath(path); }
+  std::optional<std::vector<ItemRow>> GameItems();
+  Result<ImportedItem> Install(const ImportForm& form);
+  Result<std::string> ExportPackageTo(const std::string& folder);
+  std::optional<std::string> ReplaceQuestionBeforeExport(const std::string& folder) const;
+  void PackageExported(const std::string& path);
+  std::optional<ModToWrite> ModToExport();
+  void ModExported(const ModWritten& written);
 
   EditorContext context_;
   std::function<void(unsigned)> listener_;
   // The file given on the command line, read by LoadGame, until it is opened.
   std::optional<Result<FileArgument>> command_line_file_;
-  OpenedGame game_;
-  TextEncoding encoding_;
-  std::optional<std::string> game_name_;  // what the title calls the game
-  std::string own_locale_;                // the language the game itself chooses
+  GameSession session_;
+  EditedTexts texts_;
+  StatusLine status_;
   OpenedItem item_;
   bool item_open_ = false;
   bool busy_ = false;
   // The texts are an imported item's, which its references do not name yet.
   bool import_unsaved_ = false;
-  std::unique_ptr<std::array<Box, 4>> boxes_;
-  std::string status_panel_;
-  std::optional<StatusMessage> message_;
-  // That the table was read again, for the next status message.
-  std::string table_note_;
 };
 
 // The save's sentence, for the status bar and the command line alike: "Strings 12 to 15 added

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/game_session.h"
 #include "games/installed_games.h"
 #include "platform/file_system.h"
 

@@ -3,7 +3,7 @@
 // editor does not change its texts itself: it hands the face one replacement per box that
 // changes, the smallest part of the box's text that holds every change, which the face applies
 // as one undoable edit of that box (a text cursor's edit in Qt, EM_REPLACESEL in a Windows edit
-// control) and reports as typing (Editor::TextEdited); then it says the sentence (SayNote).
+// control) and reports as typing (Editor::TextChanged, TextSource::kUser); then it says the sentence (SayNote).
 #pragma once
 
 #include <cstddef>

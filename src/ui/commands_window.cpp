@@ -6,7 +6,6 @@
 #include <QTextEdit>
 
 #include "documents/commands_document.h"
-#include "ui/message_boxes.h"
 #include "ui/rtf_reader.h"
 #include "ui/twips.h"
 
@@ -20,7 +19,7 @@ constexpr int kScreenTop = 615;
 
 }  // namespace
 
-CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs,
+CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs, Prompts& prompts,
                                const std::vector<std::string>& folders)
     : QMainWindow(nullptr), main_(main) {
   setObjectName(QStringLiteral("FrmTextView"));
@@ -51,21 +50,21 @@ CommandsWindow::CommandsWindow(QWidget* main, FileSystem& fs,
   setMinimumSize(size());
   setGeometry(Px(kScreenLeft), Px(kScreenTop), width(), height());
 
-  LoadDocument(fs, folders);
+  LoadDocument(fs, prompts, folders);
 }
 
-void CommandsWindow::LoadDocument(FileSystem& fs, const std::vector<std::string>& folders) {
+void CommandsWindow::LoadDocument(FileSystem& fs, Prompts& prompts,
+                                  const std::vector<std::string>& folders) {
   const Result<std::string> path = FindCommandsDocument(fs, folders);
   if (!path) {
-    ShowError(main_, QString::fromStdString(path.message()));
+    prompts.ShowError(path.message());
     return;
   }
   // A document found that does not read as one is as good as none; the reason is said with it.
   const Status loaded = LoadRtfFile(fs, *path, text_->document());
   text_->moveCursor(QTextCursor::Start);  // the reader starts at the top
   if (!loaded) {
-    ShowError(main_, QStringLiteral("Can't find Command.Rtf: ") +
-                         QString::fromStdString(loaded.message()));
+    prompts.ShowError("Can't find Command.Rtf: " + loaded.message());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/prompts.h"
 #include "platform/file_system.h"
 
 class QAction;
@@ -19,9 +20,11 @@ class CommandsWindow : public QMainWindow {
   Q_OBJECT
  public:
   // A window with no owner: it stays when the main window closes. It shows the document of the
-  // first of `folders` that holds one. `main` is where a document that cannot be found or loaded
-  // is reported, and gets the focus back on "Close". The window deletes itself when closed.
-  CommandsWindow(QWidget* main, FileSystem& fs, const std::vector<std::string>& folders);
+  // first of `folders` that holds one; a document that cannot be found or loaded is reported
+  // through `prompts`. `main` gets the focus back on "Close". The window deletes itself when
+  // closed.
+  CommandsWindow(QWidget* main, FileSystem& fs, Prompts& prompts,
+                 const std::vector<std::string>& folders);
 
   QTextEdit* text() const { return text_; }
   QAction* close_action() const { return close_action_; }
@@ -31,7 +34,7 @@ class CommandsWindow : public QMainWindow {
   void CloseAndReturn();
 
  private:
-  void LoadDocument(FileSystem& fs, const std::vector<std::string>& folders);
+  void LoadDocument(FileSystem& fs, Prompts& prompts, const std::vector<std::string>& folders);
 
   QTextEdit* text_ = nullptr;
   QAction* close_action_ = nullptr;

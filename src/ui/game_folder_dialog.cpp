@@ -10,17 +10,21 @@
 #include <QVBoxLayout>
 
 #include "editor/game_choices.h"
-#include "games/game_layout.h"
 #include "platform/drives.h"
-#include "platform/text_encoding.h"
-#include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
 
 namespace varnelle {
 
-GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::string& current,
-                                   std::vector<FoundGame> found, Remembered remembered)
-    : QDialog(owner), fs_(fs), found_(std::move(found)), remembered_(std::move(remembered)) {
+GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
+                                   const GameFolderStart& start,
+                                   std::function<bool(const GameSelection&)> use)
+    : QDialog(owner),
+      fs_(fs),
+      prompts_(prompts),
+      found_(start.found),
+      choices_(start.choices),
+      use_(std::move(use)) {
+  const std::string& current = start.in_use;
   setObjectName(QStringLiteral("FrmGameFolder"));
   setWindowTitle(QStringLiteral("Game Folder"));
   resize(520, 560);
@@ -99,12 +103,12 @@ GameFolderDialog::GameFolderDialog(QWidget* owner, FileSystem& fs, const std::st
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // Start at the game in use; without one, in the folder the program was started in.
-  QString start = PathText(current);
-  if (start.isEmpty() || !fs_.IsFolder(current)) start = QDir::currentPath();
+  QString first = PathText(current);
+  if (first.isEmpty() || !fs_.IsFolder(current)) first = QDir::currentPath();
   drive_list_->blockSignals(true);
-  drive_list_->SelectDriveOf(QDir::cleanPath(QDir::current().absoluteFilePath(start)));
+  drive_list_->SelectDriveOf(QDir::cleanPath(QDir::current().absoluteFilePath(first)));
   drive_list_->blockSignals(false);
-  (void)folder_list_->SetPath(start);
+  (void)folder_list_->SetPath(first);
   // A move tells OnFolderChanged itself; where the list stays empty, the boxes are still filled.
   if (folder_list_->path().isEmpty()) OnFolderChanged();
   folder_list_->setFocus();
@@ -118,7 +122,7 @@ void GameFolderDialog::OnDriveChanged() {
   const QString mount_point = drive_list_->MountPoint();
   if (mount_point.isEmpty()) return;
   if (folder_list_->SetPath(mount_point) == FolderList::Move::kDeviceUnavailable) {
-    ShowError(this, QStringLiteral("Device Unavailable"));
+    prompts_.ShowError("Device Unavailable");
   }
 }
 
@@ -144,8 +148,7 @@ void GameFolderDialog::OnFolderChanged() {
   // now.
   if (!following_game_ && sender() == folder_list_) chosen_game_.clear();
   const std::string folder = ChosenFolder();
-  const GameFolderChoices choices =
-      ChoicesForFolder(fs_, folder, remembered_ ? remembered_(folder) : GameSelection{});
+  const GameFolderChoices choices = choices_(folder);
   auto fill = [](QComboBox* box, const std::vector<GameFolderChoices::Entry>& entries,
                  size_t chosen) {
     box->clear();
@@ -160,15 +163,10 @@ void GameFolderDialog::OnFolderChanged() {
 }
 
 void GameFolderDialog::Use() {
-  const std::string folder = ChosenFolder();
-  if (Status st = CheckGameFolder(fs_, folder); !st.ok()) {
-    ShowError(this, QString::fromStdString(st.message()));
-    return;
+  if (use_({ChosenFolder(), PathBytes(language_->currentData().toString()),
+            PathBytes(encoding_->currentData().toString())})) {
+    accept();
   }
-  selection_.folder = folder;
-  selection_.locale = PathBytes(language_->currentData().toString());
-  selection_.encoding = PathBytes(encoding_->currentData().toString());
-  accept();
 }
 
 }  // namespace varnelle

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"  // GameSelection
-#include "games/installed_games.h"
+#include "editor/forms.h"
+#include "editor/prompts.h"
 #include "platform/file_system.h"
 
 class QComboBox;
@@ -26,15 +26,10 @@ class FolderList;
 class GameFolderDialog : public QDialog {
   Q_OBJECT
  public:
-  // What the user chose before for a game folder (its language and encoding), or empty values.
-  using Remembered = std::function<GameSelection(const std::string& folder)>;
-
-  // `current` is the game in use ("" for none), `found` the games found on this machine.
-  GameFolderDialog(QWidget* owner, FileSystem& fs, const std::string& current,
-                   std::vector<FoundGame> found, Remembered remembered);
-
-  // After the dialog was accepted: the game chosen.
-  const GameSelection& selection() const { return selection_; }
+  // Starts at the game in use, offers the games found and the choices for the folder shown as
+  // `start` says; `use` makes a game chosen the one in use, false when it could not (told).
+  GameFolderDialog(QWidget* owner, FileSystem& fs, Prompts& prompts, const GameFolderStart& start,
+                   std::function<bool(const GameSelection&)> use);
 
   FolderList* folder_list() const { return folder_list_; }
   DriveList* drive_list() const { return drive_list_; }
@@ -46,8 +41,8 @@ class GameFolderDialog : public QDialog {
 
  public slots:
   // Uses the game chosen last: the one last selected in the list of games found, or the folder
-  // last selected or entered in the folder list, whichever the user did last. A folder that holds no game
-  // is reported and the dialog stays.
+  // last selected or entered in the folder list, whichever the user did last. A folder that
+  // holds no game leaves the dialog open.
   void Use();
 
  private slots:
@@ -62,12 +57,14 @@ class GameFolderDialog : public QDialog {
   std::string ChosenFolder() const;
 
   FileSystem& fs_;
+  Prompts& prompts_;
   // The folder of the game last selected in the list of games found; "" once the user moved the
   // folder list after it.
   std::string chosen_game_;
   bool following_game_ = false;  // the folder list is moving to chosen_game_
   std::vector<FoundGame> found_;
-  Remembered remembered_;
+  std::function<GameFolderChoices(const std::string&)> choices_;
+  std::function<bool(const GameSelection&)> use_;
   QLabel* current_ = nullptr;
   DriveList* drive_list_ = nullptr;
   FolderList* folder_list_ = nullptr;
@@ -76,7 +73,6 @@ class GameFolderDialog : public QDialog {
   QComboBox* encoding_ = nullptr;
   QPushButton* use_button_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
-  GameSelection selection_;
 };
 
 }  // namespace varnelle

@@ -11,9 +11,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "editor/item_search.h"
-#include "strings/item_texts.h"
-#include "ui/message_boxes.h"
 
 namespace varnelle {
 
@@ -77,8 +74,9 @@ class GameItemFilter final : public QSortFilterProxyModel {
   std::vector<bool> matching_;
 };
 
-GameItemDialog::GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const CodePage& code_page)
-    : QDialog(owner), rows_(std::move(rows)), search_(rows_, code_page.encoding()) {
+GameItemDialog::GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch search,
+                               std::function<bool(size_t row)> open)
+    : QDialog(owner), prompts_(prompts), search_(std::move(search)), open_(std::move(open)) {
   setObjectName(QStringLiteral("FrmGameItem"));
   setWindowTitle(QStringLiteral("Open Game Item"));
   resize(560, 460);
@@ -166,19 +164,12 @@ void GameItemDialog::Open() {
   // Enter in the filter with one row left opens that row.
   if (!current.isValid() && proxy_->rowCount() == 1) current = proxy_->index(0, 0);
   if (!current.isValid()) {
-    Messages().Show(this, {windowTitle(),
-                           QString::fromStdString(NothingChosenSentence(
-                               static_cast<size_t>(proxy_->rowCount()), filter_->text().toStdString())),
-                           Buttons::kOk, true});
+    prompts_.Show({windowTitle().toStdString(),
+                   NothingChosenSentence(static_cast<size_t>(proxy_->rowCount()),
+                                         filter_->text().toStdString())});
     return;
   }
-  const ItemRow& row = rows_[static_cast<size_t>(proxy_->mapToSource(current).row())];
-  if (!row.available) {
-    ShowError(this, QString::fromStdString(row.problem));
-    return;
-  }
-  chosen_ = row.resref;
-  accept();
+  if (open_(static_cast<size_t>(proxy_->mapToSource(current).row()))) accept();
 }
 
 }  // namespace varnelle

@@ -1,15 +1,14 @@
 // GameItemDialog: every item of the game, in override and inside the game's archives, one row
 // each (its name, its name in the game, where it comes from), narrowed as the user types a part
-// of an item's code or of any of its texts. It hands back the item chosen; the main window opens it.
+// of an item's code or of any of its texts. It hands the row chosen to the editor's Open Game Item
+// command, and closes once the item is open.
 #pragma once
 
 #include <QDialog>
-#include <string>
-#include <vector>
+#include <functional>
 
 #include "editor/item_search.h"
-#include "games/opened_game.h"
-#include "ui/code_page.h"
+#include "editor/prompts.h"
 
 class QLineEdit;
 class QPushButton;
@@ -23,12 +22,11 @@ class GameItemFilter;
 class GameItemDialog : public QDialog {
   Q_OBJECT
  public:
-  // `rows` as ListItemsWithNames gives them; their names read through `code_page`.
-  GameItemDialog(QWidget* owner, std::vector<ItemRow> rows, const CodePage& code_page);
+  // The rows `search` shows and searches; `open` opens the row chosen (its index in the
+  // search's rows), false when it could not (the user was told).
+  GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch search,
+                 std::function<bool(size_t row)> open);
   ~GameItemDialog() override;
-
-  // After the dialog was accepted: the resref of the item chosen ("SW1H01").
-  const std::string& chosen() const { return chosen_; }
 
   QLineEdit* filter() const { return filter_; }
   QTreeView* list() const { return list_; }
@@ -36,8 +34,8 @@ class GameItemDialog : public QDialog {
   QPushButton* cancel_button() const { return cancel_button_; }
 
  public slots:
-  // Opens the selected item, or the one row the filter left; an item whose archive is missing is
-  // reported, and with nothing selected the user is told what to choose. The dialog then stays.
+  // Opens the selected item, or the one row the filter left; with nothing selected the user is
+  // told what to choose. An item that cannot be opened leaves the dialog open.
   void Open();
 
  protected:
@@ -46,15 +44,15 @@ class GameItemDialog : public QDialog {
  private:
   void Narrow(const QString& typed);
 
-  std::vector<ItemRow> rows_;
+  Prompts& prompts_;
   ItemSearch search_;
+  std::function<bool(size_t)> open_;
   GameItemModel* model_ = nullptr;
   GameItemFilter* proxy_ = nullptr;
   QLineEdit* filter_ = nullptr;
   QTreeView* list_ = nullptr;
   QPushButton* open_button_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
-  std::string chosen_;
 };
 
 }  // namespace varnelle

@@ -7,15 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "platform/file_toolkit.h"
 #include "ui/anchored_layout.h"
 #include "ui/picker_widgets.h"
 
 namespace varnelle {
 
-ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
-                           ImportChoices choices, const std::string& package)
-    : PickerDialog(owner, fs, package.empty() ? game_folder : FolderOf(package),
+ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
+                           const ImportStart& start, std::function<bool(const ImportForm&)> import)
+    : PickerDialog(owner, fs, prompts, start.folder,
                    {.object_name = "FrmImport",
                     .caption = "Import Item",
                     .client_twips = {5790, 5355},
@@ -25,8 +24,7 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
                     .cancel_shows_owner = false,
                     .action_name = "CmdImport",
                     .action_caption = "&Import"}),
-      game_folder_(game_folder),
-      choices_(std::move(choices)) {
+      import_(std::move(import)) {
   // The two lists share the room the dialog gains, the packages most; the buttons keep to the
   // right, the name and the code page to the bottom.
   AnchoredLayout* layout = controls_layout();
@@ -62,15 +60,14 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
   // Where a drop-down's name is its value (Linux), its label comes as its description.
   package_encoding_->setAccessibleDescription(QStringLiteral("Package code page"));
   package_encoding_->view()->setAccessibleName(QStringLiteral("Package code page"));
-  for (const std::string& name : PackageCodePageNames()) {
+  for (const std::string& name : start.code_pages) {
     package_encoding_->addItem(QString::fromStdString(name));
   }
-  package_encoding_->setCurrentText(QString::fromStdString(choices_.package_code_page.name()));
+  package_encoding_->setCurrentText(QString::fromStdString(start.code_page));
   layout->PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315}, {0.4, 0.4, 1, 1});
   encoding_label->setBuddy(package_encoding_);
-  package_encoding_->setEnabled(AsksPackageCodePage(choices_.game_encoding));
-  package_encoding_->setToolTip(
-      QString::fromStdString(PackageCodePageNote(choices_.game_encoding)));
+  package_encoding_->setEnabled(start.asks_code_page);
+  package_encoding_->setToolTip(QString::fromStdString(start.code_page_note));
 
   // Down each column, the left one first, then the rows below; the user starts in the list of
   // packages.
@@ -83,12 +80,11 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, const std::string& ga
   name_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &ImportDialog::Import);
   connect(name_list(), &QListWidget::itemSelectionChanged, this, &ImportDialog::PackageChosen);
-  connect(item_name_, &QLineEdit::textEdited, this, [this] {
-    proposal_note_.clear();  // the user's own name now
-    CheckName();
+  connect(item_name_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    ShowName(ImportNameTyped(ChosenFileName(), typed.toStdString()));
   });
   LoadPickers();
-  if (!package.empty()) SelectPackage(DisplayName(package));
+  if (!start.package.empty()) SelectPackage(start.package);
   PackageChosen();
 }
 
@@ -102,49 +98,21 @@ void ImportDialog::SelectPackage(const std::string& file_name) {
   }
 }
 
-void ImportDialog::PackageChosen() {
-  proposal_note_.clear();
-  const std::string package = ChosenFileName();
-  if (package.empty()) {
-    item_name_->clear();
-  } else {
-    const ItemNameOffer offer = OfferedItemName(package);
-    item_name_->setText(QString::fromStdString(offer.name));
-    proposal_note_ = QString::fromStdString(offer.note);
-  }
-  CheckName();
-}
+void ImportDialog::PackageChosen() { ShowName(ImportNameFor(ChosenFileName())); }
 
-void ImportDialog::CheckName() {
-  // With no package chosen, Import says so itself.
-  if (ChosenFileName().empty()) {
-    item_name_note_->clear();
-    action_button()->setEnabled(true);
-    return;
+void ImportDialog::ShowName(const ImportName& name) {
+  if (item_name_->text().toStdString() != name.name) {
+    item_name_->setText(QString::fromStdString(name.name));
   }
-  const Status st = CheckItemName(item_name_->text().toStdString());
-  item_name_note_->setText(!st ? QString::fromStdString(st.message()) : proposal_note_);
-  action_button()->setEnabled(st.ok());
+  item_name_note_->setText(QString::fromStdString(name.note));
+  action_button()->setEnabled(name.import_enabled);
 }
 
 void ImportDialog::Import() {
-  emit busyChanged(true);
-  // Empty when nothing is selected and when the empty-list text is: neither names a package.
-  const std::string name = ChosenFileName();
-  ImportChoices choices = choices_;
-  choices.item_name = item_name_->text().toStdString();
-  choices.package_code_page = *TextEncoding::Named(package_encoding_->currentText().toStdString());
-  auto imported = name.empty() ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
-                               : ImportPackage(fs(), JoinPath(PathBytes(ChosenFolder()), name),
-                                               game_folder_, choices);
-  if (!imported) {
-    ShowError(QString::fromStdString(imported.message()));
-    // The dialog stays open and the item being edited before is left as it was.
-    emit busyChanged(false);
-    return;
+  if (import_({PathBytes(ChosenFolder()), ChosenFileName(), item_name_->text().toStdString(),
+               package_encoding_->currentText().toStdString()})) {
+    accept();
   }
-  imported_ = std::move(*imported);
-  accept();  // unloads the dialog
 }
 
 }  // namespace varnelle

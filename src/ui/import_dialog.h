@@ -1,11 +1,13 @@
-// ImportDialog: the dialog of the "Import Item" command, where the user picks a package file. It
-// installs the package's item into the game and hands back what was installed; the owner then
-// shows its texts and offers to save them.
+// ImportDialog: the dialog of the "Import Item" command, where the user picks a package file, the
+// name its item is installed under and, for a game that stores UTF-8, the code page of its texts.
+// It hands the form to the editor's Import command, which installs the package, and closes once
+// it is installed.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "packages/package_import.h"
+#include "editor/forms.h"
 #include "ui/picker_dialog.h"
 
 class QComboBox;
@@ -17,15 +19,10 @@ namespace varnelle {
 class ImportDialog : public PickerDialog {
   Q_OBJECT
  public:
-  // Installs into the override folder of `game_folder`, as `choices` say (the override folder's
-  // name, the game's encoding); the dialog adds the item's name and the package code page. It
-  // starts in the game folder, or, given a `package` (a whole path, as "varnelle PACKAGE.KPX"
-  // gives it), in that package's folder with the package selected.
-  ImportDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder,
-               ImportChoices choices = {}, const std::string& package = {});
-
-  // After the dialog was accepted: the item installed and the package's texts.
-  const ImportedItem& imported() const { return imported_; }
+  // Starts as `start` says (its folder, the package selected there, the code page offered);
+  // `import` installs a form, false when it could not (the user was told).
+  ImportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts, const ImportStart& start,
+               std::function<bool(const ImportForm&)> import);
 
   // The item's name (`TxtItemName`): the selected package's name, or a name proposed for one
   // the game would not load; the user may change it.
@@ -37,26 +34,22 @@ class ImportDialog : public PickerDialog {
   QComboBox* package_encoding_list() const { return package_encoding_; }
 
  public slots:
-  // Installs the selected package. An error is reported and the dialog stays open.
+  // Hands the form to the import. A failure leaves the dialog open.
   void Import();
 
  private slots:
   // A package was selected: its name fills the name box, or a proposal when it is no item name.
   void PackageChosen();
-  // Checks the name as it is typed.
-  void CheckName();
 
  private:
   // Selects the package named `file_name` in the name list, when it is listed.
   void SelectPackage(const std::string& file_name);
+  void ShowName(const ImportName& name);
 
-  std::string game_folder_;
-  ImportChoices choices_;
-  ImportedItem imported_;
+  std::function<bool(const ImportForm&)> import_;
   QLineEdit* item_name_ = nullptr;
   QLabel* item_name_note_ = nullptr;
   QComboBox* package_encoding_ = nullptr;
-  QString proposal_note_;  // why the name box holds a proposal, while it still does
 };
 
 }  // namespace varnelle

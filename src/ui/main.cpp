@@ -82,14 +82,14 @@ int Run(int argc, char** argv) {
   parser.process(app);
 
   varnelle::AppContext context;
-  if (parser.isSet(game)) context.command_line_game = varnelle::PathBytes(parser.value(game));
+  if (parser.isSet(game)) context.editor.command_line_game = varnelle::PathBytes(parser.value(game));
   // One file, as a desktop entry's %f gives it; more are a mistake in the command line.
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
     std::fprintf(stderr, "varnelle: one file at a time: an item (.ITM) or a package (.KPX)\n");
     return 2;
   }
-  if (!files.isEmpty()) context.command_line_file = varnelle::PathBytes(files.front());
+  if (!files.isEmpty()) context.editor.command_line_file = varnelle::PathBytes(files.front());
   varnelle::MainWindow window(context);
   // Placed where it was last time, or centred on the screen.
   window.LoadGame(varnelle::MainWindow::Indexing::kAfterFirstPaint);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
@@ -15,17 +14,10 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <algorithm>
 
-#include "archives/game_items.h"
 #include "documents/commands_document.h"
-#include "games/encoding.h"
-#include "games/game_location.h"
 #include "items/item_refs.h"
-#include "platform/file_toolkit.h"
-#include "platform/version.h"
 #include "strings/dialogue_file.h"
-#include "strings/save.h"
 #include "ui/about_window.h"
 #include "ui/anchored_layout.h"
 #include "ui/commands_window.h"
@@ -33,7 +25,6 @@
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
 #include "ui/import_dialog.h"
-#include "ui/message_boxes.h"
 #include "ui/mod_export_dialog.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
@@ -75,27 +66,17 @@ void EtchedLine(AnchoredLayout* layout, const QRect& twips, bool horizontal, Fol
 
 }  // namespace
 
-MainWindow::MainWindow(AppContext context)
-    : context_(std::move(context)), code_page_(QByteArrayLiteral("windows-1252")) {
+MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
   setObjectName(QStringLiteral("Frmmain"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  if (!context_.find_installed_games) {
-    context_.find_installed_games = [](FileSystem& fs) {
-      return FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
-    };
-  }
   preferences_ = context_.preferences ? context_.preferences : std::make_shared<Preferences>();
-  EditorContext editing;
-  editing.fs = context_.fs;
-  editing.prompts = &prompts_;
+  EditorContext& editing = context_.editor;
+  if (!editing.prompts) editing.prompts = &window_prompts_;
   editing.settings = preferences_.get();
-  editing.command_line_game = context_.command_line_game;
-  editing.command_line_file = context_.command_line_file;
-  editing.find_game_folder = context_.find_game_folder;
-  editing.layout_options = context_.layout_options;
-  editing.working_directory = PathBytes(QDir::currentPath());
-  editor_ = std::make_unique<Editor>(std::move(editing));
+  if (editing.working_directory.empty()) editing.working_directory = PathBytes(QDir::currentPath());
+  if (editing.home_folder.empty()) editing.home_folder = PathBytes(QDir::homePath());
+  editor_ = std::make_unique<Editor>(editing);
 
   CreateBoxes();
   writing_help_ =
@@ -339,7 +320,10 @@ void MainWindow::LoadGame(Indexing when) {
 }
 
 void MainWindow::OpenCommandLineFile() {
-  if (std::optional<std::string> package = editor_->OpenCommandLineFile()) ImportFrom(*package);
+  editor_->OpenCommandLineFile(
+      [this](const ImportStart& start, const std::function<bool(const ImportForm&)>& import) {
+        RunImportDialog(start, import);
+      });
 }
 
 void MainWindow::IndexTable() { editor_->IndexTable(); }
@@ -355,8 +339,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::ShowChanges(unsigned changes) {
   const Editor& e = *editor_;
   if (changes & kGameChanged) {
-    code_page_ = CodePage(QByteArray::fromStdString(e.encoding().name()));
-    writing_help_->SetGame(e.game().layout, context_.layout_options.user_locale);
+    writing_help_->SetGame(e.game().layout, e.layout_options().user_locale);
   }
   if (changes & kLanguagesChanged) FillLanguageMenu();
   if ((changes & kItemChanged) && e.item_open()) {
@@ -371,7 +354,7 @@ void MainWindow::ShowChanges(unsigned changes) {
       } else {
         box(k)->SetText(QString::fromStdString(e.Text(k)));
       }
-      editor_->TextShown(k, box(k)->Text().toStdString());
+      editor_->TextChanged(k, box(k)->Text().toStdString(), TextSource::kFill);
     }
     filling_boxes_ = false;
   }
@@ -399,15 +382,10 @@ void MainWindow::ShowChanges(unsigned changes) {
 void MainWindow::ShowCommandStates() {
   const CommandStates states = editor_->Commands();
   for (ItemTextBox* b : boxes_) b->setReadOnly(!states.texts_editable);
-  import_action_->setEnabled(states.import_item);
   export_action_->setEnabled(states.export_item);
   export_mod_action_->setEnabled(states.export_mod);
-  open_action_->setEnabled(states.open_item);
-  open_game_item_action_->setEnabled(states.open_game_item);
-  game_action_->setEnabled(states.game_folder);
   save_action_->setEnabled(states.save);
   close_action_->setEnabled(states.close);
-  exit_action_->setEnabled(states.exit);
   findings_action_->setEnabled(states.findings);
   if (insert_token_menu_) insert_token_menu_->menuAction()->setEnabled(states.insert_token);
   if (language_menu_) language_menu_->setEnabled(states.languages);
@@ -416,8 +394,6 @@ void MainWindow::ShowCommandStates() {
 bool MainWindow::OpenItem(const std::string& path, const std::string& name) {
   return editor_->OpenItem(path, name);
 }
-
-void MainWindow::SetBusy(bool busy) { editor_->SetBusy(busy); }
 
 void MainWindow::ShowStatusMessage() {
   const std::optional<StatusMessage>& message = editor_->Message();
@@ -473,14 +449,8 @@ void MainWindow::UpdateByteCount() {
 
 void MainWindow::BoxTextChanged() {
   if (filling_boxes_) return;
-  const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()));
-  if (slot) {
-    const std::string text = box(*slot)->Text().toStdString();
-    if (box(*slot)->BeingSet()) {
-      editor_->TextFilled(*slot, text);
-    } else {
-      editor_->TextEdited(*slot, text);
-    }
+  if (const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()))) {
+    editor_->TextChanged(*slot, box(*slot)->Text().toStdString(), TextSource::kUser);
   }
   UpdateFindings();
   UpdateByteCount();
@@ -497,83 +467,58 @@ void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
 
 void MainWindow::SaveItem() { (void)editor_->Save(); }
 
-void MainWindow::ImportItem() { ImportFrom(std::string()); }
+void MainWindow::ImportItem() {
+  editor_->ImportItem(
+      std::string(),
+      [this](const ImportStart& start, const std::function<bool(const ImportForm&)>& import) {
+        RunImportDialog(start, import);
+      });
+}
 
-void MainWindow::ImportFrom(const std::string& package) {
-  if (!editor_->MaySetItemAside(SetAside::kImport)) return;
-  ImportDialog dialog(this, fs(), game_folder(), editor_->ImportChoicesForGame(), package);
-  connect(&dialog, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
-  if (dialog.exec() != QDialog::Accepted) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->TakeImported(dialog.imported());
+void MainWindow::RunImportDialog(const ImportStart& start,
+                                 const std::function<bool(const ImportForm&)>& import) {
+  ImportDialog dialog(this, fs(), prompts(), start, import);
+  dialog.exec();
 }
 
 void MainWindow::ExportItem() {
-  // A dialog left hidden by a failed export comes back as the user left it.
-  if (!export_dialog_) {
-    export_dialog_ =
-        new ExportDialog(this, fs(), editor_->ExportStartFolder(PathBytes(QDir::homePath())));
-    connect(export_dialog_, &PickerDialog::busyChanged, this, &MainWindow::SetBusy);
-  }
-  export_dialog_->SetSource(
-      {editor_->item().name,
-       [this](const std::string& folder) { return editor_->ExportPackageTo(folder); },
-       [this](const std::string& folder) { return editor_->ReplaceQuestionBeforeExport(folder); }});
-  if (export_dialog_->exec() != QDialog::Accepted) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->RememberExportFolder(PathBytes(export_dialog_->ChosenFolder()));
-  editor_->PackageExported(export_dialog_->exported_path());
+  editor_->ExportItem(
+      [this](const std::string& start, const std::function<bool(const std::string&)>& export_to) {
+        ExportDialog dialog(this, fs(), prompts(), start, export_to);
+        dialog.exec();
+      });
 }
 
 void MainWindow::ExportItemAsMod() {
-  std::optional<ModToWrite> mod = editor_->ModToExport();
-  if (!mod) return;
-  ModExportDialog dialog(this, fs(), std::move(*mod),
-                         editor_->ExportStartFolder(PathBytes(QDir::homePath())));
-  if (dialog.exec() != QDialog::Accepted) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->RememberExportFolder(dialog.chosen_folder());
-  editor_->ModExported(dialog.written());
+  editor_->ExportItemAsMod(
+      [this](const ModStart& start, const std::function<bool(const ModForm&)>& export_to) {
+        ModExportDialog dialog(this, start, export_to);
+        dialog.exec();
+      });
 }
 
 void MainWindow::ChooseItemFile() {
-  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
-  OpenDialog dialog(this, fs(), game_folder());
-  if (dialog.exec() != QDialog::Accepted) {
-    editor_->CommandCancelled();
-    return;
-  }
-  (void)editor_->OpenItem(dialog.chosen_path(), dialog.chosen_name());
+  editor_->ChooseItemFile(
+      [this](const std::string& start, const std::function<bool(const FileForm&)>& open) {
+        OpenDialog dialog(this, fs(), prompts(), start, open);
+        dialog.exec();
+      });
 }
 
 void MainWindow::ChooseGameItem() {
-  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
-  auto rows = editor_->GameItems();
-  if (!rows) return;
-  GameItemDialog dialog(this, std::move(*rows), code_page_);
-  if (dialog.exec() != QDialog::Accepted) {
-    editor_->CommandCancelled();
-    return;
-  }
-  (void)editor_->OpenGameItem(dialog.chosen());
+  editor_->ChooseGameItem(
+      [this](const ItemSearch& search, const std::function<bool(size_t)>& open) {
+        GameItemDialog dialog(this, prompts(), search, open);
+        dialog.exec();
+      });
 }
 
 void MainWindow::ChooseGame() {
-  if (!editor_->MaySetItemAside(SetAside::kGameFolder)) return;
-  GameFolderDialog dialog(
-      this, fs(), editor_->GameInUse(), context_.find_installed_games(fs()),
-      [this](const std::string& folder) { return preferences_->ChoicesFor(folder); });
-  if (dialog.exec() != QDialog::Accepted) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->UseGame(dialog.selection());
+  editor_->ChooseGame([this](const GameFolderStart& start,
+                             const std::function<bool(const GameSelection&)>& use) {
+    GameFolderDialog dialog(this, fs(), prompts(), start, use);
+    dialog.exec();
+  });
 }
 
 void MainWindow::CloseItem() { (void)editor_->CloseItem(); }
@@ -585,8 +530,9 @@ void MainWindow::ShowCommandsList() {
     const QString program = context_.program_folder.empty()
                                 ? QCoreApplication::applicationDirPath()
                                 : PathText(context_.program_folder);
-    commands_window_ = new CommandsWindow(
-        this, fs(), CommandsDocumentFolders(PathBytes(QDir::currentPath()), PathBytes(program)));
+    commands_window_ =
+        new CommandsWindow(this, fs(), prompts(),
+                           CommandsDocumentFolders(PathBytes(QDir::currentPath()), PathBytes(program)));
   }
   commands_window_->setWindowState(commands_window_->windowState() & ~Qt::WindowMinimized);
   commands_window_->show();

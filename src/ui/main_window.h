@@ -14,14 +14,7 @@
 
 #include "checks/speller.h"
 #include "editor/editor.h"
-#include "games/file_argument.h"
-#include "games/game_layout.h"
-#include "games/installed_games.h"
-#include "games/opened_game.h"
 #include "platform/file_system.h"
-#include "strings/item_texts.h"
-#include "strings/string_index.h"
-#include "ui/code_page.h"
 #include "ui/message_boxes.h"
 
 class QAction;
@@ -33,7 +26,6 @@ class QProgressBar;
 namespace varnelle {
 
 class CommandsWindow;
-class ExportDialog;
 class ItemTextBox;
 class Preferences;
 class StatusSentence;
@@ -41,22 +33,13 @@ class WritingHelp;
 
 // What the main window needs from the world; tests give their own.
 struct AppContext {
-  FileSystem* fs = &RealFileSystem();
-  // The game folder asked for on the command line: varnelle --game DIR.
-  std::optional<std::string> command_line_game;
-  // The file given on the command line, as a file manager's "Open With" gives it: varnelle
-  // ITEM.ITM opens the item, varnelle PACKAGE.KPX starts its import.
-  std::optional<std::string> command_line_file;
+  // The editor's world. Its prompts are the window's message boxes when none are given, its
+  // settings the preferences below; its working directory and the user's own folder are the
+  // process's when not given.
+  EditorContext editor;
   // The program's folder, where the commands list's document is looked for (after the working
   // directory); "" for the folder of the program running.
   std::string program_folder;
-  // Finds the game folder the game's installer registered (its path with the final separator,
-  // or empty).
-  std::function<std::string(FileSystem&)> find_game_folder;
-  // Finds the games installed on this machine, for the Game Folder dialog.
-  std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
-  // The user's language and where the games keep their user folders.
-  LayoutOptions layout_options = LayoutOptionsFromEnvironment();
   // What is remembered between runs; the user's own settings when not given.
   std::shared_ptr<Preferences> preferences;
   // Where the dictionaries of the games' languages are looked for; none checks no spelling.
@@ -77,7 +60,7 @@ class MainWindow : public QMainWindow {
   // closed.
   void LoadGame(Indexing when = Indexing::kNow);
   // After start-up, with the window shown: opens the item file given on the command line, or
-  // starts the import of the package given there; a file that is neither is said.
+  // runs the import of the package given there; a file that is neither is said.
   void OpenCommandLineFile();
   // Makes the item file at `path`, known to the user as `name`, the item being edited and shows
   // its texts. False when it cannot be read as an item: the user was told and nothing changed.
@@ -121,9 +104,6 @@ class MainWindow : public QMainWindow {
   // A language chosen in the Language menu: after the question about texts not saved, the game's
   // texts in that language, the open item shown in it; the choice is remembered for the game.
   void ChooseLanguage(QAction* action);
-  // While an export or an import works on the game's files, the item can be neither closed nor
-  // edited.
-  void SetBusy(bool busy);
   // Indexes the game's table when it is not yet; a table that cannot be read is reported.
   void IndexTable();
   // A box's text changed: the title's edit mark, the byte count and the status follow.
@@ -143,10 +123,11 @@ class MainWindow : public QMainWindow {
   // The commands and the boxes enabled as the editor says.
   void ShowCommandStates();
 
-  FileSystem& fs() { return *context_.fs; }
-  // The import's dialog, starting at `package` when one is given, then the imported item's texts
-  // in the boxes and the offer to save them.
-  void ImportFrom(const std::string& package);
+  FileSystem& fs() { return *context_.editor.fs; }
+  Prompts& prompts() { return *context_.editor.prompts; }
+  // The import's dialog, as the editor's Import runs it.
+  void RunImportDialog(const ImportStart& start,
+                       const std::function<bool(const ImportForm&)>& import);
   ItemTextBox* box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
   // The slot of the text box `w` is or lies in; nullopt for none.
   std::optional<int> SlotOf(const QWidget* w) const;
@@ -161,9 +142,8 @@ class MainWindow : public QMainWindow {
   AppContext context_;
 
   std::shared_ptr<Preferences> preferences_;
-  WindowPrompts prompts_{this};
+  WindowPrompts window_prompts_{this};
   std::unique_ptr<Editor> editor_;
-  CodePage code_page_;  // the encoding of the game's texts, for the dialogs that show them
   bool paint_then_index_ = false;
   // The boxes are being filled with the editor's texts: that is no edit of the user's.
   bool filling_boxes_ = false;
@@ -193,7 +173,6 @@ class MainWindow : public QMainWindow {
   QMenu* language_menu_ = nullptr;
   QActionGroup* languages_ = nullptr;
 
-  QPointer<ExportDialog> export_dialog_;
   QPointer<CommandsWindow> commands_window_;
 };
 

@@ -1,10 +1,9 @@
-// Every message box of the program goes through MessageBoxes, so that tests can answer them and
-// read what was shown without a modal loop. The editor's questions come through WindowPrompts,
-// the Qt face's side of the editor's Prompts.
+// The Qt face's side of the editor's Prompts: each question and message a message box over the
+// window the user is in. The main window and its dialogs show every box through the one Prompts
+// they are given, so that tests script the answers and read back what was shown.
 #pragma once
 
 #include <QMessageBox>
-#include <QString>
 
 #include "editor/prompts.h"
 
@@ -12,34 +11,12 @@ class QWidget;
 
 namespace varnelle {
 
-struct MessageBoxSpec {
-  QString title;
-  QString text;
-  Buttons buttons = Buttons::kOk;
-  bool beep = true;  // the system beep sounds before the box
-  // The button Enter presses in a question.
-  Answer default_answer = Answer::kYes;
-  // An error carries the system's error icon; other boxes are plain.
-  MessageKind kind = MessageKind::kInformation;
-};
-
-// The icon a box of `kind` carries.
+// The icon a box of `kind` carries: only an error carries one.
 QMessageBox::Icon IconOf(MessageKind kind);
 
-class MessageBoxes {
- public:
-  virtual ~MessageBoxes() = default;
-  virtual Answer Show(QWidget* parent, const MessageBoxSpec& box) = 0;
-};
-
-// The boxes in use: the real ones unless a test installed its own.
-MessageBoxes& Messages();
-// Installs `boxes` (not owned); nullptr goes back to the real ones.
-void SetMessages(MessageBoxes* boxes);
-
-// The editor's questions and messages, as message boxes over `parent`.
 class WindowPrompts final : public Prompts {
  public:
+  // Boxes over the dialog the user is in, or else over `parent`.
   explicit WindowPrompts(QWidget* parent) : parent_(parent) {}
   Answer Show(const Prompt& prompt) override;
   void Beep() override;
@@ -47,15 +24,5 @@ class WindowPrompts final : public Prompts {
  private:
   QWidget* parent_;
 };
-
-// The error box: a beep, the message, titled "Error", OK only.
-void ShowError(QWidget* parent, const QString& text);
-// The completion box after a save or an export.
-void ShowDone(QWidget* parent);
-// A beep, then a Yes/No question; true for Yes.
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text,
-              Answer default_answer = Answer::kYes);
-// A beep, then a Yes/No/Cancel question, Yes the default and Escape Cancel.
-Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text);
 
 }  // namespace varnelle

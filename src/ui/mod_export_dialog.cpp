@@ -8,11 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringList>
 #include <QVBoxLayout>
 
-#include "packages/mod_files.h"
-#include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
 
 namespace varnelle {
@@ -30,13 +27,13 @@ QLabel* LabelFor(const QString& text, QWidget* buddy) {
 
 }  // namespace
 
-ModExportDialog::ModExportDialog(QWidget* owner, FileSystem& fs, ModToWrite mod,
-                                 const std::string& start_folder)
-    : QDialog(owner), fs_(fs), mod_(std::move(mod)) {
+ModExportDialog::ModExportDialog(QWidget* owner, const ModStart& start,
+                                 std::function<bool(const ModForm&)> export_to)
+    : QDialog(owner), export_to_(std::move(export_to)) {
   setObjectName(QStringLiteral("FrmExportMod"));
   setWindowTitle(kTitle);
 
-  folder_box_ = new QLineEdit(QDir::toNativeSeparators(PathText(start_folder)));
+  folder_box_ = new QLineEdit(QDir::toNativeSeparators(PathText(start.folder)));
   folder_box_->setObjectName(QStringLiteral("TxtModFolder"));
   auto* browse = new QPushButton(QStringLiteral("&Browse..."));
   browse->setObjectName(QStringLiteral("CmdBrowse"));
@@ -44,13 +41,13 @@ ModExportDialog::ModExportDialog(QWidget* owner, FileSystem& fs, ModToWrite mod,
   folder_row->addWidget(folder_box_, 1);
   folder_row->addWidget(browse);
 
-  name_box_ = new QLineEdit(QString::fromStdString(DefaultModName(mod_.item_name)));
+  name_box_ = new QLineEdit(QString::fromStdString(start.mod_name));
   name_box_->setObjectName(QStringLiteral("TxtModName"));
   name_problem_ = new QLabel;
   name_problem_->setObjectName(QStringLiteral("LblModNameProblem"));
   name_problem_->setWordWrap(true);
 
-  auto* what = new QLabel(PathText(ModContentsSentence(mod_)));
+  auto* what = new QLabel(PathText(start.contents));
   what->setObjectName(QStringLiteral("LblModContents"));
   what->setWordWrap(true);
 
@@ -82,15 +79,15 @@ ModExportDialog::ModExportDialog(QWidget* owner, FileSystem& fs, ModToWrite mod,
   Check();
 }
 
-std::string ModExportDialog::chosen_folder() const {
-  return PathBytes(QDir::fromNativeSeparators(folder_box_->text().trimmed()));
+ModForm ModExportDialog::Form() const {
+  return {PathBytes(QDir::fromNativeSeparators(folder_box_->text())),
+          name_box_->text().toStdString()};
 }
 
 void ModExportDialog::Check() {
-  const Status name = CheckModName(name_box_->text().toStdString());
-  name_problem_->setText(name.ok() ? QString() : QString::fromStdString(name.message()));
-  export_button_->setEnabled(
-      ModChoicesComplete(name_box_->text().toStdString(), folder_box_->text().toStdString()));
+  const ModFormCheck check = CheckModForm(Form());
+  name_problem_->setText(QString::fromStdString(check.problem));
+  export_button_->setEnabled(check.export_enabled);
 }
 
 void ModExportDialog::Browse() {
@@ -100,28 +97,7 @@ void ModExportDialog::Browse() {
 }
 
 void ModExportDialog::Export() {
-  if (!export_button_->isEnabled()) return;
-  ModToWrite mod = mod_;
-  mod.folder = chosen_folder();
-  mod.mod_name = name_box_->text().toStdString();
-  // A mod folder already there is replaced only when the user says so; on No the dialog stays,
-  // to pick another folder or name.
-  if (fs_.Exists(ModFolderPath(mod))) {
-    if (!AskYesNo(this, kTitle,
-                  QString::fromStdString(ReplaceQuestion(mod.mod_name,
-                                                            folder_box_->text().toStdString())),
-                  Answer::kNo)) {
-      return;
-    }
-    mod.replace = true;
-  }
-  auto written = ExportMod(fs_, mod);
-  if (!written) {
-    ShowError(this, QString::fromStdString(written.message()));
-    return;
-  }
-  written_ = std::move(*written);
-  accept();
+  if (export_button_->isEnabled() && export_to_(Form())) accept();
 }
 
 }  // namespace varnelle

@@ -1,13 +1,13 @@
 // ModExportDialog: the dialog of the "Export as Mod..." command. The user names the folder the
-// mod is written into and the mod (its name is checked as it is typed); Export writes it, after
-// the replace question when a mod of that name is there already. It is given the mod to write,
-// all but its folder and name, and hands back the folder written.
+// mod is written into and the mod (the editor checks its name as it is typed); Export hands the
+// form to the editor's command, which writes the mod, and the dialog closes once it is written.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
-#include "packages/mod_export.h"
+#include "editor/forms.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,13 +18,9 @@ namespace varnelle {
 class ModExportDialog : public QDialog {
   Q_OBJECT
  public:
-  // `mod` is written into `start_folder` unless the user picks another one.
-  ModExportDialog(QWidget* owner, FileSystem& fs, ModToWrite mod, const std::string& start_folder);
-
-  // After the dialog was accepted: the mod written, and what went wrong after it was in place.
-  const ModWritten& written() const { return written_; }
-  // The folder the mod was written into.
-  std::string chosen_folder() const;
+  // Filled as `start` says; `export_to` writes the mod a form names, false when it did not.
+  ModExportDialog(QWidget* owner, const ModStart& start,
+                  std::function<bool(const ModForm&)> export_to);
 
   QLineEdit* folder_box() const { return folder_box_; }
   QLineEdit* name_box() const { return name_box_; }
@@ -33,7 +29,7 @@ class ModExportDialog : public QDialog {
   QPushButton* cancel_button() const { return cancel_button_; }
 
  public slots:
-  // Writes the mod. A failure is reported and the dialog stays, to pick another folder or name.
+  // Writes the mod. A failure leaves the dialog open, to pick another folder or name.
   void Export();
 
  private slots:
@@ -43,9 +39,9 @@ class ModExportDialog : public QDialog {
   void Check();
 
  private:
-  FileSystem& fs_;
-  ModToWrite mod_;
-  ModWritten written_;
+  ModForm Form() const;
+
+  std::function<bool(const ModForm&)> export_to_;
   QLineEdit* folder_box_ = nullptr;
   QLineEdit* name_box_ = nullptr;
   QLabel* name_problem_ = nullptr;

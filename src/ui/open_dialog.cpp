@@ -3,15 +3,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "items/item_refs.h"
-#include "platform/file_toolkit.h"
 #include "ui/anchored_layout.h"
 #include "ui/picker_widgets.h"
 
 namespace varnelle {
 
-OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder)
-    : PickerDialog(owner, fs, game_folder,
+OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
+                       const std::string& start_folder, std::function<bool(const FileForm&)> open)
+    : PickerDialog(owner, fs, prompts, start_folder,
                    {.object_name = "FrmOpen",
                     .caption = "Open Item File",
                     .client_twips = {6045, 4170},
@@ -20,7 +19,8 @@ OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_f
                     .empty_text = "No ITM files here",
                     .cancel_shows_owner = true,
                     .action_name = "CmdOpen",
-                    .action_caption = "&Open"}) {
+                    .action_caption = "&Open"}),
+      open_(std::move(open)) {
   // The two lists share the room the dialog gains, the files most; the buttons keep to the
   // bottom right corner.
   AnchoredLayout* layout = controls_layout();
@@ -46,15 +46,7 @@ void OpenDialog::Open() {
     SayWhatToChoose(QStringLiteral("an item file"));
     return;
   }
-  const std::string path = JoinPath(PathBytes(file_list()->path()), name);
-  // A file that went away or is no item is reported here, and the item being edited stays.
-  if (auto refs = ReadItemRefs(fs(), path); !refs) {
-    ShowError(QString::fromStdString(refs.message()));
-    return;
-  }
-  chosen_path_ = path;
-  chosen_name_ = name;
-  accept();
+  if (open_({PathBytes(file_list()->path()), name})) accept();
 }
 
 }  // namespace varnelle

@@ -1,9 +1,11 @@
-// OpenDialog: the dialog in which the user picks the item file to edit. It hands back the item
-// chosen; the owner then opens it.
+// OpenDialog: the dialog in which the user picks the item file to edit. It hands the file chosen
+// to the editor's Open Item File command, and closes once the item is open.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "editor/forms.h"
 #include "ui/picker_dialog.h"
 
 namespace varnelle {
@@ -11,20 +13,18 @@ namespace varnelle {
 class OpenDialog : public PickerDialog {
   Q_OBJECT
  public:
-  OpenDialog(QWidget* owner, FileSystem& fs, const std::string& game_folder);
-
-  // After the dialog was accepted: the chosen item file's path, and its name as listed.
-  const std::string& chosen_path() const { return chosen_path_; }
-  const std::string& chosen_name() const { return chosen_name_; }
+  // Starts in `start_folder`; `open` opens a file chosen, false when it cannot (the user was
+  // told).
+  OpenDialog(QWidget* owner, FileSystem& fs, Prompts& prompts, const std::string& start_folder,
+             std::function<bool(const FileForm&)> open);
 
  public slots:
-  // Accepts the selected item file. With nothing selected the dialog stays open; a file that is
-  // not a readable item is reported and the dialog stays open.
+  // Opens the selected item file. With nothing selected the dialog says what to choose; a file
+  // that cannot be opened leaves it open.
   void Open();
 
  private:
-  std::string chosen_path_;
-  std::string chosen_name_;
+  std::function<bool(const FileForm&)> open_;
 };
 
 }  // namespace varnelle

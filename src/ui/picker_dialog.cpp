@@ -9,17 +9,17 @@
 #include "platform/drives.h"
 #include "platform/folder_files.h"
 #include "ui/anchored_layout.h"
-#include "ui/message_boxes.h"
 #include "ui/picker_widgets.h"
 #include "ui/screen_fit.h"
 #include "ui/twips.h"
 
 namespace varnelle {
 
-PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_folder,
-                           const Setup& setup)
+PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
+                           std::string start_folder, const Setup& setup)
     : QDialog(owner),
       fs_(fs),
+      prompts_(prompts),
       start_folder_(std::move(start_folder)),
       cancel_shows_owner_(setup.cancel_shows_owner),
       extension_(setup.extension ? setup.extension : ""),
@@ -72,7 +72,7 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, std::string start_fol
 PickerDialog::~PickerDialog() = default;
 
 void PickerDialog::LoadPickers() {
-  // Start in the game folder; without one, in the folder the program was started in.
+  // Start where the command says; without a folder, in the folder the program was started in.
   QString start = PathText(start_folder_);
   if (start.isEmpty() || !fs_.IsFolder(start_folder_)) start = QDir::currentPath();
   drive_list_->SelectDriveOf(QDir::cleanPath(QDir::current().absoluteFilePath(start)));
@@ -91,7 +91,7 @@ void PickerDialog::OnDriveChanged() {
   // The folder list's change notification refreshes the file and name lists. Whatever the
   // outcome, the drive list goes on showing the drive the user picked.
   if (folder_list_->SetPath(mount_point) == FolderList::Move::kDeviceUnavailable) {
-    ShowError(QStringLiteral("Device Unavailable"));
+    prompts_.ShowError("Device Unavailable");
   }
 }
 
@@ -132,17 +132,14 @@ std::string PickerDialog::ChosenFileName() const {
   return selected.front()->data(Qt::UserRole).toByteArray().toStdString();
 }
 
-void PickerDialog::ShowError(const QString& text) { varnelle::ShowError(this, text); }
-
 bool PickerDialog::NoFilesHere() const {
   return name_list_ && name_list_->count() == 1 && name_list_->item(0)->data(Qt::UserRole).isNull();
 }
 
 void PickerDialog::SayWhatToChoose(const QString& what) {
   const bool none_here = NoFilesHere();
-  const QString text = QString::fromStdString(
-      NothingSelectedSentence(none_here, empty_text_.toStdString(), what.toStdString()));
-  Messages().Show(this, {windowTitle(), text, Buttons::kOk, true});
+  prompts_.Show({windowTitle().toStdString(),
+                 NothingSelectedSentence(none_here, empty_text_.toStdString(), what.toStdString())});
   if (none_here) {
     folder_list_->setFocus();
   } else if (name_list_) {

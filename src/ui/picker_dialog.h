@@ -1,7 +1,7 @@
 // PickerDialog: what the open, import and export dialogs share: the drive and folder lists, in
 // the open and import dialogs the file list and the filtered name list, the loading steps,
-// Cancel, Escape and the dialog's own error box. A picker dialog knows nothing of the window that
-// owns it: it is given where to start and hands back what the user chose.
+// Cancel, Escape and the dialog's own boxes. A picker dialog knows nothing of the window that
+// owns it: it is given where to start and hands what the user chose to the editor's command.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/prompts.h"
 #include "platform/file_system.h"
 
 class QListWidget;
@@ -44,12 +45,6 @@ class PickerDialog : public QDialog {
   QPushButton* cancel_button() const { return cancel_button_; }
   QPushButton* action_button() const { return action_button_; }
 
- signals:
-  // The dialog's work on the game's files began (true), or stopped without a result (false).
-  // Meanwhile the owner keeps the item from being closed or edited; when the work ends with a
-  // result, the owner ends that state once it has dealt with the result.
-  void busyChanged(bool busy);
-
  public slots:
   // The user picked another drive: the folder list moves to it.
   void OnDriveChanged();
@@ -71,9 +66,11 @@ class PickerDialog : public QDialog {
     const char* action_name;
     const char* action_caption;
   };
-  // A dialog owned by `owner`, reading folders through `fs`, that starts in `start_folder` (the
-  // game folder; the working directory when it is empty or no folder).
-  PickerDialog(QWidget* owner, FileSystem& fs, std::string start_folder, const Setup& setup);
+  // A dialog owned by `owner`, reading folders through `fs` and showing its boxes through
+  // `prompts`, that starts in `start_folder` (the working directory when it is empty or no
+  // folder).
+  PickerDialog(QWidget* owner, FileSystem& fs, Prompts& prompts, std::string start_folder,
+               const Setup& setup);
 
   // The loading steps, run once when the dialog is built.
   void LoadPickers();
@@ -84,8 +81,6 @@ class PickerDialog : public QDialog {
   void SayWhatToChoose(const QString& what);
   // Whether the list of files shows only that the folder holds none.
   bool NoFilesHere() const;
-  // The dialog's own error box: a beep, then the message titled "Error" with an OK button.
-  void ShowError(const QString& text);
   FileSystem& fs() { return fs_; }
 
   void keyPressEvent(QKeyEvent* event) override;
@@ -96,6 +91,7 @@ class PickerDialog : public QDialog {
 
  private:
   FileSystem& fs_;
+  Prompts& prompts_;
   std::string start_folder_;
   AnchoredLayout* layout_ = nullptr;
   DriveList* drive_list_ = nullptr;

@@ -62,9 +62,7 @@ QString ItemTextBox::Text() const {
 void ItemTextBox::SetText(const QString& text) {
   placeholder_ = false;
   setPlaceholderText(QString());
-  setting_text_ = true;
   setPlainText(text);
-  setting_text_ = false;
   // Whatever the user types from here on marks the document modified; undoing it all clears the
   // mark again.
   document()->setModified(false);

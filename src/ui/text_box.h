@@ -4,11 +4,6 @@
 #pragma once
 
 #include <QTextEdit>
-#include <optional>
-#include <string>
-
-#include "platform/status.h"
-#include "ui/code_page.h"
 
 namespace varnelle {
 
@@ -34,11 +29,6 @@ class ItemTextBox : public QTextEdit {
   // The text is missing no more (it was saved): erased, the box is an empty text.
   void DropPlaceholder();
   bool HasPlaceholder() const { return placeholder_; }
-  // Whether the text changes now because the program put a text in the box (SetText), or it was
-  // undone back to that text: no edit of the user's.
-  bool PutByProgram() const { return setting_text_ || !document()->isModified(); }
-  // Whether the text changes now because the program put a text in the box (SetText).
-  bool BeingSet() const { return setting_text_; }
 
  protected:
   // A key that a command of the window is reached by goes to the command, even where the
@@ -49,7 +39,6 @@ class ItemTextBox : public QTextEdit {
 
  private:
   bool placeholder_ = false;
-  bool setting_text_ = false;
   bool single_line_ = false;
 };
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "packages/package_import.h"
-#include "platform/folder_files.h"
 #include "win32/controls.h"
 
 namespace varnelle::win32 {
@@ -41,13 +39,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
       line.problem = "Unknown option " + a;
       return line;
-    } else if (line.item || line.package) {
+    } else if (line.file) {
       line.problem = "Only one file can be opened at a time; " + a + " is one too many";
       return line;
-    } else if (HasExtension(a, ".KPX")) {
-      line.package = Absolute(a);
     } else {
-      line.item = Absolute(a);
+      line.file = Absolute(a);
     }
   }
   return line;

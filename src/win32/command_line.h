@@ -1,6 +1,6 @@
 // What varnelle.exe is asked on its command line:
 //   varnelle [--game DIR] [ITEM.ITM | PACKAGE.KPX]
-// The editor reads the file as the Qt face's does: an item (.itm in any letter case) opens, a
+// The editor reads the file as for the Qt face: an item (.itm in any letter case) opens, a
 // package (.kpx) starts its import, any other file is refused with a message.
 #pragma once
 
@@ -20,8 +20,7 @@ inline constexpr const char* kUsage =
 
 struct CommandLine {
   std::optional<std::string> game;
-  std::optional<std::string> item;     // an absolute path
-  std::optional<std::string> package;  // an absolute path
+  std::optional<std::string> file;  // an absolute path
   bool help = false;
   bool version = false;
   std::string problem;  // what could not be understood; "" when all was
@@ -29,11 +28,5 @@ struct CommandLine {
 
 // `args` without the program's own name; relative files are taken from the working directory.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// The file named on the command line, item or package, for the editor to open
-// (EditorContext::command_line_file); nullopt when none was.
-inline std::optional<std::string> FileOf(const CommandLine& line) {
-  return line.item ? line.item : line.package;
-}
 
 }  // namespace varnelle::win32

@@ -9,7 +9,6 @@
 #include "documents/rtf_parser.h"
 #include "platform/file_toolkit.h"
 #include "win32/controls.h"
-#include "win32/message_boxes.h"
 #include "win32/resource.h"
 
 namespace varnelle::win32 {
@@ -31,7 +30,7 @@ Result<std::string> CommandsWindow::DocumentPath(FileSystem& fs) {
       fs, CommandsDocumentFolders(error ? std::string() : ToUtf8(here.wstring()), program_folder));
 }
 
-CommandsWindow::CommandsWindow(FileSystem& fs, HWND main) : main_(main) {
+CommandsWindow::CommandsWindow(FileSystem& fs, Prompts& prompts, HWND main) : main_(main) {
   RegisterWindowClass(kClassName, COLOR_WINDOW);
   // The rich-edit control that reads RTF itself; part of every Windows.
   LoadLibraryW(L"Msftedit.dll");
@@ -58,7 +57,7 @@ CommandsWindow::CommandsWindow(FileSystem& fs, HWND main) : main_(main) {
   SetWindowPos(hwnd_, nullptr, MulDiv(4785, static_cast<int>(look_.dpi()), 1440),
                MulDiv(615, static_cast<int>(look_.dpi()), 1440), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Load(fs);
+  Load(fs, prompts);
   ShowWindow(hwnd_, SW_SHOW);
   SetFocus(text_);
 }
@@ -70,16 +69,16 @@ CommandsWindow::~CommandsWindow() {
   }
 }
 
-void CommandsWindow::Load(FileSystem& fs) {
+void CommandsWindow::Load(FileSystem& fs, Prompts& prompts) {
   const Result<std::string> path = DocumentPath(fs);
   if (!path) {
     // Says where it was looked for.
-    ShowErrorBox(main_, path.message());
+    prompts.ShowError(path.message());
     return;
   }
   auto bytes = ReadWholeFile(fs, *path, kRtfMaxFileSize, "the commands list");
   if (!bytes || !LooksLikeRtf(*bytes)) {
-    ShowErrorBox(main_, "Can't find Command.Rtf");
+    prompts.ShowError("Can't find Command.Rtf");
     return;
   }
   SETTEXTEX how{ST_DEFAULT, CP_ACP};

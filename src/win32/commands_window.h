@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "editor/prompts.h"
 #include "platform/file_system.h"
 #include "win32/look.h"
 
@@ -16,8 +17,8 @@ inline constexpr UINT kMessageCommandsListClosed = WM_APP + 20;
 class CommandsWindow {
  public:
   // Opens the window, loading the document; `main` gets the focus back on "Close". A document
-  // that cannot be shown is reported over `main`, and the window opens empty.
-  CommandsWindow(FileSystem& fs, HWND main);
+  // that cannot be shown is reported through `prompts`, and the window opens empty.
+  CommandsWindow(FileSystem& fs, Prompts& prompts, HWND main);
   ~CommandsWindow();
 
   HWND hwnd() const { return hwnd_; }
@@ -34,7 +35,7 @@ class CommandsWindow {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
-  void Load(FileSystem& fs);
+  void Load(FileSystem& fs, Prompts& prompts);
 
   HWND hwnd_ = nullptr;
   HWND text_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -143,7 +142,5 @@ INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 bool Dialog::OnMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
-
-void Dialog::ShowError(const std::string& message) { ShowErrorBox(hwnd_, message); }
 
 }  // namespace varnelle::win32

@@ -44,8 +44,6 @@ class Dialog {
 
   void End(INT_PTR result) { EndDialog(hwnd_, result); }
   const Look& look() const { return look_; }
-  // The dialog's own error box: the message titled "Error", over this dialog.
-  void ShowError(const std::string& message);
 
  private:
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

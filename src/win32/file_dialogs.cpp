@@ -3,10 +3,7 @@
 #include <commctrl.h>
 
 #include "editor/file_pickers.h"
-#include "packages/package_import.h"
-#include "platform/text_encoding.h"
 #include "win32/controls.h"
-#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -45,12 +42,13 @@ constexpr char kNoItemFiles[] = "No ITM files here";
 
 // --- Open ---------------------------------------------------------------------------------
 
-OpenDialog::OpenDialog(FileSystem& fs, std::string start_folder, Action open)
+OpenDialog::OpenDialog(FileSystem& fs, Prompts& prompts, std::string start_folder, Action open)
     : Dialog(L"Open Item File", 270, 180, false),
       fs_(fs),
+      prompts_(prompts),
       start_folder_(std::move(start_folder)),
       open_(std::move(open)),
-      picker_(fs) {}
+      picker_(fs, prompts) {}
 
 void OpenDialog::CreateControls() {
   // The tab order goes down each column, the left one first: the folders, the drives, the files,
@@ -90,7 +88,7 @@ void OpenDialog::Refresh() {
 bool OpenDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kDriveBox:
-      if (picker_.OnDriveBox(hwnd(), code)) Refresh();
+      if (picker_.OnDriveBox(code)) Refresh();
       return true;
     case kFolderList:
       if (picker_.OnFolderList(code)) Refresh();
@@ -108,13 +106,13 @@ bool OpenDialog::OnCommand(int id, int code, HWND) {
       const std::string name = SelectedName(Item(kNameList), names_);
       if (name.empty()) {
         // Nothing selected, or the list shows that the folder holds no item file.
-        FacePrompts().Show({"Open Item File",
-                            NothingSelectedSentence(names_.empty(), kNoItemFiles, "an item file")});
+        prompts_.Show({"Open Item File",
+                       NothingSelectedSentence(names_.empty(), kNoItemFiles, "an item file")});
         SetFocus(names_.empty() ? picker_.folder_list() : Item(kNameList));
         if (!names_.empty()) SendMessageW(Item(kNameList), LB_SETCURSEL, 0, 0);
         return true;
       }
-      if (open_(hwnd(), picker_.path(), name)) End(IDOK);
+      if (open_({picker_.path(), name})) End(IDOK);
       return true;
     }
     default:
@@ -131,16 +129,12 @@ bool OpenDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& 
 
 // --- Import -------------------------------------------------------------------------------
 
-ImportDialog::ImportDialog(FileSystem& fs, std::string start_folder, bool asks_code_page,
-                           std::string code_page, Action import, std::string select)
+ImportDialog::ImportDialog(FileSystem& fs, Prompts& prompts, ImportStart start, Action import)
     : Dialog(L"Import Item", 260, 222, true),
       fs_(fs),
-      start_folder_(std::move(start_folder)),
-      asks_code_page_(asks_code_page),
-      code_page_(std::move(code_page)),
+      start_(std::move(start)),
       import_(std::move(import)),
-      select_(std::move(select)),
-      picker_(fs) {}
+      picker_(fs, prompts) {}
 
 void ImportDialog::CreateControls() {
   // The tab order: the packages first, which have the focus, the buttons, the name and code
@@ -157,21 +151,20 @@ void ImportDialog::CreateControls() {
   AddLabel(hwnd(), L"Package code &page:", kCodePageLabel);
   HWND code_pages = AddControl(hwnd(), WC_COMBOBOXW, L"",
                                CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kPackageCodePage);
-  for (const std::string& name : PackageCodePageNames()) {
+  for (const std::string& name : start_.code_pages) {
     const LRESULT at =
         SendMessageW(code_pages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(name).c_str()));
-    if (name == code_page_) SendMessageW(code_pages, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    if (name == start_.code_page) SendMessageW(code_pages, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
   }
-  // A game of a code page reads a package of a code page in its own.
-  EnableWindow(code_pages, asks_code_page_);
+  EnableWindow(code_pages, start_.asks_code_page);
   AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
   picker_.CreateFolderList(hwnd(), kFolderList);
   AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
   picker_.CreateDriveBox(hwnd(), kDriveBox);
-  picker_.Start(start_folder_);
+  picker_.Start(start_.folder);
   Refresh();
   for (size_t k = 0; k < names_.size(); ++k) {
-    if (!select_.empty() && names_[k] == select_) {
+    if (!start_.package.empty() && names_[k] == start_.package) {
       SendMessageW(names, LB_SETCURSEL, k, 0);
       PackageChosen();
     }
@@ -208,35 +201,18 @@ void ImportDialog::Refresh() {
 
 std::string ImportDialog::ChosenName() const { return SelectedName(Item(kNameList), names_); }
 
-void ImportDialog::PackageChosen() {
-  proposal_note_.clear();
-  const std::string package = ChosenName();
-  if (package.empty()) {
-    SetWindowTextW(Item(kItemName), L"");
-  } else {
-    const ItemNameOffer offer = OfferedItemName(package);
-    SetWindowTextUtf8(Item(kItemName), offer.name);
-    proposal_note_ = offer.note;
-  }
-  CheckName();
-}
+void ImportDialog::PackageChosen() { ShowName(ImportNameFor(ChosenName())); }
 
-void ImportDialog::CheckName() {
-  // With no package chosen, Import says so itself.
-  if (ChosenName().empty()) {
-    SetWindowTextW(Item(kItemNameNote), L"");
-    EnableWindow(Item(kActionButton), TRUE);
-    return;
-  }
-  const Status st = CheckItemName(WindowTextUtf8(Item(kItemName)));
-  SetWindowTextUtf8(Item(kItemNameNote), !st ? st.message() : proposal_note_);
-  EnableWindow(Item(kActionButton), st.ok());
+void ImportDialog::ShowName(const ImportName& name) {
+  if (WindowTextUtf8(Item(kItemName)) != name.name) SetWindowTextUtf8(Item(kItemName), name.name);
+  SetWindowTextUtf8(Item(kItemNameNote), name.note);
+  EnableWindow(Item(kActionButton), name.import_enabled);
 }
 
 bool ImportDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kDriveBox:
-      if (picker_.OnDriveBox(hwnd(), code)) Refresh();
+      if (picker_.OnDriveBox(code)) Refresh();
       return true;
     case kFolderList:
       if (picker_.OnFolderList(code)) Refresh();
@@ -247,8 +223,7 @@ bool ImportDialog::OnCommand(int id, int code, HWND) {
       return true;
     case kItemName:
       if (code == EN_CHANGE && GetFocus() == Item(kItemName)) {
-        proposal_note_.clear();  // the user's own name now
-        CheckName();
+        ShowName(ImportNameTyped(ChosenName(), WindowTextUtf8(Item(kItemName))));
       }
       return true;
     case kActionButton: {
@@ -257,13 +232,11 @@ bool ImportDialog::OnCommand(int id, int code, HWND) {
         return true;
       }
       if (!IsWindowEnabled(Item(kActionButton))) return true;
-      const std::string name = ChosenName();
-      Choice choice;
-      // Empty when nothing is selected and when the empty-list text is: the action says so.
-      if (!name.empty()) choice.package_path = picker_.path() + "\\" + name;
-      choice.item_name = WindowTextUtf8(Item(kItemName));
-      choice.package_code_page = WindowTextUtf8(Item(kPackageCodePage));
-      if (import_(hwnd(), choice)) End(IDOK);
+      // No package when nothing is selected and when the empty-list text is: the import says so.
+      if (import_({picker_.path(), ChosenName(), WindowTextUtf8(Item(kItemName)),
+                   WindowTextUtf8(Item(kPackageCodePage))})) {
+        End(IDOK);
+      }
       return true;
     }
     default:
@@ -280,12 +253,12 @@ bool ImportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR
 
 // --- Export -------------------------------------------------------------------------------
 
-ExportDialog::ExportDialog(FileSystem& fs, std::string start_folder, Action export_to)
+ExportDialog::ExportDialog(FileSystem& fs, Prompts& prompts, std::string start_folder,
+                           Action export_to)
     : Dialog(L"Export Item", 135, 180, true),
-      fs_(fs),
       start_folder_(std::move(start_folder)),
       export_to_(std::move(export_to)),
-      picker_(fs) {}
+      picker_(fs, prompts) {}
 
 void ExportDialog::CreateControls() {
   AddLabel(hwnd(), L"Fol&ders:", kFolderLabel);
@@ -310,15 +283,16 @@ void ExportDialog::Layout(int width, int height) {
 bool ExportDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kDriveBox:
-      picker_.OnDriveBox(hwnd(), code);
+      picker_.OnDriveBox(code);
       return true;
     case kFolderList:
       picker_.OnFolderList(code);
       return true;
     case kActionButton:
-      // Enter in the folder list opens the folder; the Export button exports into the one shown.
+      // Enter in the folder list opens the folder; the Export button exports into the one
+      // selected there.
       if (GetFocus() == picker_.folder_list() && picker_.OpenSelected()) return true;
-      if (export_to_(hwnd(), picker_.path())) End(IDOK);
+      if (export_to_(picker_.chosen())) End(IDOK);
       return true;
     default:
       return false;

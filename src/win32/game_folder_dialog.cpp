@@ -21,17 +21,15 @@ void AddComboEntry(HWND box, const std::string& text) {
 
 }  // namespace
 
-GameFolderDialog::GameFolderDialog(FileSystem& fs, std::string current,
-                                   std::vector<FoundGame> found, Remembered remembered)
+GameFolderDialog::GameFolderDialog(FileSystem& fs, Prompts& prompts, GameFolderStart start,
+                                   std::function<bool(const GameSelection&)> use)
     : Dialog(L"Game Folder", 290, 290, true),
-      fs_(fs),
-      current_(std::move(current)),
-      found_(std::move(found)),
-      remembered_(std::move(remembered)),
-      picker_(fs) {}
+      start_(std::move(start)),
+      use_(std::move(use)),
+      picker_(fs, prompts) {}
 
 void GameFolderDialog::CreateControls() {
-  AddLabel(hwnd(), ToWide(GameInUseSentence(current_)), kCurrentLabel);
+  AddLabel(hwnd(), ToWide(GameInUseSentence(start_.in_use)), kCurrentLabel);
   AddLabel(hwnd(), L"&Folder:", kFolderLabel);
   HWND folders = picker_.CreateFolderList(hwnd(), kGameFolderList);
   AddLabel(hwnd(), L"&Drive:", kDriveLabel);
@@ -40,11 +38,11 @@ void GameFolderDialog::CreateControls() {
   HWND games = AddControl(hwnd(), WC_LISTBOXW, L"",
                           LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, kGamesFound,
                           WS_EX_CLIENTEDGE);
-  for (const FoundGame& game : found_) {
+  for (const FoundGame& game : start_.found) {
     SendMessageW(games, LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(ToWide(FoundGameLine(game)).c_str()));
   }
-  if (found_.empty()) {
+  if (start_.found.empty()) {
     SendMessageW(games, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(kNoGameFound).c_str()));
   }
   AddLabel(hwnd(), L"&Language:", kLanguageLabel);
@@ -53,7 +51,7 @@ void GameFolderDialog::CreateControls() {
   AddControl(hwnd(), WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kEncodingBox);
   AddButton(hwnd(), L"&Use This Game", IDOK, true);
   AddButton(hwnd(), L"&Cancel", IDCANCEL);
-  picker_.Start(current_);
+  picker_.Start(start_.in_use);
   FolderChanged();
   SetFocus(folders);
 }
@@ -91,8 +89,7 @@ std::string GameFolderDialog::ChosenFolder() const {
 
 void GameFolderDialog::FillChoices() {
   const std::string folder = ChosenFolder();
-  const GameFolderChoices choices =
-      ChoicesForFolder(fs_, folder, remembered_ ? remembered_(folder) : Selection{});
+  const GameFolderChoices choices = start_.choices(folder);
   auto fill = [](HWND box, const std::vector<GameFolderChoices::Entry>& entries, size_t chosen,
                  std::vector<std::string>& values) {
     SendMessageW(box, CB_RESETCONTENT, 0, 0);
@@ -110,35 +107,30 @@ void GameFolderDialog::FillChoices() {
 
 void GameFolderDialog::GameChosen() {
   const LRESULT index = SendMessageW(Item(kGamesFound), LB_GETCURSEL, 0, 0);
-  if (index < 0 || static_cast<size_t>(index) >= found_.size()) return;
-  const std::string& folder = found_[static_cast<size_t>(index)].folder;
+  if (index < 0 || static_cast<size_t>(index) >= start_.found.size()) return;
+  const std::string& folder = start_.found[static_cast<size_t>(index)].folder;
   (void)picker_.MoveTo(folder);
   chosen_game_ = folder;
   FillChoices();
 }
 
 void GameFolderDialog::Use() {
-  const std::string folder = ChosenFolder();
-  if (Status st = CheckGameFolder(fs_, folder); !st.ok()) {
-    ShowError(st.message());
-    return;
-  }
   auto pick = [](HWND box, const std::vector<std::string>& values) {
     const LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
     return index >= 0 && static_cast<size_t>(index) < values.size()
                ? values[static_cast<size_t>(index)]
                : std::string();
   };
-  selection_.folder = folder;
-  selection_.locale = pick(Item(kLanguageBox), locales_);
-  selection_.encoding = pick(Item(kEncodingBox), encodings_);
-  End(IDOK);
+  if (use_({ChosenFolder(), pick(Item(kLanguageBox), locales_),
+            pick(Item(kEncodingBox), encodings_)})) {
+    End(IDOK);
+  }
 }
 
 bool GameFolderDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kGameDriveBox:
-      if (picker_.OnDriveBox(hwnd(), code)) FolderChanged();
+      if (picker_.OnDriveBox(code)) FolderChanged();
       return true;
     case kGameFolderList:
       if (picker_.OnFolderList(code)) FolderChanged();

@@ -1,14 +1,15 @@
 // The "Game Folder" dialog: where the user chooses the game the editor works on: a folder picked
 // with the folder list and drive box, or one of the games found on this machine; for an Enhanced
-// Edition the language of its texts; and the encoding they are stored in.
+// Edition the language of its texts; and the encoding they are stored in. It hands the game
+// chosen to the editor's Game Folder command, and ends once that game is in use.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
-#include "games/installed_games.h"
+#include "editor/forms.h"
+#include "editor/prompts.h"
 #include "platform/file_system.h"
 #include "win32/dialog.h"
 #include "win32/pickers.h"
@@ -25,15 +26,10 @@ enum GameFolderControl : int {
 
 class GameFolderDialog final : public Dialog {
  public:
-  using Selection = GameSelection;
-  // What the user chose before for a game folder (its language and encoding).
-  using Remembered = std::function<Selection(const std::string& folder)>;
-
-  GameFolderDialog(FileSystem& fs, std::string current, std::vector<FoundGame> found,
-                   Remembered remembered);
-
-  // After the dialog ended with IDOK: the game chosen.
-  const Selection& selection() const { return selection_; }
+  // Starts at the game in use, offers the games found and the choices for the folder shown as
+  // `start` says; `use` makes a game chosen the one in use, false when it could not (told).
+  GameFolderDialog(FileSystem& fs, Prompts& prompts, GameFolderStart start,
+                   std::function<bool(const GameSelection&)> use);
 
  private:
   void CreateControls() override;
@@ -50,17 +46,14 @@ class GameFolderDialog final : public Dialog {
   void FillChoices();
   void Use();
 
-  FileSystem& fs_;
-  std::string current_;
-  std::vector<FoundGame> found_;
-  Remembered remembered_;
+  GameFolderStart start_;
+  std::function<bool(const GameSelection&)> use_;
   FolderPicker picker_;
   // The folder of the game last selected in the list of games found; "" once the folder list was
   // moved after it.
   std::string chosen_game_;
   std::vector<std::string> locales_;    // per language entry; "" for the game's own
   std::vector<std::string> encodings_;  // per encoding entry; "" for the game's own
-  Selection selection_;
 };
 
 }  // namespace varnelle::win32

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "win32/controls.h"
-#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -20,8 +19,12 @@ std::wstring Lower(std::wstring text) {
 
 }  // namespace
 
-GameItemDialog::GameItemDialog(std::vector<Row> rows, ItemSearch search)
-    : Dialog(L"Open Game Item", 330, 250, true), rows_(std::move(rows)), search_(std::move(search)) {
+GameItemDialog::GameItemDialog(Prompts& prompts, ItemSearch search,
+                               std::function<bool(size_t row)> open)
+    : Dialog(L"Open Game Item", 330, 250, true),
+      prompts_(prompts),
+      search_(std::move(search)),
+      open_(std::move(open)) {
   texts_.reserve(search_.shown().size());
   for (const GameItemShown& row : search_.shown()) {
     texts_.push_back({ToWide(row.item), ToWide(row.name), ToWide(row.from)});
@@ -52,7 +55,7 @@ void GameItemDialog::CreateControls() {
   }
   AddButton(hwnd(), L"&Open", IDOK, true);
   AddButton(hwnd(), L"&Cancel", IDCANCEL);
-  shown_.resize(rows_.size());
+  shown_.resize(texts_.size());
   for (size_t k = 0; k < shown_.size(); ++k) shown_[k] = k;
   SortBy(0, true);
   SetWindowSubclass(find, &GameItemDialog::FindBoxKeys, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -136,17 +139,11 @@ void GameItemDialog::Open() {
   // Enter in the filter with one row left opens that row.
   if (row < 0 && shown_.size() == 1) row = 0;
   if (row < 0 || static_cast<size_t>(row) >= shown_.size()) {
-    FacePrompts().Show({"Open Game Item",
-                        NothingChosenSentence(shown_.size(), ToUtf8(WindowText(Item(kFindBox))))});
+    prompts_.Show({"Open Game Item",
+                   NothingChosenSentence(shown_.size(), ToUtf8(WindowText(Item(kFindBox))))});
     return;
   }
-  const size_t index = shown_[static_cast<size_t>(row)];
-  if (!rows_[index].available) {
-    ShowError(rows_[index].problem);
-    return;
-  }
-  chosen_ = index;
-  End(IDOK);
+  if (open_(shown_[static_cast<size_t>(row)])) End(IDOK);
 }
 
 bool GameItemDialog::OnCommand(int id, int code, HWND) {

@@ -1,13 +1,16 @@
 // The "Open Game Item" dialog: every item of the game, in override and inside the game's
 // archives, one row each (its name, its name in the game, where it comes from), sorted by the
 // column the user clicks and narrowed as the user types a part of an item's code or of any of its
-// texts.
+// texts. It hands the row chosen to the editor's Open Game Item command, and ends once the item is
+// open.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/item_search.h"
+#include "editor/prompts.h"
 #include "win32/dialog.h"
 
 namespace varnelle::win32 {
@@ -19,17 +22,11 @@ enum GameItemControl : int {
 
 class GameItemDialog final : public Dialog {
  public:
-  // What choosing a row does; what it shows is the search's.
-  struct Row {
-    bool available = true;
-    std::string problem;  // said when an unavailable item is chosen
-  };
-  // `search` shows and searches the same rows, in the same order.
-  GameItemDialog(std::vector<Row> rows, ItemSearch search);
+  // The rows `search` shows and searches; `open` opens the row chosen (its index in the search's
+  // rows), false when it could not (the user was told).
+  GameItemDialog(Prompts& prompts, ItemSearch search, std::function<bool(size_t row)> open);
 
-  // After the dialog ended with IDOK: the index in the rows given of the item chosen.
-  size_t chosen() const { return chosen_; }
-  // The rows shown, in the order shown (indexes into the rows given).
+  // The rows shown, in the order shown (indexes into the search's rows).
   const std::vector<size_t>& shown() const { return shown_; }
 
  private:
@@ -48,13 +45,13 @@ class GameItemDialog final : public Dialog {
   struct Shown {
     std::wstring item, name, from;
   };
-  std::vector<Row> rows_;
+  Prompts& prompts_;
   ItemSearch search_;
+  std::function<bool(size_t)> open_;
   std::vector<Shown> texts_;
   std::vector<size_t> shown_;
   int sort_column_ = 0;
   bool ascending_ = true;
-  size_t chosen_ = 0;
 };
 
 }  // namespace varnelle::win32

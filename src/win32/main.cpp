@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "games/game_location.h"
 #include "platform/version.h"
 #include "win32/command_line.h"
 #include "win32/controls.h"
 #include "win32/main_window.h"
-#include "win32/message_boxes.h"
 #include "win32/registry_settings.h"
 
 namespace {
@@ -48,23 +46,18 @@ int Run(int show) {
   // The shell's folder browser of Export as Mod wants COM on this thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
-  WindowsPrompts prompts;
   RegistrySettings settings;
   MainWindow::Context context;
-  context.editor.prompts = &prompts;
   context.editor.settings = &settings;
   context.editor.command_line_game = line.game;
   // An item of a game's override opens in that game: the editor reads which one it is.
-  context.editor.command_line_file = FileOf(line);
-  context.editor.find_game_folder = FindGameFolder;
+  context.editor.command_line_file = line.file;
   const char* exit_after_show = std::getenv("VARNELLE_EXIT_AFTER_SHOW");
   context.exit_after_first_paint = exit_after_show && *exit_after_show;
-  SetFacePrompts(&prompts);
 
   MainWindow window(context);
   window.Create(show);
   const int code = window.RunMessageLoop();
-  SetFacePrompts(nullptr);
   if (SUCCEEDED(com)) CoUninitialize();
   return code;
 }

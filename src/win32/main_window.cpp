@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "checks/text_checks.h"
 #include "checks/tokens.h"
 #include "items/item_refs.h"
 #include "strings/item_texts.h"
-#include "packages/package_export.h"
-#include "packages/package_import.h"
-#include "platform/file_toolkit.h"
 #include "platform/version.h"
 #include "win32/about_window.h"
 #include "win32/commands_window.h"
@@ -21,7 +17,6 @@
 #include "win32/findings_dialog.h"
 #include "win32/game_folder_dialog.h"
 #include "win32/game_item_dialog.h"
-#include "win32/message_boxes.h"
 #include "win32/mod_export_dialog.h"
 #include "win32/resource.h"
 
@@ -101,13 +96,11 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 MainWindow::MainWindow(Context context) : context_(std::move(context)) {
-  if (!context_.editor.prompts) context_.editor.prompts = &FacePrompts();
-  editor_ = std::make_unique<Editor>(context_.editor);
-  if (!context_.find_installed_games) {
-    context_.find_installed_games = [](FileSystem& fs) {
-      return FindInstalledGames(fs, InstallSearchFromEnvironment(fs));
-    };
+  if (!context_.editor.prompts) context_.editor.prompts = &window_prompts_;
+  if (context_.editor.home_folder.empty()) {
+    if (const wchar_t* home = _wgetenv(L"USERPROFILE")) context_.editor.home_folder = ToUtf8(home);
   }
+  editor_ = std::make_unique<Editor>(context_.editor);
 }
 
 MainWindow::~MainWindow() {
@@ -234,7 +227,7 @@ void MainWindow::FillBox(int slot) {
   SendMessageW(box(slot), EM_SCROLLCARET, 0, 0);
   SendMessageW(box(slot), EM_SETMODIFY, FALSE, 0);
   filling_ = false;
-  editor_->TextShown(slot, FromBox(WindowText(box(slot))));
+  editor_->TextChanged(slot, FromBox(WindowText(box(slot))), TextSource::kFill);
   InvalidateRect(box(slot), nullptr, TRUE);
 }
 
@@ -244,15 +237,10 @@ void MainWindow::ShowCommands() {
   auto enable = [menu](int id, bool on) {
     EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
   };
-  enable(IDM_IMPORT, c.import_item);
   enable(IDM_EXPORT, c.export_item);
   enable(IDM_EXPORT_MOD, c.export_mod);
-  enable(IDM_OPEN, c.open_item);
-  enable(IDM_OPEN_GAME_ITEM, c.open_game_item);
   enable(IDM_SAVE, c.save);
   enable(IDM_CLOSE, c.close);
-  enable(IDM_GAME_FOLDER, c.game_folder);
-  enable(IDM_EXIT, c.exit);
   enable(IDM_FINDINGS, c.findings);
   // Insert Token, the first of the Edit menu: only into a box that takes typing.
   EnableMenuItem(GetSubMenu(menu, kEditMenu), 0,
@@ -387,7 +375,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       const int slot = SlotOf(reinterpret_cast<HWND>(lparam));
       if (slot >= 0) {
         if (code == EN_CHANGE && !filling_) {
-          editor_->TextEdited(slot, FromBox(WindowText(box(slot))));
+          editor_->TextChanged(slot, FromBox(WindowText(box(slot))), TextSource::kUser);
           ShowByteCount();
         } else if (code == EN_SETFOCUS) {
           // Moving on to another box is moving on from the last command's sentence.
@@ -449,10 +437,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!started_) {
         started_ = true;
         // The file named on the command line: an item opens (in its own game, which the editor
-        // chose at start-up), a package's import starts; anything else is said.
-        if (std::optional<std::string> package = editor_->OpenCommandLineFile()) {
-          StartImport(*package);
-        }
+        // chose at start-up), a package's import runs; anything else is said.
+        editor_->OpenCommandLineFile(
+            [this](const ImportStart& start,
+                   const std::function<bool(const ImportForm&)>& import) {
+              RunImportDialog(start, import);
+            });
       }
       return 0;
     case WM_ACTIVATE:
@@ -476,31 +466,30 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void MainWindow::Command(int id) {
-  const CommandStates c = editor_->Commands();
   switch (id) {
     case IDM_IMPORT:
-      if (c.import_item) ImportItem();
+      ImportItem();
       return;
     case IDM_EXPORT:
-      if (c.export_item) ExportItem();
+      ExportItem();
       return;
     case IDM_EXPORT_MOD:
-      if (c.export_mod) ExportItemAsMod();
+      ExportItemAsMod();
       return;
     case IDM_OPEN:
-      if (c.open_item) ChooseItemFile();
+      ChooseItemFile();
       return;
     case IDM_OPEN_GAME_ITEM:
-      if (c.open_game_item) ChooseGameItem();
+      ChooseGameItem();
       return;
     case IDM_SAVE:
-      if (c.save) (void)editor_->Save();
+      (void)editor_->Save();
       return;
     case IDM_CLOSE:
-      if (c.close) (void)editor_->CloseItem();
+      (void)editor_->CloseItem();
       return;
     case IDM_GAME_FOLDER:
-      if (c.game_folder) ChooseGame();
+      ChooseGame();
       return;
     case IDM_EXIT:
       PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -512,7 +501,7 @@ void MainWindow::Command(int id) {
       ShowAbout();
       return;
     case IDM_FINDINGS:
-      if (c.findings) ShowFindings();
+      ShowFindings();
       return;
     default:
       break;
@@ -528,135 +517,58 @@ void MainWindow::Command(int id) {
   }
 }
 
-void MainWindow::OpenItemFile(const std::string& path) {
-  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
-  (void)editor_->OpenItem(path, DisplayName(path));
-}
-
 void MainWindow::ChooseItemFile() {
-  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
-  OpenDialog dialog(fs(), editor_->game_folder(),
-                    [this](HWND, const std::string& folder, const std::string& name) {
-                      // A file that went away or is no item is reported, and the dialog stays.
-                      return editor_->OpenItem(JoinPath(folder, name), name);
-                    });
-  if (dialog.Run(hwnd_) != IDOK) editor_->CommandCancelled();
+  editor_->ChooseItemFile(
+      [this](const std::string& start, const std::function<bool(const FileForm&)>& open) {
+        OpenDialog dialog(fs(), prompts(), start, open);
+        dialog.Run(hwnd_);
+      });
 }
 
 void MainWindow::ChooseGameItem() {
-  if (!editor_->MaySetItemAside(SetAside::kOpen)) return;
-  auto items = editor_->GameItems();
-  if (!items) return;
-  std::vector<GameItemDialog::Row> rows;
-  rows.reserve(items->size());
-  for (const ItemRow& item : *items) rows.push_back({item.available, item.problem});
-  GameItemDialog dialog(std::move(rows), ItemSearch(*items, editor_->encoding()));
-  if (dialog.Run(hwnd_) != IDOK) {
-    editor_->CommandCancelled();
-    return;
-  }
-  (void)editor_->OpenGameItem((*items)[dialog.chosen()].resref);
+  editor_->ChooseGameItem(
+      [this](const ItemSearch& search, const std::function<bool(size_t)>& open) {
+        GameItemDialog dialog(prompts(), search, open);
+        dialog.Run(hwnd_);
+      });
 }
 
 void MainWindow::ChooseGame() {
-  if (!editor_->MaySetItemAside(SetAside::kGameFolder)) return;
-  EditorSettings* settings = context_.editor.settings;
-  GameFolderDialog dialog(fs(), editor_->GameInUse(), context_.find_installed_games(fs()),
-                          [settings](const std::string& folder) {
-                            return settings->ChoicesFor(folder);
-                          });
-  if (dialog.Run(hwnd_) != IDOK) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->UseGame(dialog.selection());
+  editor_->ChooseGame([this](const GameFolderStart& start,
+                             const std::function<bool(const GameSelection&)>& use) {
+    GameFolderDialog dialog(fs(), prompts(), start, use);
+    dialog.Run(hwnd_);
+  });
 }
 
-void MainWindow::StartImport(const std::string& package_path) {
-  if (!editor_->MaySetItemAside(SetAside::kImport)) return;
-  ImportItem(package_path);
+void MainWindow::ImportItem() {
+  editor_->ImportItem(
+      std::string(),
+      [this](const ImportStart& start, const std::function<bool(const ImportForm&)>& import) {
+        RunImportDialog(start, import);
+      });
 }
 
-void MainWindow::ImportItem(const std::string& package_path) {
-  if (package_path.empty() && !editor_->MaySetItemAside(SetAside::kImport)) return;
-  const ImportChoices base = editor_->ImportChoicesForGame();
-  std::optional<ImportedItem> imported;
-  const std::string start =
-      package_path.empty() ? editor_->game_folder() : FolderOf(package_path);
-  ImportDialog dialog(
-      fs(), start, AsksPackageCodePage(base.game_encoding), base.package_code_page.name(),
-      [&](HWND, const ImportDialog::Choice& choice) {
-        editor_->SetBusy(true);
-        ImportChoices choices = base;
-        choices.item_name = choice.item_name;
-        if (auto code_page = TextEncoding::Named(choice.package_code_page))
-          choices.package_code_page = *code_page;
-        auto result = choice.package_path.empty()
-                          ? Result<ImportedItem>(Status::Error(kNoPackageNameMessage))
-                          : ImportPackage(fs(), choice.package_path, editor_->game_folder(), choices);
-        if (!result) {
-          // The dialog stays open and the item being edited before is left as it was.
-          FacePrompts().ShowError(result.message());
-          editor_->SetBusy(false);
-          return false;
-        }
-        imported = std::move(*result);
-        return true;
-      },
-      package_path.empty() ? std::string() : DisplayName(package_path));
-  if (dialog.Run(hwnd_) != IDOK || !imported) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->TakeImported(*imported);
+void MainWindow::RunImportDialog(const ImportStart& start,
+                                 const std::function<bool(const ImportForm&)>& import) {
+  ImportDialog dialog(fs(), prompts(), start, import);
+  dialog.Run(hwnd_);
 }
 
 void MainWindow::ExportItem() {
-  std::string written;
-  std::string chosen;
-  ExportDialog dialog(fs(), editor_->ExportStartFolder(HomeFolder()), [&](HWND,
-                                                                         const std::string& folder) {
-    // A package already there is replaced only when the user says so; on No the dialog stays,
-    // to pick another folder or cancel.
-    if (const auto question = editor_->ReplaceQuestionBeforeExport(folder);
-        question && !FacePrompts().AskYesNo("Export Item", *question, Answer::kNo)) {
-      return false;
-    }
-    editor_->SetBusy(true);
-    auto result = editor_->ExportPackageTo(folder);
-    if (!result) {
-      // An export that failed changed nothing: the item stays open and editable.
-      FacePrompts().ShowError(result.message());
-      editor_->SetBusy(false);
-      return false;
-    }
-    written = *result;
-    chosen = folder;
-    return true;
-  });
-  if (dialog.Run(hwnd_) != IDOK) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->RememberExportFolder(chosen);
-  editor_->PackageExported(written);
-}
-
-std::string MainWindow::HomeFolder() {
-  const wchar_t* home = _wgetenv(L"USERPROFILE");
-  return home ? ToUtf8(home) : std::string();
+  editor_->ExportItem(
+      [this](const std::string& start, const std::function<bool(const std::string&)>& export_to) {
+        ExportDialog dialog(fs(), prompts(), start, export_to);
+        dialog.Run(hwnd_);
+      });
 }
 
 void MainWindow::ExportItemAsMod() {
-  auto mod = editor_->ModToExport();
-  if (!mod) return;
-  ModExportDialog dialog(fs(), std::move(*mod), editor_->ExportStartFolder(HomeFolder()));
-  if (dialog.Run(hwnd_) != IDOK) {
-    editor_->CommandCancelled();
-    return;
-  }
-  editor_->RememberExportFolder(dialog.chosen_folder());
-  editor_->ModExported(dialog.written());
+  editor_->ExportItemAsMod(
+      [this](const ModStart& start, const std::function<bool(const ModForm&)>& export_to) {
+        ModExportDialog dialog(start, export_to);
+        dialog.Run(hwnd_);
+      });
 }
 
 void MainWindow::ShowCommandsList() {
@@ -665,7 +577,7 @@ void MainWindow::ShowCommandsList() {
     commands_->Raise();
     return;
   }
-  commands_ = std::make_unique<CommandsWindow>(fs(), hwnd_);
+  commands_ = std::make_unique<CommandsWindow>(fs(), prompts(), hwnd_);
 }
 
 void MainWindow::ShowAbout() {

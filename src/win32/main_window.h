@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "games/installed_games.h"
-#include "win32/command_line.h"
 #include "win32/look.h"
+#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 
@@ -30,12 +29,10 @@ enum MainWindowControl : int {
 class MainWindow {
  public:
   struct Context {
-    // The editor's world; its prompts and settings must outlive the window.
+    // The editor's world; its settings, and its prompts when given, must outlive the window.
+    // Without prompts, the window's message boxes; without a home folder, the user's own
+    // (USERPROFILE).
     EditorContext editor;
-    // Finds the games installed on this machine, for the Game Folder dialog.
-    std::function<std::vector<FoundGame>(FileSystem&)> find_installed_games;
-    // The folder a mod was exported to last, and remembering it; without them mods start in
-    // the user's own folder.
     // Leave as soon as the window has first been painted (the start-up benchmark).
     bool exit_after_first_paint = false;
   };
@@ -47,7 +44,7 @@ class MainWindow {
 
   // Finds the game, makes the window and shows it centred on the screen; the game's table is
   // indexed right after the first paint, then the item named on the command line opens, or the
-  // import of the package named there starts.
+  // import of the package named there runs.
   void Create(int show);
 
   // Runs the program's message loop until the main window and the commands list are both gone;
@@ -56,11 +53,6 @@ class MainWindow {
   // What the message loop does with one message before it is dispatched: the shortcuts, Tab and
   // the access keys. True when it was dealt with.
   bool PreTranslate(MSG& msg);
-
-  // `varnelle ITEM.ITM`: opens that item.
-  void OpenItemFile(const std::string& path);
-  // `varnelle PACKAGE.KPX`: the import dialog, in the package's folder with it selected.
-  void StartImport(const std::string& package_path);
 
   HWND hwnd() const { return hwnd_; }
   HWND box(int slot) const { return boxes_[static_cast<size_t>(slot)]; }
@@ -85,13 +77,15 @@ class MainWindow {
   void InsertToken(size_t index);
   // Edit > Findings...: what is wrong with the texts, in a window of its own.
   void ShowFindings();
-  // The user's folder (USERPROFILE), where an export starts when nothing else is there.
-  static std::string HomeFolder();
   void FillBox(int slot);
   int SlotOf(HWND control) const;
   FileSystem& fs() { return *context_.editor.fs; }
+  Prompts& prompts() { return *context_.editor.prompts; }
 
-  void ImportItem(const std::string& package_path = {});
+  // The import's dialog, as the editor's Import runs it.
+  void RunImportDialog(const ImportStart& start,
+                       const std::function<bool(const ImportForm&)>& import);
+  void ImportItem();
   void ExportItem();
   void ExportItemAsMod();
   void ChooseItemFile();
@@ -101,6 +95,7 @@ class MainWindow {
   void ShowAbout();
 
   Context context_;
+  WindowsPrompts window_prompts_;
   std::unique_ptr<Editor> editor_;
   HWND hwnd_ = nullptr;
   HWND status_bar_ = nullptr;

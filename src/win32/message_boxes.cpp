@@ -5,8 +5,6 @@
 namespace varnelle::win32 {
 namespace {
 
-Prompts* g_prompts = nullptr;
-
 // Only an error carries an icon; questions and notes are plain, as the program's boxes always were.
 UINT IconOf(MessageKind kind) {
   switch (kind) {
@@ -57,12 +55,5 @@ Answer WindowsPrompts::Show(const Prompt& prompt) {
 }
 
 void WindowsPrompts::Beep() { MessageBeep(MB_OK); }
-
-Prompts& FacePrompts() {
-  static WindowsPrompts system;
-  return g_prompts ? *g_prompts : system;
-}
-
-void SetFacePrompts(Prompts* prompts) { g_prompts = prompts; }
 
 }  // namespace varnelle::win32

@@ -3,9 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include "packages/mod_files.h"
 #include "win32/controls.h"
-#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -15,29 +13,22 @@ constexpr int kContents = 811;
 constexpr int kFolderLabel = 812;
 constexpr int kNameLabel = 813;
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
-  return text;
-}
-
 }  // namespace
 
-ModExportDialog::ModExportDialog(FileSystem& fs, ModToWrite mod, std::string start_folder)
+ModExportDialog::ModExportDialog(ModStart start, std::function<bool(const ModForm&)> export_to)
     : Dialog(L"Export as Mod", 280, 98, false),
-      fs_(fs),
-      mod_(std::move(mod)),
-      start_folder_(std::move(start_folder)) {}
+      start_(std::move(start)),
+      export_to_(std::move(export_to)) {}
 
 void ModExportDialog::CreateControls() {
   AddLabel(hwnd(), L"Item:", kItemLabel);
-  AddLabel(hwnd(), ToWide(ModContentsSentence(mod_)), kContents);
+  AddLabel(hwnd(), ToWide(start_.contents), kContents);
   AddLabel(hwnd(), L"&Folder:", kFolderLabel);
-  AddControl(hwnd(), WC_EDITW, ToWide(start_folder_), ES_AUTOHSCROLL | WS_TABSTOP, kModFolder,
+  AddControl(hwnd(), WC_EDITW, ToWide(start_.folder), ES_AUTOHSCROLL | WS_TABSTOP, kModFolder,
              WS_EX_CLIENTEDGE);
   AddButton(hwnd(), L"&Browse...", kModBrowse);
   AddLabel(hwnd(), L"Mod &name:", kNameLabel);
-  HWND name = AddControl(hwnd(), WC_EDITW, ToWide(DefaultModName(mod_.item_name)),
+  HWND name = AddControl(hwnd(), WC_EDITW, ToWide(start_.mod_name),
                          ES_AUTOHSCROLL | WS_TABSTOP, kModName, WS_EX_CLIENTEDGE);
   AddLabel(hwnd(), L"", kModNameProblem);
   AddButton(hwnd(), L"&Export", IDOK, true);
@@ -61,11 +52,14 @@ void ModExportDialog::Layout(int width, int height) {
   look().Place(Item(IDCANCEL), width - 58, height - 19, 53, 14);
 }
 
+ModForm ModExportDialog::Form() const {
+  return {WindowTextUtf8(Item(kModFolder)), WindowTextUtf8(Item(kModName))};
+}
+
 void ModExportDialog::Check() {
-  const Status name = CheckModName(WindowTextUtf8(Item(kModName)));
-  SetWindowTextUtf8(Item(kModNameProblem), name.ok() ? std::string() : name.message());
-  EnableWindow(Item(IDOK),
-               ModChoicesComplete(WindowTextUtf8(Item(kModName)), WindowTextUtf8(Item(kModFolder))));
+  const ModFormCheck check = CheckModForm(Form());
+  SetWindowTextUtf8(Item(kModNameProblem), check.problem);
+  EnableWindow(Item(IDOK), check.export_enabled);
 }
 
 void ModExportDialog::Browse() {
@@ -82,30 +76,6 @@ void ModExportDialog::Browse() {
   CoTaskMemFree(chosen);
 }
 
-void ModExportDialog::Export() {
-  if (!IsWindowEnabled(Item(IDOK))) return;
-  ModToWrite mod = mod_;
-  mod.folder = Trimmed(WindowTextUtf8(Item(kModFolder)));
-  mod.mod_name = WindowTextUtf8(Item(kModName));
-  // A mod folder already there is replaced only when the user says so; on No the dialog stays,
-  // to pick another folder or name.
-  if (fs_.Exists(ModFolderPath(mod))) {
-    if (!FacePrompts().AskYesNo("Export as Mod", ReplaceQuestion(mod.mod_name, mod.folder),
-                                Answer::kNo)) {
-      return;
-    }
-    mod.replace = true;
-  }
-  auto written = ExportMod(fs_, mod);
-  if (!written) {
-    ShowError(written.message());
-    return;
-  }
-  written_ = std::move(*written);
-  chosen_folder_ = mod.folder;
-  End(IDOK);
-}
-
 bool ModExportDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kModFolder:
@@ -116,7 +86,7 @@ bool ModExportDialog::OnCommand(int id, int code, HWND) {
       Browse();
       return true;
     case IDOK:
-      Export();
+      if (IsWindowEnabled(Item(IDOK)) && export_to_(Form())) End(IDOK);
       return true;
     default:
       return false;

@@ -1,12 +1,11 @@
-// The "Export as Mod" dialog: the user names the folder the mod is written into and the mod (its
-// name checked as it is typed); Export writes it, after the replace question when a mod of that
-// name is there already. It is given the mod to write, all but its folder and name.
+// The "Export as Mod" dialog: the user names the folder the mod is written into and the mod (the
+// editor checks its name as it is typed); Export hands the form to the editor's command, which
+// writes the mod, and the dialog ends once it is written.
 #pragma once
 
-#include <string>
+#include <functional>
 
-#include "packages/mod_export.h"
-#include "platform/file_system.h"
+#include "editor/forms.h"
 #include "win32/dialog.h"
 
 namespace varnelle::win32 {
@@ -20,25 +19,19 @@ enum ModExportControl : int {
 
 class ModExportDialog final : public Dialog {
  public:
-  ModExportDialog(FileSystem& fs, ModToWrite mod, std::string start_folder);
-
-  // After the dialog ended with IDOK: the mod written, and the folder it went into.
-  const ModWritten& written() const { return written_; }
-  const std::string& chosen_folder() const { return chosen_folder_; }
+  // Filled as `start` says; `export_to` writes the mod a form names, false when it did not.
+  ModExportDialog(ModStart start, std::function<bool(const ModForm&)> export_to);
 
  private:
   void CreateControls() override;
   void Layout(int width, int height) override;
   bool OnCommand(int id, int code, HWND control) override;
+  ModForm Form() const;
   void Check();
   void Browse();
-  void Export();
 
-  FileSystem& fs_;
-  ModToWrite mod_;
-  std::string start_folder_;
-  std::string chosen_folder_;
-  ModWritten written_;
+  ModStart start_;
+  std::function<bool(const ModForm&)> export_to_;
 };
 
 }  // namespace varnelle::win32

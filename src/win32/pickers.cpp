@@ -5,7 +5,6 @@
 #include "platform/file_toolkit.h"
 #include "platform/folder_files.h"
 #include "win32/controls.h"
-#include "win32/message_boxes.h"
 
 namespace varnelle::win32 {
 namespace {
@@ -132,7 +131,7 @@ void FolderPicker::Fill(const std::vector<std::string>& subfolders) {
   InvalidateRect(folder_list_, nullptr, TRUE);
 }
 
-bool FolderPicker::OnDriveBox(HWND dialog, int code) {
+bool FolderPicker::OnDriveBox(int code) {
   if (code != CBN_SELCHANGE) return false;
   const LRESULT index = SendMessageW(drive_box_, CB_GETCURSEL, 0, 0);
   if (index < 0 || static_cast<size_t>(index) >= drives_.size()) return false;
@@ -141,12 +140,18 @@ bool FolderPicker::OnDriveBox(HWND dialog, int code) {
     case Move::kMoved:
       return true;
     case Move::kDeviceUnavailable:
-      ShowErrorBox(dialog, "Device Unavailable");
+      prompts_.ShowError("Device Unavailable");
       return false;
     case Move::kFailed:
       return false;
   }
   return false;
+}
+
+std::string FolderPicker::chosen() const {
+  const LRESULT index = SendMessageW(folder_list_, LB_GETCURSEL, 0, 0);
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return path_;
+  return entries_[static_cast<size_t>(index)];
 }
 
 bool FolderPicker::OpenSelected() {

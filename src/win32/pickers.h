@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/prompts.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 
@@ -17,7 +18,8 @@ class FolderPicker {
  public:
   enum class Move { kMoved, kDeviceUnavailable, kFailed };
 
-  explicit FolderPicker(FileSystem& fs) : fs_(fs) {}
+  // Reads folders through `fs`; says a drive that cannot be read through `prompts`.
+  FolderPicker(FileSystem& fs, Prompts& prompts) : fs_(fs), prompts_(prompts) {}
 
   // The controls, each made where the dialog's tab order wants it.
   HWND CreateDriveBox(HWND dialog, int id);
@@ -27,6 +29,8 @@ class FolderPicker {
 
   // The current folder, as Windows spells it; a root ends in a backslash.
   const std::string& path() const { return path_; }
+  // The folder chosen: the one selected in the list, else the current folder.
+  std::string chosen() const;
   // Starts in `folder` (the game folder), or in the working directory when it is empty or no
   // folder.
   void Start(const std::string& folder);
@@ -35,7 +39,7 @@ class FolderPicker {
 
   // The dialog's notifications: true when the current folder changed. A drive that cannot be
   // read is reported as "Device Unavailable", and the drive box goes on showing it.
-  bool OnDriveBox(HWND dialog, int code);
+  bool OnDriveBox(int code);
   bool OnFolderList(int code);
   // Enter on the folder list opens the folder selected; true when it moved.
   bool OpenSelected();
@@ -50,6 +54,7 @@ class FolderPicker {
   void Fill(const std::vector<std::string>& subfolders);
 
   FileSystem& fs_;
+  Prompts& prompts_;
   HWND drive_box_ = nullptr;
   HWND folder_list_ = nullptr;
   std::vector<Drive> drives_;

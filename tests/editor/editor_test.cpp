@@ -1,6 +1,7 @@
 // The editing session without a window: what it says (title, command states, status bar, byte
 // count, Language menu), what it asks before a command sets the item aside and what each answer
-// does, and the commands it runs. The game lives in a file system in memory.
+// does, and the commands it runs, their dialogs filled from a script. The game lives in a file
+// system in memory.
 #include "editor/editor.h"
 
 #include <gmock/gmock.h>
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/file_pickers.h"
 #include "editor/game_choices.h"
 #include "items/item_refs.h"
+#include "packages/package_file.h"
 #include "strings/save.h"
+#include "archives/resource_key.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 #include "support/memory_fs.h"
@@ -25,8 +29,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::AddFile;
+using testing::MakeBiff;
 using testing::MakeDialogue;
 using testing::MakeItem;
+using testing::MakeResourceKey;
 using testing::MemoryFileSystem;
 using testing::MemorySettings;
 using testing::ScriptedPrompts;
@@ -39,11 +45,37 @@ std::string Native(const std::string& path) {
   return std::filesystem::path(path).make_preferred().string();
 }
 
+// A dialog that the user fills with `forms`, one after the other, until the command takes one:
+// what it started from, and what the command answered to each form, are kept.
+template <class Start, class Form>
+struct ScriptedDialog {
+  explicit ScriptedDialog(std::vector<Form> filled = {}) : forms(std::move(filled)) {}
+
+  std::vector<Form> forms;
+  std::optional<Start> started;
+  std::vector<bool> answers;
+
+  RunDialog<Start, Form> Run() {
+    return [this](const Start& start, const std::function<bool(const Form&)>& submit) {
+      started = start;
+      for (const Form& form : forms) {
+        answers.push_back(submit(form));
+        if (answers.back()) return;
+      }
+    };
+  }
+};
+
 class EditorTest : public ::testing::Test {
  protected:
-  // An original game in /game/ whose RUBY.ITM names the four texts, and an editor on it.
+  // An original game in /game/ whose RUBY.ITM names the four texts, and an editor on it. Its
+  // archive holds GEM01; LOST01 is in an archive that is missing.
   void SetUp() override {
-    AddFile(fs_, "/game/chitin.key", "x");
+    AddFile(fs_, "/game/chitin.key",
+            MakeResourceKey({{"data\\ITEMS.BIF", 0, 1}, {"data\\MISSING.BIF", 0, 1}},
+                            {{"GEM01", kItemType, MakeLocator(0, 0)},
+                             {"LOST01", kItemType, MakeLocator(1, 0)}}));
+    AddFile(fs_, "/game/data/ITEMS.BIF", MakeBiff({{MakeLocator(0, 0), MakeItem({1, 0, 2, 3})}}));
     AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
     AddFile(fs_, "/game/RUBY.ITM", MakeItem({0, 1, 2, 3}));
     AddFile(fs_, "/game/NOTEXT.ITM", MakeItem({0, -1, 2, 3}));
@@ -51,6 +83,8 @@ class EditorTest : public ::testing::Test {
   }
   void Start(const std::string& game) {
     EditorContext context;
+    context.home_folder = "/home/me";
+    context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
     context.fs = &fs_;
     context.prompts = &prompts_;
     context.settings = &settings_;
@@ -65,6 +99,9 @@ class EditorTest : public ::testing::Test {
   }
   void Open(const char* name = "RUBY.ITM") {
     ASSERT_TRUE(editor_->OpenItem(std::string("/game/") + name, name)) << Shown();
+  }
+  void Type(int slot, const std::string& text) {
+    editor_->TextChanged(slot, text, TextSource::kUser);
   }
   bool Saved() { return fs_.Exists("/game/dialog.bak"); }
   std::string Message() const { return editor_->Message() ? editor_->Message()->text : ""; }
@@ -88,7 +125,15 @@ TEST_F(EditorTest, TitleAndCommandsFollowTheItemAndItsEdits) {
   // Nothing typed with no item open could be saved: no typing, and no token to insert.
   EXPECT_FALSE(none.texts_editable);
   EXPECT_FALSE(none.insert_token);
-  EXPECT_TRUE(none.open_item && none.import_item && none.game_folder && none.exit);
+  // A command that may not run now does nothing: no dialog, no box.
+  EXPECT_FALSE(editor_->Save());
+  EXPECT_FALSE(editor_->CloseItem());
+  ScriptedDialog<std::string, std::string> package;
+  editor_->ExportItem(package.Run());
+  ScriptedDialog<ModStart, ModForm> mod;
+  editor_->ExportItemAsMod(mod.Run());
+  EXPECT_FALSE(package.started || mod.started);
+  EXPECT_TRUE(prompts_.shown.empty()) << Shown();
 
   Open();
   EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM");
@@ -99,28 +144,97 @@ TEST_F(EditorTest, TitleAndCommandsFollowTheItemAndItsEdits) {
   EXPECT_EQ(editor_->Text(kDescIdentified), "It glows\nred.");
 
   told_ = 0;
-  editor_->TextEdited(kNameIdentified, "Ruby of Rages");
+  Type(kNameIdentified, "Ruby of Rages");
   EXPECT_TRUE(told_ & kTitleChanged);
   EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM*");
   EXPECT_TRUE(editor_->HasUnsavedTexts());
   // Undone by hand, the text is the item's again.
-  editor_->TextEdited(kNameIdentified, "Ruby of Ages");
+  Type(kNameIdentified, "Ruby of Ages");
   EXPECT_EQ(editor_->Title(), "Varnelle - game - RUBY.ITM");
+}
 
-  // While a dialog works on the game's files the item can be neither closed nor edited.
-  editor_->SetBusy(true);
-  const CommandStates busy = editor_->Commands();
-  EXPECT_FALSE(busy.close || busy.texts_editable || busy.insert_token);
-  EXPECT_TRUE(busy.save);
-  editor_->SetBusy(false);
-  EXPECT_EQ(editor_->Commands(), open);
+// While an export or an import works on the game's files the item can be neither closed nor
+// edited; the command ends that state, whether it succeeded or failed.
+TEST_F(EditorTest, ACommandWorkingOnTheFilesKeepsTheItemBusyUntilItEnds) {
+  Open();
+  const CommandStates open = editor_->Commands();
+  std::vector<CommandStates> seen;
+  editor_->SetListener([&](unsigned changes) {
+    if (changes & kCommandsChanged) seen.push_back(editor_->Commands());
+  });
+  CommandStates busy = open;
+  busy.close = busy.texts_editable = busy.insert_token = false;
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"an export",
+       [&] {
+         ScriptedDialog<std::string, std::string> dialog{{"/out"}};
+         editor_->ExportItem(dialog.Run());
+       }},
+      {"a failed import",
+       [&] {
+         AddFile(fs_, "/packages/BAD.KPX", "not a package");
+         ScriptedDialog<ImportStart, ImportForm> dialog{{{"/packages", "BAD.KPX", "BAD", ""}}};
+         editor_->ImportItem("", dialog.Run());
+       }},
+      {"a failed export",
+       [&] {
+         Type(kNameUnidentified, "Ruby \xe2\x98\x85");  // not of the game's code page
+         seen.clear();
+         ScriptedDialog<std::string, std::string> dialog{{"/fresh"}};
+         editor_->ExportItem(dialog.Run());
+         EXPECT_THAT(dialog.answers, ElementsAre(false));
+       }},
+  };
+  fs_.folders.insert("/out");
+  fs_.folders.insert("/fresh");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    c.run();
+    EXPECT_THAT(seen, ElementsAre(busy, open)) << Shown();
+  }
 }
 
 // Every command that sets the item aside asks first while the texts are not saved; Cancel keeps
-// the item and its texts, No lets the command go on without saving, Yes saves first.
-TEST_F(EditorTest, QuestionBeforeSettingAnItemAside) {
-  const SetAside commands[] = {SetAside::kClose, SetAside::kOpen, SetAside::kImport,
-                               SetAside::kGameFolder, SetAside::kExit, SetAside::kLanguage};
+// the item and its texts and runs no dialog, No lets the command go on without saving, Yes saves
+// first.
+TEST_F(EditorTest, EachCommandThatSetsTheItemAsideAsksFirst) {
+  // Each command, and whether it went on: its dialog ran, or it did its work.
+  struct Command {
+    const char* name;
+    std::function<bool(Editor&)> run;
+  };
+  const Command commands[] = {
+      {"Close", [](Editor& e) { return e.CloseItem(); }},
+      {"Open Item File",
+       [](Editor& e) {
+         ScriptedDialog<std::string, FileForm> dialog;
+         e.ChooseItemFile(dialog.Run());
+         return dialog.started.has_value();
+       }},
+      {"Open Game Item",
+       [](Editor& e) {
+         ScriptedDialog<ItemSearch, size_t> dialog;
+         e.ChooseGameItem(dialog.Run());
+         return dialog.started.has_value();
+       }},
+      {"Import",
+       [](Editor& e) {
+         ScriptedDialog<ImportStart, ImportForm> dialog;
+         e.ImportItem("", dialog.Run());
+         return dialog.started.has_value();
+       }},
+      {"Game Folder",
+       [](Editor& e) {
+         ScriptedDialog<GameFolderStart, GameSelection> dialog;
+         e.ChooseGame(dialog.Run());
+         return dialog.started.has_value();
+       }},
+      {"Exit", [](Editor& e) { return e.MayExit(); }},
+  };
   struct Case {
     Answer answer;
     bool goes_on;
@@ -129,16 +243,16 @@ TEST_F(EditorTest, QuestionBeforeSettingAnItemAside) {
   const Case cases[] = {{Answer::kCancel, false, false},
                         {Answer::kNo, true, false},
                         {Answer::kYes, true, true}};
-  for (SetAside command : commands) {
+  for (const Command& command : commands) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(static_cast<int>(command) * 10 + static_cast<int>(c.answer));
+      SCOPED_TRACE(std::string(command.name) + " " + std::to_string(static_cast<int>(c.answer)));
       fs_ = MemoryFileSystem{};
       prompts_ = ScriptedPrompts{};
       SetUp();
       Open();
-      EXPECT_FALSE(editor_->QuestionBefore(command)) << "nothing to ask before an edit";
-      editor_->TextEdited(kNameUnidentified, "Rubies");
-      const std::optional<Prompt> question = editor_->QuestionBefore(command);
+      EXPECT_FALSE(editor_->QuestionBefore()) << "nothing to ask before an edit";
+      Type(kNameUnidentified, "Rubies");
+      const std::optional<Prompt> question = editor_->QuestionBefore();
       ASSERT_TRUE(question);
       EXPECT_EQ(question->title, "Save Changes");
       EXPECT_EQ(question->text, "Save the changes to RUBY.ITM?");
@@ -148,20 +262,22 @@ TEST_F(EditorTest, QuestionBeforeSettingAnItemAside) {
 
       prompts_.shown.clear();
       prompts_.Script(c.answer);
-      EXPECT_EQ(editor_->MaySetItemAside(command), c.goes_on);
-      EXPECT_TRUE(prompts_.AllAnswered());
+      prompts_.Script(Answer::kYes);  // Exit's own question, when it comes
+      EXPECT_EQ(command.run(*editor_), c.goes_on);
       EXPECT_EQ(prompts_.shown.at(0).text, "Save the changes to RUBY.ITM?");
       EXPECT_EQ(Saved(), c.saved) << Shown();
-      // The texts stay until the command itself sets them aside; saved, they are the item's.
-      EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubies");
-      EXPECT_EQ(editor_->HasUnsavedTexts(), !c.saved);
+      if (!c.goes_on) {
+        // Cancelled: the item and its texts stay as they were.
+        EXPECT_TRUE(editor_->item_open());
+        EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubies");
+      }
     }
   }
 }
 
 TEST_F(EditorTest, CloseAndExitAskThroughThePrompts) {
   Open();
-  editor_->TextEdited(kDescUnidentified, "A dull stone.");
+  Type(kDescUnidentified, "A dull stone.");
   // Close, cancelled: the item stays as it was.
   EXPECT_FALSE(editor_->CloseItem());
   EXPECT_TRUE(editor_->item_open());
@@ -192,7 +308,7 @@ TEST_F(EditorTest, CloseAndExitAskThroughThePrompts) {
 
 TEST_F(EditorTest, SaveSaysWhichStringsTheTextsBecame) {
   Open();
-  editor_->TextEdited(kNameIdentified, "Ruby of Rages");
+  Type(kNameIdentified, "Ruby of Rages");
   ASSERT_TRUE(editor_->Save()) << Shown();
   EXPECT_EQ(Message(), "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak");
   EXPECT_EQ(prompts_.beeps, 1);
@@ -214,7 +330,7 @@ TEST_F(EditorTest, SaveSaysWhichStringsTheTextsBecame) {
 TEST_F(EditorTest, AFailedSaveChangesNothingAndSaysWhy) {
   Open();
   // Not a character of the game's code page.
-  editor_->TextEdited(kNameUnidentified, "Ruby \xe2\x98\x85");
+  Type(kNameUnidentified, "Ruby \xe2\x98\x85");
   EXPECT_FALSE(editor_->Save());
   ASSERT_EQ(prompts_.shown.size(), 1u);
   EXPECT_EQ(prompts_.shown[0].title, "Error");
@@ -244,16 +360,16 @@ TEST_F(EditorTest, ByteCountInTheGamesEncoding) {
   EXPECT_EQ(editor_->ByteCountOf(kNameUnidentified).text, "4 of 32767 bytes");
   // A line break counts as the item's own: CR LF where it had them.
   EXPECT_EQ(editor_->ByteCountOf(kDescIdentified).text, "14 of 32767 bytes");
-  editor_->TextEdited(kDescIdentified, "It glows\nred\nhot.");
+  Type(kDescIdentified, "It glows\nred\nhot.");
   EXPECT_EQ(editor_->ByteCountOf(kDescIdentified).text, "19 of 32767 bytes");
   // One byte for a character of the code page.
-  editor_->TextEdited(kNameUnidentified, "Rub\xc3\xa9");
+  Type(kNameUnidentified, "Rub\xc3\xa9");
   EXPECT_EQ(editor_->ByteCountOf(kNameUnidentified).text, "4 of 32767 bytes");
-  editor_->TextEdited(kNameUnidentified, std::string(32768, 'x'));
+  Type(kNameUnidentified, std::string(32768, 'x'));
   const ByteCount long_one = editor_->ByteCountOf(kNameUnidentified);
   EXPECT_EQ(long_one.text, "32768 of 32767 bytes: too long for the game");
   EXPECT_EQ(long_one.gauge, 32767);
-  editor_->TextEdited(kNameUnidentified, "\xe2\x98\x85");
+  Type(kNameUnidentified, "\xe2\x98\x85");
   const ByteCount refused = editor_->ByteCountOf(kNameUnidentified);
   EXPECT_EQ(refused.gauge, 0);
   ASSERT_FALSE(refused.text.empty());
@@ -264,10 +380,10 @@ TEST_F(EditorTest, AMissingTextStandsForAnEmptyOneUntilTypedInto) {
   Open("NOTEXT.ITM");
   EXPECT_TRUE(editor_->ShowsMissingText(kNameIdentified));
   EXPECT_FALSE(editor_->Edited(kNameIdentified));
-  editor_->TextEdited(kNameIdentified, "R");
+  Type(kNameIdentified, "R");
   EXPECT_FALSE(editor_->ShowsMissingText(kNameIdentified));
   EXPECT_TRUE(editor_->Edited(kNameIdentified));
-  editor_->TextEdited(kNameIdentified, "");
+  Type(kNameIdentified, "");
   EXPECT_TRUE(editor_->ShowsMissingText(kNameIdentified));
   EXPECT_FALSE(editor_->HasUnsavedTexts());
 }
@@ -278,21 +394,23 @@ TEST_F(EditorTest, TheFaceFillsOnlyTheTextsThatWereReplaced) {
   EXPECT_EQ(told_ & kTextsReplaced, unsigned{kTextsReplaced});
   // Another program appends strings and points the item at them: the texts the user left alone
   // follow, the one being edited stays.
-  editor_->TextEdited(kNameUnidentified, "Mine");
+  Type(kNameUnidentified, "Mine");
   std::vector<std::string> grown = kTexts;
   grown.push_back("Ruby of the Deep");
   fs_.files["/game/Dialog.tlk"] = MakeDialogue(grown);
   fs_.files["/game/RUBY.ITM"] = MakeItem({0, 4, 2, 3});
   told_ = 0;
   // Any command that reads the table looks at it first: an export, say.
-  ASSERT_TRUE(editor_->ExportPackageTo("/game/"));
+  ScriptedDialog<std::string, std::string> dialog{{"/game/"}};
+  editor_->ExportItem(dialog.Run());
+  ASSERT_THAT(dialog.answers, ElementsAre(true)) << Shown();
   EXPECT_EQ(told_ & kTextsReplaced, TextReplaced(1) | TextReplaced(2) | TextReplaced(3));
   EXPECT_EQ(editor_->Text(kNameUnidentified), "Mine");
   EXPECT_EQ(editor_->Text(kNameIdentified), "Ruby of the Deep");
-  // Said once, with the next sentence.
-  editor_->CommandCancelled();
+  // Said once, before the next sentence.
   EXPECT_EQ(Message(),
-            "Dialog.tlk was changed by another program since Varnelle read it; it was read again.");
+            "Dialog.tlk was changed by another program since Varnelle read it; it was read "
+            "again. Package written: " + Native("/game/RUBY.KPX"));
 }
 
 TEST_F(EditorTest, AnImportNotSavedIsTextsTheItemDoesNotHaveYet) {
@@ -301,12 +419,11 @@ TEST_F(EditorTest, AnImportNotSavedIsTextsTheItemDoesNotHaveYet) {
   imported.item_name = "GEM.itm";
   imported.texts = {"Gem", "Gem of Ages", "", "Shiny."};
   AddFile(fs_, imported.item_path, MakeItem({900, 901, 902, 903}));
-  editor_->SetBusy(true);
   prompts_.Script(Answer::kNo);
   editor_->TakeImported(imported);
   EXPECT_THAT(prompts_.texts(),
               ElementsAre("Do You Want to save this Item now ?",
-                          "WARNING : The Item has been loaded but not saved,\r\n To save it use "
+                          "WARNING : The Item has been loaded but not saved,\n To save it use "
                           "the save command in the File Menu."));
   EXPECT_EQ(prompts_.shown[1].title, "Item Not Saved");
   EXPECT_FALSE(prompts_.shown[1].beep);
@@ -343,44 +460,285 @@ TEST_F(EditorTest, FindingsAreOfTheTextsAsTheyAreBeingWritten) {
   for (const Finding& f : editor_->Findings({})) lines.push_back(FindingLine(f));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("identified name: ", 0), 0u) << lines[0];
-  editor_->TextEdited(kNameIdentified, "Ruby for <FOO>");
+  Type(kNameIdentified, "Ruby for <FOO>");
   lines.clear();
   for (const Finding& f : editor_->Findings({})) lines.push_back(FindingLine(f));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("<FOO>"), std::string::npos) << lines[0];
   // Longer than the game shows, in the game's encoding.
-  editor_->TextEdited(kNameIdentified, std::string(40000, 'a'));
+  Type(kNameIdentified, std::string(40000, 'a'));
   ASSERT_EQ(editor_->Findings({}).size(), 1u);
   EXPECT_EQ(editor_->Findings({})[0].kind, FindingKind::kTooLong);
 }
 
-// Before an export writes over a package of the item's name, the user is asked; with none there,
-// or no item open, nothing is asked.
+// Before an export writes over a package of the item's name, the user is asked (No the default);
+// No keeps the dialog for another folder, Yes replaces it. Where none is, nothing is asked.
 TEST_F(EditorTest, AnExportAsksBeforeReplacingAPackage) {
-  EXPECT_EQ(editor_->ReplaceQuestionBeforeExport("/out"), std::nullopt);
   Open();
-  EXPECT_EQ(editor_->ReplaceQuestionBeforeExport("/out"), std::nullopt);
+  fs_.folders.insert("/out");
+  fs_.folders.insert("/other");
   AddFile(fs_, "/out/RUBY.KPX", "old");
-  EXPECT_EQ(editor_->ReplaceQuestionBeforeExport("/out"),
-            "RUBY.KPX already exists in /out.\nReplace it?");
+  prompts_.Script(Answer::kNo);
+  prompts_.Script(Answer::kYes);
+  ScriptedDialog<std::string, std::string> dialog{{"/out", "/out"}};
+  editor_->ExportItem(dialog.Run());
+  EXPECT_THAT(dialog.answers, ElementsAre(false, true));
+  ASSERT_GE(prompts_.shown.size(), 2u);
+  for (size_t k : {0u, 1u}) {
+    EXPECT_EQ(prompts_.shown[k].title, "Export Item");
+    EXPECT_EQ(prompts_.shown[k].text, "RUBY.KPX already exists in " + Native("/out") +
+                                          ".\nReplace it?");
+    EXPECT_EQ(prompts_.shown[k].buttons, Buttons::kYesNo);
+    EXPECT_EQ(prompts_.shown[k].default_answer, Answer::kNo);
+  }
+  EXPECT_NE(fs_.files["/out/RUBY.KPX"], "old");
+  EXPECT_EQ(prompts_.shown.back().text, "              Done !");
+  // Nothing there to replace: written at once.
+  prompts_.shown.clear();
+  ScriptedDialog<std::string, std::string> other{{"/other"}};
+  editor_->ExportItem(other.Run());
+  EXPECT_THAT(other.answers, ElementsAre(true));
+  EXPECT_THAT(prompts_.texts(), ElementsAre("              Done !"));
+  EXPECT_EQ(Message(), "Package written: " + Native("/other/RUBY.KPX"));
 }
 
 // An export, of a package or a mod, starts where the last one went while that folder is there;
-// else in the game folder; else in the user's folder.
+// else in the game folder; else in the user's folder. Only an export that was written moves it.
 TEST_F(EditorTest, AnExportStartsWhereTheLastOneWent) {
-  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/game/");
-  AddFile(fs_, "/exports/OLD.KPX", "x");
-  editor_->RememberExportFolder("/exports");
+  Open();
+  ScriptedDialog<std::string, std::string> first;
+  editor_->ExportItem(first.Run());
+  EXPECT_EQ(first.started, "/game/");
+  fs_.folders.insert("/exports");
+  ScriptedDialog<std::string, std::string> written{{"/exports"}};
+  editor_->ExportItem(written.Run());
   EXPECT_EQ(settings_.export_folder, "/exports");
-  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/exports");
-  editor_->RememberExportFolder("/gone");
-  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/game/");
+  EXPECT_EQ(editor_->ExportStartFolder(), "/exports");
+  // A failed export, and one cancelled, leave it where it was.
+  fs_.folders.insert("/elsewhere");
+  Type(kNameUnidentified, "Ruby \xe2\x98\x85");  // not of the game's code page
+  ScriptedDialog<std::string, std::string> failed{{"/elsewhere"}};
+  editor_->ExportItem(failed.Run());
+  EXPECT_THAT(failed.answers, ElementsAre(false));
+  EXPECT_EQ(settings_.export_folder, "/exports");
+  ScriptedDialog<std::string, std::string> cancelled;
+  editor_->ExportItem(cancelled.Run());
+  EXPECT_EQ(cancelled.started, "/exports");
+  // Remembered but gone: the game folder; no game either: the user's own folder.
+  settings_.export_folder = "/gone";
+  EXPECT_EQ(editor_->ExportStartFolder(), "/game/");
   fs_.files.erase("/game/Dialog.tlk");
   fs_.files.erase("/game/chitin.key");
   fs_.files.erase("/game/RUBY.ITM");
   fs_.files.erase("/game/NOTEXT.ITM");
   Start("");
-  EXPECT_EQ(editor_->ExportStartFolder("/home/me"), "/home/me");
+  EXPECT_EQ(editor_->ExportStartFolder(), "/home/me");
+}
+
+// What a file picker says when its action is pressed with no file chosen, as both faces show it.
+TEST(FilePickersTest, NothingSelectedSaysWhatToChoose) {
+  EXPECT_EQ(NothingSelectedSentence(false, "No ITM files here", "an item file"),
+            "Select an item file in the list of files.");
+  EXPECT_EQ(NothingSelectedSentence(true, "No ITM files here", "an item file"),
+            "No ITM files here: choose a folder that holds an item file.");
+}
+
+// Open Item File starts in the game folder; a file that is no item is said and the dialog stays
+// for another; an item opens and ends it.
+TEST_F(EditorTest, OpenItemFileSaysABadFileAndKeepsTheDialog) {
+  AddFile(fs_, "/game/BROKEN.ITM", "not an item");
+  ScriptedDialog<std::string, FileForm> dialog{{{"/game", "BROKEN.ITM"}, {"/game", "RUBY.ITM"}}};
+  editor_->ChooseItemFile(dialog.Run());
+  EXPECT_EQ(dialog.started, "/game/");
+  EXPECT_THAT(dialog.answers, ElementsAre(false, true));
+  ASSERT_EQ(prompts_.shown.size(), 1u) << Shown();
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("BROKEN.ITM"));
+  EXPECT_EQ(editor_->item().name, "RUBY.ITM");
+  EXPECT_EQ(editor_->Text(kNameIdentified), "Ruby of Ages");
+}
+
+// Open Game Item lists the game's items; one whose archive is missing is said and the list
+// stays; one that opens ends it.
+TEST_F(EditorTest, OpenGameItemSaysAnItemItCannotOpenAndKeepsTheList) {
+  std::vector<std::string> listed;
+  std::vector<bool> answers;
+  editor_->ChooseGameItem([&](const ItemSearch& search, const std::function<bool(size_t)>& open) {
+    for (const GameItemShown& row : search.shown()) listed.push_back(row.item);
+    auto row = [&](const std::string& item) {
+      return static_cast<size_t>(std::find(listed.begin(), listed.end(), item) - listed.begin());
+    };
+    answers.push_back(open(row("LOST01")));
+    answers.push_back(open(row("GEM01")));
+  });
+  EXPECT_THAT(listed, ::testing::UnorderedElementsAre("GEM01", "LOST01"));
+  EXPECT_THAT(answers, ElementsAre(false, true));
+  ASSERT_EQ(prompts_.shown.size(), 1u) << Shown();
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("MISSING.BIF"));
+  EXPECT_EQ(editor_->item().name, "GEM01.ITM");
+  EXPECT_EQ(editor_->Text(kNameIdentified), "Ruby");
+}
+
+// The name an import offers for a package's item, and what the dialog says of a name typed.
+TEST(ImportNameTest, ANameIsProposedForAPackageAndCheckedAsTyped) {
+  struct Case {
+    const char* what;
+    ImportName shown;
+    const char* name;
+    const char* note;  // what the note starts with
+    bool enabled;
+  } cases[] = {
+      {"a package of an item name", ImportNameFor("RING.KPX"), "RING", "", true},
+      {"a name the game would not load", ImportNameFor("VNHELM (1).KPX"), "VNHELM1",
+       "\"VNHELM (1)\" is not an item name: it holds a space", true},
+      {"no package", ImportNameFor(""), "", "", true},
+      {"typed with a space", ImportNameTyped("X.KPX", "VNHELM 2"), "VNHELM 2",
+       "\"VNHELM 2\" is not an item name: it holds a space, and an item name is 1 to 8 letters, "
+       "digits, _, - or #",
+       false},
+      {"typed, a device's name", ImportNameTyped("X.KPX", "com3"), "com3",
+       "\"com3\" is not an item name: Windows keeps com3 for a device", false},
+      {"typed well", ImportNameTyped("X.KPX", "VNHELM2"), "VNHELM2", "", true},
+      {"typed with no package", ImportNameTyped("", "x y"), "x y", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.shown.name, c.name);
+    EXPECT_EQ(c.shown.note.rfind(c.note, 0), 0u) << c.shown.note;
+    if (std::string(c.note).empty()) {
+      EXPECT_EQ(c.shown.note, "");
+    }
+    EXPECT_EQ(c.shown.import_enabled, c.enabled);
+  }
+}
+
+// Import starts in the folder of the package given, with it selected; a form with no package is
+// said and the dialog stays; a package installs, its texts shown, and the save is offered.
+TEST_F(EditorTest, ImportChecksTheFormThenInstallsAndOffersTheSave) {
+  AddFile(fs_, "/downloads/GEM.KPX",
+          *BuildPackage(MakeItem({70, 71, 72, 73}), {"Gem", "Gem of Dawn", "", "Bright."},
+                        "GEM.KPX"));
+  prompts_.Script(Answer::kNo);  // not saved now
+  ScriptedDialog<ImportStart, ImportForm> dialog{
+      {{"/downloads", "", "GEM", "windows-1252"},
+       {"/downloads", "GEM.KPX", "GEM2", "windows-1252"}}};
+  editor_->ImportItem("/downloads/GEM.KPX", dialog.Run());
+  ASSERT_TRUE(dialog.started);
+  EXPECT_EQ(dialog.started->folder, "/downloads");
+  EXPECT_EQ(dialog.started->package, "GEM.KPX");
+  // A game of a code page reads a package of a code page in its own: nothing to ask.
+  EXPECT_FALSE(dialog.started->asks_code_page);
+  EXPECT_EQ(dialog.started->code_page, "windows-1252");
+  EXPECT_THAT(dialog.answers, ElementsAre(false, true));
+  ASSERT_GE(prompts_.shown.size(), 2u) << Shown();
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_EQ(prompts_.shown[0].text, "Source file extension error, must be .KPX");
+  EXPECT_EQ(prompts_.shown[1].text, "Do You Want to save this Item now ?");
+  EXPECT_EQ(editor_->item().name, "GEM2.itm");
+  EXPECT_TRUE(fs_.Exists(editor_->item().path)) << editor_->item().path;
+  EXPECT_EQ(editor_->Text(kNameIdentified), "Gem of Dawn");
+  EXPECT_TRUE(editor_->HasUnsavedTexts());
+  EXPECT_FALSE(editor_->busy());
+  // Started with no package given: in the game folder, nothing selected.
+  ScriptedDialog<ImportStart, ImportForm> plain;
+  prompts_.Script(Answer::kNo);  // the imported texts are not kept
+  editor_->ImportItem("", plain.Run());
+  ASSERT_TRUE(plain.started);
+  EXPECT_EQ(plain.started->folder, "/game/");
+  EXPECT_EQ(plain.started->package, "");
+}
+
+// Export as Mod starts with a name for the mod and what it holds, where the last export went; a
+// mod already there is replaced only on Yes (No keeps the dialog); the folder written into is
+// remembered once written. On the disk: a mod is written as folders a memory holds none of.
+TEST(ExportAsModTest, AsksBeforeReplacingAndRemembersTheFolderOnceWritten) {
+  testing::TempFolder game;
+  testing::TempFolder mods;
+  testing::WriteFile(game / "chitin.key", "x");
+  testing::WriteFile(game / "Dialog.tlk", MakeDialogue(kTexts));
+  testing::WriteFile(game / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
+  ScriptedPrompts prompts;
+  MemorySettings settings;
+  EditorContext context;
+  context.prompts = &prompts;
+  context.settings = &settings;
+  context.find_game_folder = [&](FileSystem&) { return game.prefix(); };
+  context.layout_options.user_locale = "en_US";
+  context.layout_options.user_folder_roots.clear();
+  Editor editor(context);
+  editor.LoadGame();
+  ASSERT_TRUE(editor.OpenItem((game / "RUBY.ITM").string(), "RUBY.ITM"));
+  const std::string folder = mods.path().string();
+
+  // Written into a folder typed with spaces around it.
+  ScriptedDialog<ModStart, ModForm> dialog{{{" " + folder + " ", "ruby"}}};
+  editor.ExportItemAsMod(dialog.Run());
+  ASSERT_TRUE(dialog.started);
+  EXPECT_EQ(std::filesystem::path(dialog.started->folder).lexically_normal(),
+            std::filesystem::path(game.prefix()).lexically_normal());
+  EXPECT_EQ(dialog.started->mod_name, "ruby");
+  EXPECT_THAT(dialog.started->contents, HasSubstr("RUBY.ITM"));
+  ASSERT_THAT(dialog.answers, ElementsAre(true)) << prompts.texts().back();
+  EXPECT_TRUE(std::filesystem::is_directory(mods / "ruby"));
+  EXPECT_EQ(settings.export_folder, folder);
+  ASSERT_TRUE(editor.Message());
+  EXPECT_EQ(editor.Message()->text, "Mod written: " + (mods / "ruby").string());
+  EXPECT_EQ(prompts.shown.back().text, "              Done !");
+  EXPECT_FALSE(editor.busy());
+
+  prompts.shown.clear();
+  prompts.Script(Answer::kNo);
+  prompts.Script(Answer::kYes);
+  ScriptedDialog<ModStart, ModForm> again{{{folder, "ruby"}, {folder, "ruby"}}};
+  editor.ExportItemAsMod(again.Run());
+  EXPECT_EQ(again.started->folder, folder);
+  EXPECT_THAT(again.answers, ElementsAre(false, true));
+  ASSERT_EQ(prompts.shown.size(), 3u);
+  for (size_t k : {0u, 1u}) {
+    EXPECT_EQ(prompts.shown[k].title, "Export as Mod");
+    EXPECT_EQ(prompts.shown[k].text, "ruby already exists in " + folder + ".\nReplace it?");
+    EXPECT_EQ(prompts.shown[k].buttons, Buttons::kYesNo);
+    EXPECT_EQ(prompts.shown[k].default_answer, Answer::kNo);
+  }
+  EXPECT_EQ(prompts.shown[2].text, "              Done !");
+}
+
+TEST(ModFormTest, TheNameAndTheFolderAreCheckedAsTyped) {
+  EXPECT_EQ(CheckModForm({"/mods", "ruby"}).problem, "");
+  EXPECT_TRUE(CheckModForm({"/mods", "ruby"}).export_enabled);
+  EXPECT_FALSE(CheckModForm({"", "ruby"}).export_enabled);
+  const ModFormCheck bad = CheckModForm({"/mods", "a ruby"});
+  EXPECT_NE(bad.problem, "");
+  EXPECT_FALSE(bad.export_enabled);
+}
+
+// The Game Folder dialog starts at the game in use with the games found and the choices of the
+// folder it shows; a folder that holds no game is said once, by the editor, and the dialog stays;
+// a game is used and remembered.
+TEST_F(EditorTest, GameFolderChecksTheFolderThenUsesTheGame) {
+  AddFile(fs_, "/other/chitin.key", "x");
+  AddFile(fs_, "/other/Dialog.tlk", MakeDialogue({"Other"}));
+  fs_.folders.insert("/empty");
+  settings_.Remember({"/other/", "", "windows-1250"});
+  settings_.Remember({"/game/", "", ""});
+  ScriptedDialog<GameFolderStart, GameSelection> dialog{
+      {{"/empty/", "", ""}, {"/other/", "", "windows-1250"}}};
+  editor_->ChooseGame(dialog.Run());
+  ASSERT_TRUE(dialog.started);
+  EXPECT_EQ(dialog.started->in_use, Native("/game"));
+  const GameFolderChoices other = dialog.started->choices("/other/");
+  EXPECT_EQ(other.encodings[other.encoding].value, "windows-1250");
+  EXPECT_THAT(dialog.answers, ElementsAre(false, true));
+  ASSERT_EQ(prompts_.shown.size(), 1u) << Shown();
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("holds no chitin.key"));
+  EXPECT_EQ(editor_->game_folder(), "/other/");
+  EXPECT_EQ(editor_->encoding().name(), "windows-1250");
+  EXPECT_EQ(settings_.RememberedGameFolder(), "/other/");
+  // Used directly, a folder that holds no game changes nothing.
+  EXPECT_FALSE(editor_->UseGame({"/empty/", "", ""}));
+  EXPECT_EQ(editor_->game_folder(), "/other/");
 }
 
 // The Game Folder dialog says which game is in use, wherever it was found.
@@ -430,7 +788,7 @@ TEST_F(LanguageMenuTest, TheGamesOwnNamesItsLanguage) {
   EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (fr_FR) - RUBY.ITM");
   EXPECT_EQ(settings_.ChoicesFor("/ee/").locale, "fr_FR");
   // With edits not saved, Cancel keeps the language in use.
-  editor_->TextEdited(kNameUnidentified, "Rubis");
+  Type(kNameUnidentified, "Rubis");
   editor_->ChooseLanguage("");
   EXPECT_EQ(editor_->game().layout.locale, "fr_FR");
   EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubis");

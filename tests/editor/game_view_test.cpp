@@ -21,9 +21,9 @@
 namespace varnelle {
 namespace {
 
+using testing::AddFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::AddFile;
 using testing::MakeDialogue;
 using testing::MakeItem;
 
@@ -33,8 +33,9 @@ class GameViewTest : public ::testing::Test {
   // and line endings mixed), and an Enhanced Edition, /ee/, whose description is coloured.
   GameViewTest() {
     AddFile(fs_, "/bg/chitin.key", "x");
-    AddFile(fs_, "/bg/Dialog.tlk",
-            MakeDialogue({" Ruby ", "Ruby of\nAges", "A red  stone.\n", "It glows\r\nred.\nBright."}));
+    AddFile(
+        fs_, "/bg/Dialog.tlk",
+        MakeDialogue({" Ruby ", "Ruby of\nAges", "A red  stone.\n", "It glows\r\nred.\nBright."}));
     AddFile(fs_, "/bg/override/RUBY.ITM", MakeItem({0, 1, 2, 3}));
     AddFile(fs_, "/bg/override/NONAME.ITM", MakeItem({-1, 1, 2, 3}));
     AddFile(fs_, "/ee/chitin.key", "x");
@@ -103,7 +104,7 @@ TEST_F(GameViewTest, ShowsTheBoxWithTheCaretForTheCharacterChosen) {
   EXPECT_THAT(view.Show(kDescUnidentified).tool_tip,
               ::testing::EndsWith("for Imoen, a female Paladin."));
   // It follows the typing.
-  editor_->TextEdited(kDescUnidentified, "^GGreen");
+  editor_->TextChanged(kDescUnidentified, "^GGreen", TextSource::kUser);
   EXPECT_THAT(Drawn(view.Show(kDescUnidentified)), ElementsAre("Green (coloured)"));
 
   GameView original(Open("/bg/"));
@@ -126,12 +127,12 @@ TEST_F(GameViewTest, NothingIsShownWithoutATextToShow) {
 // a face applies it, the texts are tidy and only what is no whitespace slip is still found.
 TEST_F(GameViewTest, TidyWhitespaceReplacesThePartOfEachBoxThatChanges) {
   Editor& editor = Open("/bg/");
-  EXPECT_THAT(Codes(), ElementsAre("unidentified name leading-whitespace",
-                                   "unidentified name trailing-whitespace",
-                                   "identified name line-break-in-name",
-                                   "unidentified description double-space",
-                                   "unidentified description trailing-line-break",
-                                   "identified description mixed-line-endings"));
+  EXPECT_THAT(
+      Codes(),
+      ElementsAre("unidentified name leading-whitespace", "unidentified name trailing-whitespace",
+                  "identified name line-break-in-name", "unidentified description double-space",
+                  "unidentified description trailing-line-break",
+                  "identified description mixed-line-endings"));
   const TidyEdit edit = TidyWhitespace(editor);
   EXPECT_EQ(edit.sentence,
             "Whitespace tidied in the unidentified name and the unidentified description.");
@@ -152,11 +153,12 @@ TEST_F(GameViewTest, TidyWhitespaceReplacesThePartOfEachBoxThatChanges) {
             "identified description: The text ends some lines with CR LF and others with LF "
             "alone; keep to one kind. Edited, it is saved with CR LF throughout.");
 
-  for (const BoxReplacement& r : edit.replacements) editor.TextEdited(r.slot, r.tidy_text);
+  for (const BoxReplacement& r : edit.replacements)
+    editor.TextChanged(r.slot, r.tidy_text, TextSource::kUser);
   // A name's line break is no whitespace to tidy; the line endings are made one by any edit.
   EXPECT_THAT(Codes(), ElementsAre("identified name line-break-in-name",
                                    "identified description mixed-line-endings"));
-  editor.TextEdited(kDescIdentified, "It glows\nred.");
+  editor.TextChanged(kDescIdentified, "It glows\nred.", TextSource::kUser);
   EXPECT_THAT(Codes(), ElementsAre("identified name line-break-in-name"));
   EXPECT_THAT(TidyWhitespace(editor).replacements, IsEmpty());
   EXPECT_EQ(TidyWhitespace(editor).sentence, "There is no surplus whitespace to tidy.");
@@ -168,7 +170,7 @@ TEST_F(GameViewTest, TidyWhitespaceReplacesThePartOfEachBoxThatChanges) {
 // The replacement counts as the faces do, in UTF-16 units, past characters of more than one.
 TEST_F(GameViewTest, TheReplacedPartIsCountedInUtf16Units) {
   Editor& editor = Open("/ee/");
-  editor.TextEdited(kNameIdentified, "\u00C9p\u00E9e \U0001F5E1  du roi ");
+  editor.TextChanged(kNameIdentified, "\u00C9p\u00E9e \U0001F5E1  du roi ", TextSource::kUser);
   const TidyEdit edit = TidyWhitespace(editor);
   ASSERT_EQ(edit.replacements.size(), 1u);
   EXPECT_EQ(edit.replacements[0].utf16_begin, 8u);  // after "Épée 🗡 "
@@ -180,12 +182,12 @@ TEST_F(GameViewTest, TheReplacedPartIsCountedInUtf16Units) {
 // An Enhanced Edition's colours are checked, an original game's are not.
 TEST_F(GameViewTest, ColourFindingsInAnEnhancedEditionOnly) {
   Open("/ee/");
-  editor_->TextEdited(kDescIdentified, "It glows ^Rred");
+  editor_->TextChanged(kDescIdentified, "It glows ^Rred", TextSource::kUser);
   EXPECT_THAT(Codes(), ElementsAre("identified description unclosed-colour"));
   Open("/bg/");
-  editor_->TextEdited(kDescIdentified, "It glows ^Rred");
-  EXPECT_THAT(Codes(), ::testing::Not(::testing::Contains(
-                           "identified description unclosed-colour")));
+  editor_->TextChanged(kDescIdentified, "It glows ^Rred", TextSource::kUser);
+  EXPECT_THAT(Codes(),
+              ::testing::Not(::testing::Contains("identified description unclosed-colour")));
 }
 
 }  // namespace

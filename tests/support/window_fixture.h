@@ -13,14 +13,21 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "items/item_refs.h"
+#include "support/scripted_prompts.h"
 #include "ui/main_window.h"
 #include "ui/picker_dialog.h"
 #include "ui/preferences.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace varnelle::testing {
 
@@ -33,25 +40,35 @@ inline std::shared_ptr<Preferences> FreshPreferences() {
 }
 
 // The context of a window in a test: the game registered in `game_folder`, no games found on
-// the machine, an English user (an original game's texts in windows-1252), fresh settings.
-inline AppContext TestContext(const std::string& game_folder, FileSystem* fs = nullptr) {
+// the machine, an English user (an original game's texts in windows-1252), fresh settings, and
+// the boxes shown through `prompts`.
+inline AppContext TestContext(const std::string& game_folder, Prompts& prompts,
+                              FileSystem* fs = nullptr) {
   AppContext context;
-  if (fs) context.fs = fs;
-  context.find_game_folder = [game_folder](FileSystem&) { return game_folder; };
-  context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
-  context.layout_options.user_locale = "en_US";
-  context.layout_options.user_folder_roots.clear();
+  if (fs) context.editor.fs = fs;
+  context.editor.prompts = &prompts;
+  context.editor.find_game_folder = [game_folder](FileSystem&) { return game_folder; };
+  context.editor.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
+  context.editor.layout_options.user_locale = "en_US";
+  context.editor.layout_options.user_folder_roots.clear();
   context.preferences = FreshPreferences();
   // No spelling unless a test asks for it: the game's words are read in the background.
   context.dictionary_folders.clear();
   return context;
 }
 
-inline std::unique_ptr<MainWindow> StartMain(const std::string& game_folder,
+inline std::unique_ptr<MainWindow> StartMain(const std::string& game_folder, Prompts& prompts,
                                              FileSystem* fs = nullptr) {
-  auto window = std::make_unique<MainWindow>(TestContext(game_folder, fs));
+  auto window = std::make_unique<MainWindow>(TestContext(game_folder, prompts, fs));
   window->LoadGame();
   return window;
+}
+
+// The texts of the boxes shown, one after the other, for a failure's message.
+inline std::string AllShown(const ScriptedPrompts& prompts) {
+  std::string all;
+  for (const std::string& text : prompts.texts()) all += (all.empty() ? "" : " | ") + text;
+  return all;
 }
 
 // A control by its name ("lblVersion"); the test stops when there is none.

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/main_window.h"
@@ -20,7 +20,7 @@ namespace {
 using testing::Action;
 using testing::Box;
 using testing::Child;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::StatusPanel;
 using testing::StatusText;
@@ -31,10 +31,10 @@ class AboutWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile(game_ / "Dialog.tlk", MakeDialogue({"x"}));
-    main_ = testing::StartMain(game_.prefix());
+    main_ = testing::StartMain(game_.prefix(), prompts_);
   }
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> main_;
 };
 

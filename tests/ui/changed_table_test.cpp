@@ -12,7 +12,7 @@
 #include "packages/package_file.h"
 #include "strings/save.h"
 #include "strings/string_index.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/export_dialog.h"
@@ -23,7 +23,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::GameReads;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -45,7 +45,7 @@ class ChangedTableTest : public ::testing::Test {
                             "Opal of Dawn", "A milky stone.", "It shimmers."}));
     WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
     WriteFile(game_ / "OPAL.ITM", MakeItem({4, 5, 6, 7}));
-    w_ = testing::StartMain(game_.prefix());
+    w_ = testing::StartMain(game_.prefix(), prompts_);
     w_->show();
     ASSERT_TRUE(Open("RUBY.ITM"));
   }
@@ -84,7 +84,7 @@ class ChangedTableTest : public ::testing::Test {
 
   TempFolder game_;
   TempFolder packages_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> w_;
 };
 
@@ -93,7 +93,7 @@ TEST_F(ChangedTableTest, AnItemOpenedAfterAnOutsideAppendShowsItsOwnTexts) {
 
   ASSERT_TRUE(Open("OPAL.ITM"));
   EXPECT_EQ(Boxes(), (QStringList{"Pale stone", "Opal of Dawn", "A milky stone.", "It shimmers."}));
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
   EXPECT_EQ(w_->string_index().count(), 12);
   EXPECT_EQ(StatusMessage(*w_), kReadAgain);
 
@@ -101,7 +101,7 @@ TEST_F(ChangedTableTest, AnItemOpenedAfterAnOutsideAppendShowsItsOwnTexts) {
   ASSERT_TRUE(Open("RUBY.ITM"));
   EXPECT_EQ(Boxes(), (QStringList{"Red stone", "Ruby of the Deep", "A red stone.", "It glows."}));
   EXPECT_EQ(StatusMessage(*w_), QString());
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(ChangedTableTest, ExportAfterAnOutsideAppendPacksTheTextsTheTableNowHolds) {
@@ -126,8 +126,8 @@ TEST_F(ChangedTableTest, ExportAfterAnOutsideAppendPacksTheTextsTheTableNowHolds
             (PackageTexts{"Pale stone", "Opal of Dusk", "A milky stone. Cut.", "It shimmers."}));
   EXPECT_EQ(Boxes(),
             (QStringList{"Pale stone", "Opal of Dusk", "A milky stone. Cut.", "It shimmers."}));
-  ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
-  EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   EXPECT_TRUE(StatusMessage(*w_).startsWith(kReadAgain + QStringLiteral(" Package written: ")))
       << StatusMessage(*w_).toStdString();
 }
@@ -138,8 +138,8 @@ TEST_F(ChangedTableTest, SaveAfterAnOutsideAppendAddsAfterWhatTheOtherProgramAdd
 
   Action(*w_, "MNUsave")->trigger();
 
-  ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
-  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].text, "              Done !");
   EXPECT_EQ(
       StatusMessage(*w_),
       kReadAgain + QStringLiteral(" Strings 12 to 15 added to Dialog.tlk; the previous file is "
@@ -167,7 +167,7 @@ TEST_F(ChangedTableTest, SaveKeepsWhatAnotherProgramSavedOfTheSameItemWhereTheUs
 
   Action(*w_, "MNUsave")->trigger();
 
-  ASSERT_EQ(boxes_.shown.size(), 1u) << boxes_.texts().join(u'|').toStdString();
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
   EXPECT_EQ(GameShows("RUBY.ITM"),
             (std::array<std::string, 4>{"Red stone", "Ruby of the Deep", "A red stone.",
                                         "It glows. In the dark."}));

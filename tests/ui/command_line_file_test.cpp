@@ -1,5 +1,6 @@
 // The file a desktop hands the program when it starts ("Open With Varnelle"): an item opens in
 // the game it belongs to, a package starts its import.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -8,7 +9,7 @@
 #include <filesystem>
 
 #include "packages/package_file.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/import_dialog.h"
@@ -18,7 +19,7 @@ namespace varnelle {
 namespace {
 
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -43,8 +44,8 @@ class CommandLineFileTest : public ::testing::Test {
 
   // The window as the program starts it with `file` on its command line, shown, the file opened.
   std::unique_ptr<MainWindow> StartWith(const std::string& file) {
-    AppContext context = testing::TestContext(in_use_.prefix());
-    context.command_line_file = file;
+    AppContext context = testing::TestContext(in_use_.prefix(), prompts_);
+    context.editor.command_line_file = file;
     auto window = std::make_unique<MainWindow>(std::move(context));
     window->LoadGame();
     window->show();
@@ -61,14 +62,14 @@ class CommandLineFileTest : public ::testing::Test {
   TempFolder in_use_;
   TempFolder other_;
   TempFolder downloads_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 TEST_F(CommandLineFileTest, AnItemInAGamesOverrideOpensInThatGame) {
   WriteFile(other_ / "Override/RING.ITM", MakeItem({3, 2, 1, 0}));
   auto w = StartWith((other_ / "Override/RING.ITM").string());
 
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
   EXPECT_EQ(w->game_folder(), other_.prefix());
   EXPECT_EQ(w->item_path(), (other_ / "Override/RING.ITM").string());
   EXPECT_EQ(w->item_name(), "RING.ITM");
@@ -80,7 +81,7 @@ TEST_F(CommandLineFileTest, AnItemElsewhereOpensInTheGameInUse) {
   WriteFile(downloads_ / "helm.itm", MakeItem({0, 1, 2, 3}));
   auto w = StartWith((downloads_ / "helm.itm").string());
 
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
   EXPECT_EQ(w->game_folder(), in_use_.prefix());
   EXPECT_EQ(w->item_path(), (downloads_ / "helm.itm").string());
   EXPECT_EQ(Texts(*w), QStringList({"in use 0", "in use 1", "in use 2", "in use 3"}));
@@ -115,16 +116,18 @@ TEST_F(CommandLineFileTest, APackageStartsItsImportIntoTheGameInUse) {
   EXPECT_EQ(w->item_name(), "VNHELM.itm");
   EXPECT_EQ(Texts(*w), QStringList({"Helm", "Helm of Dawn", "", "It shines."}));
   EXPECT_TRUE(w->HasUnsavedTexts());
-  ASSERT_GE(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].text, "Do You Want to save this Item now ?");
+  // The editor's offer to save came after the import, answered No.
+  ASSERT_EQ(prompts_.shown.size(), 2u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
 }
 
 TEST_F(CommandLineFileTest, AnyOtherFileIsSaidAndNothingOpens) {
   WriteFile(downloads_ / "notes.txt", "not an item");
   auto w = StartWith((downloads_ / "notes.txt").string());
 
-  EXPECT_EQ(boxes_.texts(), QStringList{"notes.txt is neither an item file (.ITM) nor a package "
-                                        "(.KPX), so Varnelle did not open it."});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, ::testing::HasSubstr("notes.txt"));
   EXPECT_EQ(w->game_folder(), in_use_.prefix());
   EXPECT_EQ(w->item_path(), "");
   EXPECT_FALSE(testing::Action(*w, "MNUsave")->isEnabled());
@@ -134,10 +137,9 @@ TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsSaidInItsGame) {
   WriteFile(other_ / "override/BROKEN.ITM", "ITM V1  ");  // too short for its references
   auto w = StartWith((other_ / "override/BROKEN.ITM").string());
 
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("BROKEN.ITM")))
-      << boxes_.shown[0].text.toStdString();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, ::testing::HasSubstr("BROKEN.ITM"));
   EXPECT_EQ(w->game_folder(), other_.prefix());
   EXPECT_EQ(w->item_path(), "");
 }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/main_window.h"
@@ -24,7 +24,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::StatusPanel;
 using testing::StatusText;
@@ -53,19 +53,18 @@ class CommandsWindowTest : public ::testing::Test {
 
   // The program as installed in program_: program_/bin/varnelle.
   std::unique_ptr<MainWindow> Start() {
-    AppContext context = testing::TestContext(game_.prefix());
+    AppContext context = testing::TestContext(game_.prefix(), prompts_);
     context.program_folder = (program_ / "bin").string();
     auto window = std::make_unique<MainWindow>(std::move(context));
     window->LoadGame();
-    boxes_.shown.clear();
+    prompts_.shown.clear();
     return window;
   }
 
   // What the error box says when no folder holds the document.
-  QString NotFound() const {
-    return QString::fromStdString("Can't find Command.Rtf: looked for commands.rtf in " +
-                                  work_.path().string() + ", " + (program_ / "bin").string() +
-                                  " and " + (program_ / "share/varnelle").string() + ".");
+  std::string NotFound() const {
+    return "Can't find Command.Rtf: looked for commands.rtf in " + work_.path().string() + ", " +
+           (program_ / "bin").string() + " and " + (program_ / "share/varnelle").string() + ".";
   }
 
   static void DeleteClosedWindows() {
@@ -84,7 +83,7 @@ class CommandsWindowTest : public ::testing::Test {
   TempFolder work_;
   TempFolder game_;
   TempFolder program_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 TEST_F(CommandsWindowTest, ShowsTheDocumentOfTheWorkingDirectory) {
@@ -95,7 +94,7 @@ TEST_F(CommandsWindowTest, ShowsTheDocumentOfTheWorkingDirectory) {
 
   CommandsWindow* list = main->commands_window();
   ASSERT_NE(list, nullptr);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(list->windowTitle(), "BG Commands List");
   EXPECT_EQ(list->parent(), nullptr);  // no owner: it outlives the main window
@@ -151,7 +150,7 @@ TEST_F(CommandsWindowTest, FoundBesideTheProgramOrInItsDataFolderWhereverItIsSta
     }
     auto main = Start();
     Action(*main, "MNUCommands")->trigger();
-    EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
     ASSERT_NE(main->commands_window(), nullptr);
     EXPECT_EQ(main->commands_window()->text()->toPlainText(), c.shown);
     delete main->commands_window();
@@ -188,17 +187,18 @@ TEST_F(CommandsWindowTest, ADocumentThatCannotBeLoadedGivesTheErrorThenAnEmptyWi
     auto main = Start();
     Action(*main, "MNUCommands")->trigger();
 
-    ASSERT_EQ(boxes_.shown.size(), 1u);
+    ASSERT_EQ(prompts_.shown.size(), 1u);
     if (cases[k].found) {
       // Why the file found is no document, naming it.
-      EXPECT_TRUE(boxes_.shown[0].text.startsWith("Can't find Command.Rtf: "));
-      EXPECT_TRUE(boxes_.shown[0].text.contains("commands.rtf")) << boxes_.shown[0].text.toStdString();
+      EXPECT_TRUE(prompts_.shown[0].text.starts_with("Can't find Command.Rtf: "));
+      EXPECT_NE(prompts_.shown[0].text.find("commands.rtf"), std::string::npos)
+          << prompts_.shown[0].text;
     } else {
-      EXPECT_EQ(boxes_.shown[0].text, NotFound());
+      EXPECT_EQ(prompts_.shown[0].text, NotFound());
     }
-    EXPECT_EQ(boxes_.shown[0].title, "Error");
-    EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kOk);
-    EXPECT_TRUE(boxes_.shown[0].beep);
+    EXPECT_EQ(prompts_.shown[0].title, "Error");
+    EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kOk);
+    EXPECT_TRUE(prompts_.shown[0].beep);
     CommandsWindow* list = main->commands_window();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
@@ -235,7 +235,7 @@ TEST_F(CommandsWindowTest, AMissingDocumentIsReportedOncePerWindow) {
   auto main = Start();
   Action(*main, "MNUCommands")->trigger();
   Action(*main, "MNUCommands")->trigger();
-  EXPECT_EQ(boxes_.texts(), QStringList{NotFound()});
+  EXPECT_EQ(prompts_.texts(), std::vector<std::string>{NotFound()});
   EXPECT_EQ(OpenCommandWindows(), 1);
 }
 
@@ -252,7 +252,7 @@ TEST_F(CommandsWindowTest, StaysOpenWhenTheMainWindowClosesAndTheProgramEndsWith
     main->show();
     Action(*main, "MNUCommands")->trigger();
     list = main->commands_window();
-    boxes_.Script(Answer::kYes);
+    prompts_.Script(Answer::kYes);
     main->close();
     QTimer::singleShot(0, &guard, [&] {
       list_stayed = !list.isNull() && list->isVisible() && !main->isVisible();
@@ -301,7 +301,7 @@ TEST_F(CommandsWindowTest, CloseAfterTheMainWindowClosedDoesNotBringItBack) {
   main->show();
   Action(*main, "MNUCommands")->trigger();
   QPointer<CommandsWindow> list = main->commands_window();
-  boxes_.Script(Answer::kYes);
+  prompts_.Script(Answer::kYes);
   ASSERT_TRUE(main->close());
 
   Action(*list, "MNUclose")->trigger();

@@ -10,7 +10,7 @@
 
 #include "items/item_refs.h"
 #include "strings/string_index.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/export_dialog.h"
@@ -23,7 +23,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -34,7 +34,7 @@ using testing::WriteFile;
 
 TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
   TempFolder game, packages;
-  FakeMessageBoxes boxes;
+  ScriptedPrompts prompts_;
   const std::vector<std::string> strings = {"Dagger", "Dagger +1", "DAGGER\r\n\r\nA short blade."};
   const int count = static_cast<int>(strings.size());
   WriteFile(game / "Dialog.tlk", MakeDialogue(strings));
@@ -43,7 +43,7 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
   WriteFile(game / "Override" / "VNLOST.ITM", MakeItem({count, count + 1, 2, count + 100}));
   const std::string item_path = (game / "Override" / "VNLOST.ITM").string();
 
-  auto w = testing::StartMain(game.prefix());
+  auto w = testing::StartMain(game.prefix(), prompts_);
   w->show();
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -68,7 +68,8 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
   QTest::keyClicks(name, "Lost Dagger");
   EXPECT_TRUE(w->windowTitle().endsWith(" - VNLOST.ITM*"));
   QTest::keySequence(name, QKeySequence::Save);
-  ASSERT_EQ(boxes.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   EXPECT_TRUE(w->windowTitle().endsWith(" - VNLOST.ITM"));
   auto refs = ReadItemRefs(RealFileSystem(), item_path);
   ASSERT_TRUE(refs.ok());
@@ -84,9 +85,9 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
 
   // An edit, then Close: the question comes first, and Cancel keeps the edit.
   TypeAtEnd(Box(*w, kDescIdentified), "Found again.");
-  boxes.Script(Answer::kCancel);
+  prompts_.Script(Answer::kCancel);
   QTest::keySequence(name, QKeySequence::Close);
-  EXPECT_EQ(boxes.texts().back(), "Save the changes to VNLOST.ITM?");
+  EXPECT_EQ(prompts_.shown.back().title, "Save Changes");
   EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Found again.");  // typed into an empty box
   EXPECT_TRUE(Action(*w, "MNUclose")->isEnabled());
 
@@ -101,15 +102,17 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
           d.action_button()->click();
         });
   };
-  boxes.shown.clear();
+  prompts_.shown.clear();
   ASSERT_TRUE(export_to_packages());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(boxes.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   const std::string package = ReadFile(packages / "VNLOST.KPX");
-  boxes.shown.clear();
+  prompts_.shown.clear();
   ASSERT_TRUE(export_to_packages());  // the question unscripted: No
-  EXPECT_EQ(boxes.texts(), QStringList{"VNLOST.KPX already exists in " +
-                                       PathText(packages.path().string()) + ".\nReplace it?"});
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "Export Item");
+  EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
   EXPECT_EQ(ReadFile(packages / "VNLOST.KPX"), package);
 }
 

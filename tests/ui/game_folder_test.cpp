@@ -16,7 +16,7 @@
 #include "platform/bytes.h"
 #include "strings/string_index.h"
 #include "support/archive_fixtures.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/game_folder_dialog.h"
@@ -30,7 +30,7 @@ namespace stdfs = std::filesystem;
 using testing::Action;
 using testing::Box;
 using testing::Child;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -77,8 +77,8 @@ class GameFolderTest : public ::testing::Test {
   AppContext TwoGames() {
     MakeOriginalGame(registered_, {"Registered"});
     MakeEnhancedEdition(chosen_);
-    AppContext context = testing::TestContext(registered_.prefix());
-    context.find_installed_games = [&](FileSystem&) {
+    AppContext context = testing::TestContext(registered_.prefix(), prompts_);
+    context.editor.find_installed_games = [&](FileSystem&) {
       return std::vector<FoundGame>{
           {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
     };
@@ -86,7 +86,7 @@ class GameFolderTest : public ::testing::Test {
   }
   TempFolder registered_;
   TempFolder chosen_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 // The command line's folder, then the one chosen last time, then the registered one.
@@ -97,7 +97,7 @@ TEST_F(GameFolderTest, StartUpFollowsTheOrderOfTheFourSources) {
   MakeOriginalGame(asked, {"Asked"});
   auto preferences = testing::FreshPreferences();
   auto context = [&] {
-    AppContext c = testing::TestContext(registered_.prefix());
+    AppContext c = testing::TestContext(registered_.prefix(), prompts_);
     c.preferences = preferences;
     return c;
   };
@@ -105,21 +105,21 @@ TEST_F(GameFolderTest, StartUpFollowsTheOrderOfTheFourSources) {
   preferences->Remember({chosen_.path().string(), "", ""});
   EXPECT_EQ(Start(context())->game_folder(), chosen_.prefix());
   AppContext with_command_line = context();
-  with_command_line.command_line_game = asked.path().string();
+  with_command_line.editor.command_line_game = asked.path().string();
   auto w = Start(with_command_line);
   EXPECT_EQ(w->game_folder(), asked.prefix());
   EXPECT_EQ(w->windowTitle(), "Varnelle - " + QString::fromStdString(asked.path().filename()));
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(GameFolderTest, AFolderOnTheCommandLineThatHoldsNoGameIsSaidAndNoGameIsUsed) {
   MakeOriginalGame(registered_, {"Registered"});
-  AppContext context = testing::TestContext(registered_.prefix());
-  context.command_line_game = chosen_.path().string();  // empty: no chitin.key, no table
+  AppContext context = testing::TestContext(registered_.prefix(), prompts_);
+  context.editor.command_line_game = chosen_.path().string();  // empty: no chitin.key, no table
   auto w = Start(context);
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr(chosen_.path().string()));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr(chosen_.path().string()));
   EXPECT_EQ(w->windowTitle(), "Varnelle");
   EXPECT_EQ(w->string_index().count(), 0);
   EXPECT_EQ(testing::StatusMessage(*w), "No game is in use: choose one with File > Game Folder...");
@@ -150,7 +150,7 @@ TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
   auto again = Start(context);  // the same settings: a restart
   EXPECT_EQ(again->game_folder(), chosen_.prefix());
   EXPECT_EQ(again->game_layout().locale, "fr_FR");
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+  EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
 }
 
 // The Language menu lists the game's languages, the one in use checked and named in the title.
@@ -159,10 +159,10 @@ TEST_F(GameFolderTest, TheChoiceIsUsedAndRememberedWithItsLanguage) {
 TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   MakeOriginalGame(registered_, {"Registered"});
   MakeEnhancedEdition(chosen_);
-  EXPECT_FALSE(Child<QMenu>(*Start(testing::TestContext(registered_.prefix())), "MNUlanguage")
+  EXPECT_FALSE(Child<QMenu>(*Start(testing::TestContext(registered_.prefix(), prompts_)), "MNUlanguage")
                    ->isEnabled());
 
-  AppContext context = testing::TestContext(chosen_.prefix());
+  AppContext context = testing::TestContext(chosen_.prefix(), prompts_);
   auto w = Start(context);
   auto* menu = Child<QMenu>(*w, "MNUlanguage");
   EXPECT_EQ(menu->title(), "&Language");
@@ -190,16 +190,17 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
   testing::TypeAtEnd(Box(*w, kDescIdentified), QStringLiteral(" Edited."));
 
-  boxes_.Script(Answer::kCancel);
+  prompts_.Script(Answer::kCancel);
   language(french)->trigger();
-  ASSERT_EQ(boxes_.texts(), QStringList{"Save the changes to RING.ITM?"});
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "Save Changes");
   EXPECT_EQ(w->game_layout().locale, "en_US");
   EXPECT_EQ(Box(*w, kDescIdentified)->Text(), "Worn by <CHARNAME>. Edited.");
   EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
 
-  boxes_.Script(Answer::kNo);
+  prompts_.Script(Answer::kNo);
   language(french)->trigger();
-  EXPECT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(prompts_.shown.size(), 2u);
   EXPECT_EQ(w->game_layout().locale, "fr_FR");
   EXPECT_EQ(w->item_name(), "RING.ITM");
   EXPECT_EQ(Box(*w, kNameIdentified)->Text(), QString::fromUtf8("Anneau du Caf\u00E9"));
@@ -214,7 +215,7 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
         EXPECT_EQ(d.language()->currentData().toString(), "fr_FR");
       }));
   EXPECT_EQ(Start(context)->game_layout().locale, "fr_FR");
-  EXPECT_EQ(boxes_.shown.size(), 2u) << boxes_.texts().join("; ").toStdString();
+  EXPECT_EQ(prompts_.shown.size(), 2u) << testing::AllShown(prompts_);
 }
 
 // Without a mouse: Tab walks the dialog top to bottom, the arrow keys pick a game found and the
@@ -222,8 +223,8 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
 TEST_F(GameFolderTest, AGameFoundIsChosenWithTheKeyboard) {
   MakeOriginalGame(registered_, {"Registered"});
   MakeEnhancedEdition(chosen_);
-  AppContext context = testing::TestContext(registered_.prefix());
-  context.find_installed_games = [&](FileSystem&) {
+  AppContext context = testing::TestContext(registered_.prefix(), prompts_);
+  context.editor.find_installed_games = [&](FileSystem&) {
     return std::vector<FoundGame>{
         {registered_.path().string(), "Registered", InstallSource::kWineRegistry, false},
         {chosen_.path().string(), "Test Edition", InstallSource::kSteam, true}};
@@ -249,7 +250,7 @@ TEST_F(GameFolderTest, AGameFoundIsChosenWithTheKeyboard) {
         QTest::keyClick(d.games_found(), Qt::Key_Return);
       }));
   EXPECT_EQ(w->game_folder(), chosen_.prefix());
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+  EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
 }
 
 // The dialog says which game is in use, names languages as their speakers do, and uses the game
@@ -305,12 +306,12 @@ TEST_F(GameFolderTest, TheDialogSaysTheGameInUseAndUsesTheOneChosenLast) {
     EXPECT_FALSE(d.language()->isEnabled()) << "the language follows the folder selected";
   });
   EXPECT_EQ(w->game_folder(), registered_.prefix());
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.texts().join("; ").toStdString();
+  EXPECT_TRUE(prompts_.shown.empty()) << testing::AllShown(prompts_);
 }
 
 TEST_F(GameFolderTest, AFolderThatHoldsNoGameIsRefusedAndTheDialogStays) {
   MakeOriginalGame(registered_, {"Registered"});
-  auto w = testing::StartMain(registered_.prefix());
+  auto w = testing::StartMain(registered_.prefix(), prompts_);
   ASSERT_TRUE(WhileModal<GameFolderDialog>(
       [&] { Action(*w, "MNUgame")->trigger(); },
       [&](GameFolderDialog& d) {
@@ -319,8 +320,8 @@ TEST_F(GameFolderTest, AFolderThatHoldsNoGameIsRefusedAndTheDialogStays) {
         d.use_button()->click();
         EXPECT_TRUE(d.isVisible());
       }));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("chitin.key"));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("chitin.key"));
   EXPECT_EQ(w->game_folder(), registered_.prefix());
 }
 
@@ -332,23 +333,23 @@ TEST_F(GameFolderTest, EnhancedEditionTextsAreUtf8ByteForByte) {
   for (const char* encoding : {"", "windows-1252"}) {
     SCOPED_TRACE(*encoding ? encoding : "the game's own");
     MakeEnhancedEdition(chosen_);
-    AppContext context = testing::TestContext("");
-    context.command_line_game = chosen_.path().string();
+    AppContext context = testing::TestContext("", prompts_);
+    context.editor.command_line_game = chosen_.path().string();
     context.preferences->Remember({chosen_.path().string(), "", encoding});
     auto w = Start(context);
     ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
     Box(*w, kNameIdentified)->SetText(QString::fromUtf8("\u0106iri\u0107's ring"));
-    boxes_.shown.clear();
+    prompts_.shown.clear();
     Action(*w, "MNUsave")->trigger();
     auto index = BuildStringIndex(RealFileSystem(), table);
     ASSERT_TRUE(index.ok());
     if (*encoding) {
-      ASSERT_EQ(boxes_.shown.size(), 1u);
-      EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("windows-1252"));
+      ASSERT_EQ(prompts_.shown.size(), 1u);
+      EXPECT_THAT(prompts_.shown[0].text, HasSubstr("windows-1252"));
       EXPECT_EQ(index->count(), 4);
       continue;
     }
-    ASSERT_EQ(index->count(), 8) << boxes_.texts().join("; ").toStdString();
+    ASSERT_EQ(index->count(), 8) << testing::AllShown(prompts_);
     EXPECT_EQ(ExtractText(RealFileSystem(), table, *index, 5).value(), "\u0106iri\u0107's ring");
     // Unedited texts go back as they came: the accented letters' bytes and the token.
     EXPECT_EQ(ExtractText(RealFileSystem(), table, *index, 6).value(), "\u0106iri\u0107");

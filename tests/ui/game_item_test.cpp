@@ -11,7 +11,7 @@
 #include "archives/resource_key.h"
 #include "items/item_refs.h"
 #include "support/archive_fixtures.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/game_item_dialog.h"
@@ -22,7 +22,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -47,7 +47,7 @@ class GameItemTest : public ::testing::Test {
                                         {"RING01", kItemType, MakeLocator(0, 1)},
                                         {"RING02", kItemType, MakeLocator(0, 2)},
                                         {"LOST01", kItemType, MakeLocator(1, 0)}}));
-    w_ = testing::StartMain(game_.prefix());
+    w_ = testing::StartMain(game_.prefix(), prompts_);
     w_->show();
   }
   // Runs Open Game Item... and `act` in its dialog.
@@ -62,7 +62,7 @@ class GameItemTest : public ::testing::Test {
   }
 
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> w_;
 };
 
@@ -100,9 +100,8 @@ TEST_F(GameItemTest, TheFindBoxSearchesTheTextsAndTheKeyboardOpensARow) {
     QTest::keyClicks(d.filter(), "zzz");
     QTest::keyClick(d.filter(), Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text,
-              "No item's code or text holds \"zzz\": type less of it, or another part.");
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, NothingChosenSentence(0, "zzz"));
     d.filter()->clear();
     QTest::keyClicks(d.filter(), "ring");
     ASSERT_EQ(Column(d, 0), (QStringList{"RING01", "RING02"}));
@@ -132,7 +131,8 @@ TEST_F(GameItemTest, AnItemOfTheArchivesOpensAndIsSavedIntoOverride) {
 
   Box(*w_, kNameIdentified)->SetText("Greywater of the Fords");
   Action(*w_, "MNUsave")->trigger();
-  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   const stdfs::path copy = game_ / "Override/SW1H01.ITM";
   ASSERT_TRUE(stdfs::exists(copy));
   EXPECT_EQ(ReadItemRefs(RealFileSystem(), copy.string()).value(), (ItemRefs{6, 7, 8, 9}));
@@ -150,8 +150,8 @@ TEST_F(GameItemTest, AnItemWhoseArchiveIsMissingIsSaidAndTheListStays) {
     d.open_button()->click();
     EXPECT_TRUE(d.isVisible());
   }));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("GONE.BIF"));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("GONE.BIF"));
   EXPECT_TRUE(w_->item_name().empty());
 }
 
@@ -159,8 +159,8 @@ TEST_F(GameItemTest, ADamagedKeyIsSaidAndLooseFilesStillOpen) {
   WriteFile(game_ / "chitin.key", "KEY V1  but nothing more");
   bool shown = InGameItems([](GameItemDialog&) {});
   EXPECT_FALSE(shown);
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("chitin.key"));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("chitin.key"));
   WriteFile(game_ / "LOOSE.ITM", MakeItem({0, 1, 2, 2}));
   EXPECT_TRUE(w_->OpenItem((game_ / "LOOSE.ITM").string(), "LOOSE.ITM"));
 }

@@ -1,5 +1,5 @@
 // How the windows look to their user: every dialog on its screen whatever its size, the focused
-// box plain to see, error boxes with the error icon.
+// box plain to see, the editor's prompts as message boxes, errors with the error icon.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,9 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "support/fake_message_boxes.h"
 #include "ui/message_boxes.h"
 #include "ui/screen_fit.h"
 #include "ui/startup_style.h"
@@ -85,20 +86,61 @@ TEST(FocusOutlineTest, TheFocusedBoxIsOutlined) {
   EXPECT_FALSE(outlined(other));
 }
 
-TEST(MessageBoxIconTest, OnlyErrorsCarryTheErrorIcon) {
-  EXPECT_EQ(IconOf(MessageKind::kError), QMessageBox::Critical);
-  EXPECT_EQ(IconOf(MessageKind::kWarning), QMessageBox::NoIcon);
-  EXPECT_EQ(IconOf(MessageKind::kInformation), QMessageBox::NoIcon);
-  // The errors of the dialogs and of the editor are errors; its questions are not.
-  testing::FakeMessageBoxes boxes;
-  ShowError(nullptr, QStringLiteral("Dialog.tlk is damaged."));
-  WindowPrompts prompts(nullptr);
-  prompts.ShowError("Dialog.tlk is damaged.");
-  (void)prompts.AskYesNo("Save", "Save the changes to RUBY.ITM?");
-  ASSERT_EQ(boxes.shown.size(), 3u);
-  EXPECT_EQ(boxes.shown[0].kind, MessageKind::kError);
-  EXPECT_EQ(boxes.shown[1].kind, MessageKind::kError);
-  EXPECT_NE(IconOf(boxes.shown[2].kind), QMessageBox::Critical);
+// The Qt face's side of the editor's prompts: each prompt a message box with its title, words,
+// buttons and icon (only an error carries one), over the dialog the user is in; Enter presses the
+// default button, Escape answers as the prompt's buttons say, and the answer goes back.
+TEST(WindowPromptsTest, APromptIsAMessageBoxWhoseAnswerGoesBack) {
+  QWidget window;
+  window.show();
+  QDialog dialog(&window);
+  WindowPrompts prompts(&window);
+  using Box = QMessageBox;
+  struct Case {
+    Prompt prompt;
+    int key;
+    Answer answer;
+    Box::Icon icon;
+    Box::StandardButtons buttons;
+  } cases[] = {
+      {{"Error", "Dialog.tlk is damaged.", Buttons::kOk, true, Answer::kOk, MessageKind::kError},
+       Qt::Key_Return, Answer::kOk, Box::Critical, Box::Ok},
+      {{"Save Changes", "Save the changes?", Buttons::kYesNoCancel, true, Answer::kYes,
+        MessageKind::kWarning},
+       Qt::Key_Return, Answer::kYes, Box::NoIcon, Box::Yes | Box::No | Box::Cancel},
+      {{"Save Changes", "Save the changes?", Buttons::kYesNoCancel, true, Answer::kYes,
+        MessageKind::kWarning},
+       Qt::Key_Escape, Answer::kCancel, Box::NoIcon, Box::Yes | Box::No | Box::Cancel},
+      {{"Export Item", "Replace it?", Buttons::kYesNo, true, Answer::kNo, MessageKind::kWarning},
+       Qt::Key_Return, Answer::kNo, Box::NoIcon, Box::Yes | Box::No},
+      {{"Exit Program", "Quit?", Buttons::kYesNo, true, Answer::kYes, MessageKind::kWarning},
+       Qt::Key_Escape, Answer::kNo, Box::NoIcon, Box::Yes | Box::No},
+  };
+  for (bool over_dialog : {false, true}) {
+    if (over_dialog) dialog.open();  // a modal dialog the user is in
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.prompt.title + " " + std::to_string(c.key));
+      QString title, text;
+      Box::Icon icon = Box::NoIcon;
+      Box::StandardButtons buttons;
+      QWidget* owner = nullptr;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no message box";
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        owner = box->parentWidget();
+        QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+      });
+      EXPECT_EQ(prompts.Show(c.prompt), c.answer);
+      EXPECT_EQ(title.toStdString(), c.prompt.title);
+      EXPECT_EQ(text.toStdString(), c.prompt.text);
+      EXPECT_EQ(icon, c.icon);
+      EXPECT_EQ(buttons, c.buttons);
+      EXPECT_EQ(owner, over_dialog ? static_cast<QWidget*>(&dialog) : &window);
+    }
+  }
 }
 
 }  // namespace

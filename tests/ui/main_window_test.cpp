@@ -15,10 +15,9 @@
 #include <filesystem>
 
 #include "items/item_refs.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
-#include "ui/message_boxes.h"
 #include "ui/preferences.h"
 #include "ui/status_sentence.h"
 
@@ -27,7 +26,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::StatusPanel;
@@ -38,9 +37,9 @@ using testing::WriteFile;
 // A main window started on a game folder made in the test.
 class MainWindowTest : public ::testing::Test {
  protected:
-  std::unique_ptr<MainWindow> Start() { return testing::StartMain(game_.prefix()); }
+  std::unique_ptr<MainWindow> Start() { return testing::StartMain(game_.prefix(), prompts_); }
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 TEST_F(MainWindowTest, StartsWithNoItemAndTheIndexBuilt) {
@@ -60,7 +59,7 @@ TEST_F(MainWindowTest, StartsWithNoItemAndTheIndexBuilt) {
     EXPECT_TRUE(Box(*w, k)->isReadOnly());  // nothing typed there could be saved
   }
   EXPECT_TRUE(StatusText(*w).isEmpty());
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(MainWindowTest, ControlsCarryTheirNames) {
@@ -108,10 +107,10 @@ TEST_F(MainWindowTest, DamagedDialogueFileIsReportedOnceAndLeavesAnEmptyIndex) {
   WriteFile(game_ / "Dialog.tlk", "not a dialogue file at all");
   auto w = Start();
   EXPECT_EQ(w->string_index().count(), 0);
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_EQ(boxes_.shown[0].text, "Dialog.tlk is not a dialogue file (no TLK V1 signature)");
-  EXPECT_TRUE(boxes_.shown[0].beep);
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_EQ(prompts_.shown[0].text, "Dialog.tlk is not a dialogue file (no TLK V1 signature)");
+  EXPECT_TRUE(prompts_.shown[0].beep);
 }
 
 // The program's start-up indexes the table right after the first paint, which needs no string;
@@ -121,7 +120,7 @@ TEST_F(MainWindowTest, StartUpIndexesTheTableAfterTheFirstPaint) {
   WriteFile(game_ / "SW.ITM", MakeItem({0, 1, 0, 1}));
   for (bool paint_first : {true, false}) {
     SCOPED_TRACE(paint_first);
-    MainWindow w(testing::TestContext(game_.prefix()));
+    MainWindow w(testing::TestContext(game_.prefix(), prompts_));
     w.LoadGame(MainWindow::Indexing::kAfterFirstPaint);
     EXPECT_FALSE(w.string_index().count() > 0);
     if (paint_first) {
@@ -132,7 +131,7 @@ TEST_F(MainWindowTest, StartUpIndexesTheTableAfterTheFirstPaint) {
       EXPECT_EQ(Box(w, kNameIdentified)->Text(), "A fine sword.");
     }
   }
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(MainWindowTest, DialogueFileIsFoundWhateverItsLetterCase) {
@@ -147,7 +146,7 @@ TEST_F(MainWindowTest, CloseThisItemFileEmptiesTheBoxesAndKeepsTheTarget) {
   ASSERT_TRUE(w->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
   for (int k = 0; k < 4; ++k) Box(*w, k)->SetText("text");
   Box(*w, 0)->setReadOnly(true);
-  StatusPanel(*w)->setText("RUBY.ITM");
+  prompts_.Script(Answer::kNo);  // the texts typed are not saved
   Action(*w, "MNUclose")->trigger();
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(Box(*w, k)->Text().isEmpty());
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(Box(*w, k)->isReadOnly());  // no item to type for
@@ -157,38 +156,26 @@ TEST_F(MainWindowTest, CloseThisItemFileEmptiesTheBoxesAndKeepsTheTarget) {
   EXPECT_FALSE(Action(*w, "MNUexport")->isEnabled());
   EXPECT_EQ(w->item_path(), (game_ / "RUBY.ITM").string());
   EXPECT_EQ(w->item_name(), "RUBY.ITM");
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.AllAnswered());
 }
 
 TEST_F(MainWindowTest, QuitQuestionDecidesEveryClose) {
   auto w = Start();
   w->show();
   Box(*w, 0)->SetText("kept");
-  boxes_.Script(Answer::kNo);
+  prompts_.Script(Answer::kNo);
   Action(*w, "MNUexit")->trigger();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Exit Program");
-  EXPECT_EQ(boxes_.shown[0].text, "Are you sure you want to quit ?");
-  EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kYesNo);
-  EXPECT_TRUE(boxes_.shown[0].beep);
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Exit Program");
+  EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
+  EXPECT_TRUE(prompts_.shown[0].beep);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(Box(*w, 0)->Text(), "kept");
 
-  boxes_.Script(Answer::kYes);
+  prompts_.Script(Answer::kYes);
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(prompts_.shown.size(), 2u);
   EXPECT_FALSE(w->isVisible());
-}
-
-TEST_F(MainWindowTest, DoneAndErrorBoxesHaveTheirWords) {
-  auto w = Start();
-  ShowDone(w.get());
-  ShowError(w.get(), "Select a file");
-  ASSERT_EQ(boxes_.shown.size(), 2u);
-  EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
-  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
-  EXPECT_EQ(boxes_.shown[1].title, "Error");
-  EXPECT_EQ(boxes_.shown[1].text, "Select a file");
 }
 
 TEST_F(MainWindowTest, MenusHaveAccessKeysAndTheUsualShortcuts) {
@@ -240,7 +227,8 @@ TEST_F(MainWindowTest, KeysReachTheCommandsFromTheBoxes) {
   file->close();
 
   QTest::keySequence(box, QKeySequence::Save);
-  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
   ASSERT_TRUE(refs.ok());
   EXPECT_EQ((*refs)[kNameIdentified], 5);
@@ -248,7 +236,7 @@ TEST_F(MainWindowTest, KeysReachTheCommandsFromTheBoxes) {
   // Close: nothing left unsaved, so no question.
   QTest::keySequence(box, QKeySequence::Close);
   EXPECT_FALSE(Action(*w, "MNUclose")->isEnabled());
-  EXPECT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown.size(), 1u);
 
   // A key the editor uses too (on Linux desktops Ctrl+E moves to the end of the line) goes to
   // the window's command while the command can run. Select All's key stands for it here, as
@@ -304,7 +292,7 @@ TEST_F(MainWindowTest, TheGaugeCountsTheBytesOfTheBoxBeingEdited) {
   Box(*w, kDescIdentified)->SetText(QString(40000, u'x'));
   EXPECT_EQ(gauge->text(), "40000 of 32767 bytes: too long for the game");
   EXPECT_EQ(gauge->value(), 32767);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 // How the registered game folder is changed: through the installer on Windows, the Wine prefix
@@ -320,7 +308,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     EXPECT_EQ(w->width(), Px(8895));  // a long sentence does not widen the window
   }
   {
-    auto w = testing::StartMain("");
+    auto w = testing::StartMain("", prompts_);
     if (!std::filesystem::exists("Dialog.tlk") && !std::filesystem::exists("dialog.tlk")) {
       EXPECT_EQ(testing::StatusMessage(*w),
                 "No Dialog.tlk in " + QDir::currentPath() +
@@ -331,7 +319,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
     // A folder too long for the bar is shortened in its middle; the sentence stays whole.
     const auto deep = game_ / std::string(60, 'g') / std::string(60, 'h');
     std::filesystem::create_directories(deep);
-    auto w = testing::StartMain(deep.string() + "/");
+    auto w = testing::StartMain(deep.string() + "/", prompts_);
     const QString shown = testing::Child<QLabel>(*w, "StbMessage")->text();
     EXPECT_TRUE(shown.startsWith("No Dialog.tlk in /")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(": " + kChooseAnotherGame)) << shown.toStdString();
@@ -340,7 +328,7 @@ TEST_F(MainWindowTest, WithNoDialogueFileTheStatusBarSaysWhereItLookedAndWhatToD
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby"}));
   auto w = Start();
   EXPECT_TRUE(testing::StatusMessage(*w).isEmpty());
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 // Where `w` is inside `window`.
@@ -402,7 +390,7 @@ TEST_F(MainWindowTest, GrowingTheWindowGrowsTheBoxesTheDescriptionsMost) {
 
 TEST_F(MainWindowTest, TheWindowOpensWithTheSizeAndPlaceItHadWhenItClosed) {
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ruby"}));
-  AppContext context = testing::TestContext(game_.prefix());
+  AppContext context = testing::TestContext(game_.prefix(), prompts_);
   auto start = [&] {
     auto w = std::make_unique<MainWindow>(context);
     w->LoadGame();
@@ -419,7 +407,7 @@ TEST_F(MainWindowTest, TheWindowOpensWithTheSizeAndPlaceItHadWhenItClosed) {
     w->resize(base + QSize(60, 40));
     w->move(screen.topLeft() + QPoint(30, 20));
     QApplication::processEvents();
-    boxes_.Script(Answer::kYes);
+    prompts_.Script(Answer::kYes);
     ASSERT_TRUE(w->close());
   }
   {
@@ -457,14 +445,14 @@ TEST_F(MainWindowTest, TheWindowOpensWithTheSizeAndPlaceItHadWhenItClosed) {
   context.preferences->RememberPlace(QStringLiteral("main"),
                                      {screen.topLeft() + QPoint(5, 5), base, true});
   EXPECT_TRUE(start()->windowState() & Qt::WindowMaximized);
-  EXPECT_TRUE(boxes_.AllAnswered());
+  EXPECT_TRUE(prompts_.AllAnswered());
 }
 
 TEST_F(MainWindowTest, ALongStatusSentenceIsShortenedInItsMiddleAndItsToolTipHoldsItWhole) {
   // The sentence about a game folder that has no dialogue file, with a long path in it.
   const auto deep = game_ / std::string(40, 'g') / std::string(40, 'h');
   std::filesystem::create_directories(deep);
-  auto w = testing::StartMain(deep.string() + "/");
+  auto w = testing::StartMain(deep.string() + "/", prompts_);
   w->show();
   QApplication::processEvents();
   auto* message = testing::Child<QLabel>(*w, "StbMessage");

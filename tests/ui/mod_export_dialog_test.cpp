@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "support/archive_fixtures.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/export_dialog.h"
@@ -24,7 +24,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -41,7 +41,7 @@ class ModExportDialogTest : public ::testing::Test {
     WriteFile(game_ / "ITEM1.ITM", item_);
   }
   std::unique_ptr<MainWindow> Start() {
-    auto w = testing::StartMain(game_.prefix());
+    auto w = testing::StartMain(game_.prefix(), prompts_);
     w->show();
     EXPECT_TRUE(w->OpenItem((game_ / "ITEM1.ITM").string(), "ITEM1.ITM"));
     return w;
@@ -61,7 +61,7 @@ class ModExportDialogTest : public ::testing::Test {
   const std::string item_ = MakeItem({0, 1, 2, 3});
   TempFolder game_;
   TempFolder mods_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 // Both exports start in the folder the last export, of either kind, went to: the first one in
@@ -119,7 +119,7 @@ TEST_F(ModExportDialogTest, ExportsStartInTheFolderOfTheLastExport) {
 }
 
 TEST_F(ModExportDialogTest, MenuEntryBesideExportWithItsOwnAltKey) {
-  auto w = testing::StartMain(game_.prefix());
+  auto w = testing::StartMain(game_.prefix(), prompts_);
   QAction* entry = Action(*w, "MNUexportmod");
   EXPECT_EQ(entry->text(), "Export as Mo&d...");
   auto* file = w->menuBar()->findChild<QMenu*>(QStringLiteral("MNUfile"));
@@ -164,7 +164,8 @@ TEST_F(ModExportDialogTest, NameIsCheckedAsTypedAndTheModIsWritten) {
         d.export_button()->click();
         EXPECT_FALSE(d.isVisible());
       }));
-  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   EXPECT_EQ(ReadFile(mods_ / "sunblade/ITEM1.ITM"), item_);
   // The texts as the boxes hold them, not yet saved.
   EXPECT_EQ(ReadFile(mods_ / "sunblade/tra/english/setup.tra"),
@@ -182,26 +183,23 @@ TEST_F(ModExportDialogTest, ExistingModIsReplacedOnlyAfterYes) {
 
   for (Answer answer : {Answer::kNo, Answer::kYes}) {
     SCOPED_TRACE(answer == Answer::kYes ? "Yes" : "No");
-    boxes_.shown.clear();
-    boxes_.Script(answer);
+    prompts_.shown.clear();
+    prompts_.Script(answer);
     EXPECT_TRUE(ExportAs(*w, "item1", [&](ModExportDialog& d) {
       // On No the dialog stays, to pick another folder or name.
       EXPECT_EQ(d.isVisible(), answer == Answer::kNo);
     }));
-    ASSERT_FALSE(boxes_.shown.empty());
-    const MessageBoxSpec& question = boxes_.shown[0];
-    EXPECT_EQ(question.title, "Export as Mod");
-    EXPECT_EQ(question.text,
-              "item1 already exists in " + PathText(mods_.path().string()) + ".\nReplace it?");
-    EXPECT_EQ(question.buttons, Buttons::kYesNo);
-    EXPECT_EQ(question.default_answer, Answer::kNo);
+    // The editor's question, shown and answered.
+    ASSERT_FALSE(prompts_.shown.empty());
+    EXPECT_EQ(prompts_.shown[0].title, "Export as Mod");
+    EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
     const std::string tra = ReadFile(mods_ / "item1/tra/english/setup.tra");
     if (answer == Answer::kNo) {
-      EXPECT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(prompts_.shown.size(), 1u);
       EXPECT_EQ(tra, first);
     } else {
       EXPECT_THAT(tra, HasSubstr("@2 = ~Sunblade +1~"));
-      EXPECT_EQ(boxes_.texts().at(1), "              Done !");
+      EXPECT_EQ(prompts_.shown.at(1).title, "End Of Process");
     }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mods_.path()), {}), 1);
@@ -217,25 +215,24 @@ TEST_F(ModExportDialogTest, FailureIsReportedAndTheDialogStays) {
                                             // To pick another folder.
                                             EXPECT_TRUE(d.isVisible());
                                           }));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_EQ(boxes_.shown[0].text.toStdString(),
-            "The mod item1 was not written: the folder " + missing + " does not exist.");
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr(missing));
   EXPECT_TRUE(std::filesystem::is_empty(mods_.path()));
   EXPECT_TRUE(Action(*w, "MNUexportmod")->isEnabled());
 
   // An item file gone since it was opened is reported before the dialog opens.
-  boxes_.shown.clear();
+  prompts_.shown.clear();
   std::filesystem::remove(game_ / "ITEM1.ITM");
   EXPECT_FALSE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
                                            [](ModExportDialog&) {}));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("Could not open ITEM1.ITM"));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("Could not open ITEM1.ITM"));
 }
 
 // An Enhanced Edition: the language in use first, then every other whose texts differ.
 TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
-  FakeMessageBoxes boxes;
+  ScriptedPrompts prompts_;
   TempFolder game;
   TempFolder mods;
   for (const char* locale : {"de_DE", "en_US", "fr_FR"}) {
@@ -248,7 +245,7 @@ TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
   WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
   std::filesystem::create_directory(game / "override");
   WriteFile(game / "override/RING1.ITM", MakeItem({0, 1, 2, 3}));
-  auto w = testing::StartMain(game.prefix());
+  auto w = testing::StartMain(game.prefix(), prompts_);
   w->show();
   ASSERT_TRUE(w->OpenItem((game / "override/RING1.ITM").string(), "RING1.ITM"));
   EXPECT_TRUE(WhileModal<ModExportDialog>(

@@ -1,5 +1,6 @@
 #include "ui/open_dialog.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -7,7 +8,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "support/fake_message_boxes.h"
+#include "editor/file_pickers.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/picker_widgets.h"
@@ -15,10 +17,11 @@
 namespace varnelle {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::Action;
 using testing::Box;
 using testing::Entries;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::Snapshot;
@@ -33,7 +36,7 @@ class OpenTest : public ::testing::Test {
  protected:
   std::unique_ptr<MainWindow> Start(const std::vector<std::string>& strings = kStrings) {
     WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
-    auto w = testing::StartMain(game_.prefix());
+    auto w = testing::StartMain(game_.prefix(), prompts_);
     w->show();
     return w;
   }
@@ -49,7 +52,7 @@ class OpenTest : public ::testing::Test {
   }
 
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 struct TextsCase {
@@ -79,7 +82,7 @@ TEST_F(OpenTest, EachSlotShowsItsTextOrNoTextForAReferenceOutsideTheIndex) {
       EXPECT_EQ(testing::Shown(Box(*w, k)), c.texts[static_cast<size_t>(k)]) << k;
     }
   }
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(OpenTest, WithAnEmptyIndexEverySlotShowsNoText) {
@@ -90,7 +93,7 @@ TEST_F(OpenTest, WithAnEmptyIndexEverySlotShowsNoText) {
     EXPECT_EQ(Box(*w, k)->Text(), "");
     EXPECT_EQ(testing::Shown(Box(*w, k)), "<NO TEXT>");
   }
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(OpenTest, OpenMakesTheSelectedItemTheOneBeingEdited) {
@@ -115,7 +118,7 @@ TEST_F(OpenTest, OpenMakesTheSelectedItemTheOneBeingEdited) {
   EXPECT_EQ(Box(*w, 2)->Text(), "");
   EXPECT_EQ(Box(*w, 3)->Text(), "Last");
   EXPECT_EQ(StatusText(*w), "sword.itm");
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(OpenTest, EnterPressesOpen) {
@@ -148,10 +151,10 @@ TEST_F(OpenTest, OpenWithNothingOrTheEmptyListTextSelectedSaysWhatToChoose) {
     EXPECT_TRUE(d.isVisible());
   }));
   EXPECT_EQ(testing::Take(*w), before);
-  EXPECT_EQ(boxes_.texts(),
-            (QStringList{"Select an item file in the list of files.",
-                         "No ITM files here: choose a folder that holds an item file."}));
-  for (const MessageBoxSpec& box : boxes_.shown) {
+  EXPECT_THAT(prompts_.texts(),
+              ElementsAre(NothingSelectedSentence(false, "No ITM files here", "an item file"),
+                          NothingSelectedSentence(true, "No ITM files here", "an item file")));
+  for (const Prompt& box : prompts_.shown) {
     EXPECT_EQ(box.title, "Open Item File");
     EXPECT_EQ(box.buttons, Buttons::kOk);
     EXPECT_TRUE(box.beep);
@@ -193,25 +196,26 @@ TEST_F(OpenTest, KeyboardStartsInTheFilesAndTabGoesDownEachColumn) {
     EXPECT_EQ(Entries(d.name_list()), QStringList{"No ITM files here"});
     QTest::keyClick(d.folder_list(), Qt::Key_Return);
     EXPECT_EQ(d.folder_list()->path().toStdString(), (game_ / "empty").string());
-    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_TRUE(prompts_.shown.empty());
     // Enter again, with no file to open: what to choose.
     QTest::keyClick(d.folder_list(), Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(boxes_.texts(),
-              QStringList{"No ITM files here: choose a folder that holds an item file."});
+    EXPECT_THAT(prompts_.texts(),
+                ElementsAre(NothingSelectedSentence(true, "No ITM files here", "an item file")));
     EXPECT_EQ(d.focusWidget(), d.folder_list());
     QTest::keyClick(d.folder_list(), Qt::Key_Backspace);
     EXPECT_EQ(Entries(d.name_list()), QStringList{"SW1H01.ITM"});
     EXPECT_TRUE(d.ChosenName().isEmpty());
     QTest::keyClick(d.folder_list(), Qt::Key_Return);
-    EXPECT_EQ(boxes_.texts().last(), "Select an item file in the list of files.");
+    EXPECT_EQ(prompts_.texts().back(),
+              NothingSelectedSentence(false, "No ITM files here", "an item file"));
     EXPECT_EQ(d.focusWidget(), d.name_list());
     EXPECT_EQ(d.ChosenName(), "SW1H01.ITM");
     QTest::keyClick(d.name_list(), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
   }));
   EXPECT_EQ(w->item_name(), "SW1H01.ITM");
-  EXPECT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(prompts_.shown.size(), 2u);
 }
 
 TEST_F(OpenTest, FileThatIsNoReadableItemIsReportedAndNothingChanges) {
@@ -222,35 +226,25 @@ TEST_F(OpenTest, FileThatIsNoReadableItemIsReportedAndNothingChanges) {
   WriteFile(game_ / "NOTITEM.ITM", not_item);
   WriteFile(game_ / "GONE.ITM", MakeItem({1, 1, 1, 1}));
   auto w = Start();
-  // An item already open, with an edit not yet saved.
+  // An item already open.
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
     Select(d, "OLD.ITM");
     d.action_button()->click();
   }));
-  Box(*w, 1)->SetText("edited");
   const Snapshot before = testing::Take(*w);
   ASSERT_EQ(before.item_name, "OLD.ITM");
 
+  // Each file the editor cannot open: its error is shown, the dialog stays for another.
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
     std::filesystem::remove(game_ / "GONE.ITM");  // went away after the list was filled
-    const std::pair<const char*, const char*> cases[] = {
-        {"SHORT.ITM", "SHORT.ITM is not an item file (it is too short to hold an item's texts)"},
-        {"NOTITEM.ITM", "NOTITEM.ITM is not an item file (it does not begin with ITM)"},
-        {"GONE.ITM", nullptr},
-    };
-    for (const auto& [name, message] : cases) {
+    for (const char* name : {"SHORT.ITM", "NOTITEM.ITM", "GONE.ITM"}) {
       SCOPED_TRACE(name);
-      boxes_.shown.clear();
+      prompts_.shown.clear();
       Select(d, name);
       QTest::mouseClick(d.action_button(), Qt::LeftButton);
-      ASSERT_EQ(boxes_.shown.size(), 1u);
-      EXPECT_EQ(boxes_.shown[0].title, "Error");
-      EXPECT_TRUE(boxes_.shown[0].beep);
-      if (message) {
-        EXPECT_EQ(boxes_.shown[0].text, message);
-      } else {
-        EXPECT_NE(boxes_.shown[0].text.indexOf(name), -1) << boxes_.shown[0].text.toStdString();
-      }
+      ASSERT_EQ(prompts_.shown.size(), 1u);
+      EXPECT_EQ(prompts_.shown[0].title, "Error");
+      EXPECT_NE(prompts_.shown[0].text.find(name), std::string::npos) << prompts_.shown[0].text;
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(testing::Take(*w), before);
     }
@@ -272,7 +266,7 @@ TEST_F(OpenTest, OpeningAnotherItemReplacesTheTexts) {
   }));
   EXPECT_EQ(Box(*w, 0)->Text(), "Sword");
   testing::TypeAtEnd(Box(*w, 0), ", edited, not saved");
-  boxes_.Script(Answer::kNo);
+  prompts_.Script(Answer::kNo);
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(open, [&](OpenDialog& d) {
     // Back at the game folder, whatever the last opening did.
     EXPECT_EQ(d.folder_list()->path().toStdString(), game_.path().string());
@@ -286,7 +280,8 @@ TEST_F(OpenTest, OpeningAnotherItemReplacesTheTexts) {
   const QStringList texts = testing::Take(*w).boxes;
   EXPECT_EQ(texts, (QStringList{"Last", "Three", "<NO TEXT>", "A blade."}));
   EXPECT_EQ(StatusText(*w), "SECOND.ITM");
-  EXPECT_EQ(boxes_.texts(), QStringList{"Save the changes to FIRST.ITM?"});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Save Changes");
   EXPECT_FALSE(std::filesystem::exists(game_ / "dialog.bak"));
   EXPECT_FALSE(w->HasUnsavedTexts());
 }

@@ -14,7 +14,7 @@
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "strings/string_index.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/export_dialog.h"
@@ -27,7 +27,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using ::testing::HasSubstr;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -37,10 +37,6 @@ using testing::StatusText;
 using testing::TempFolder;
 using testing::WhileModal;
 using testing::WriteFile;
-
-const QString kWarning = QStringLiteral(
-    "WARNING : The Item has been loaded but not saved,\r\n"
-    " To save it use the save command in the File Menu.");
 
 // Every Text.rtf below `root`.
 int TextRtfFiles(const std::filesystem::path& root) {
@@ -54,22 +50,20 @@ int TextRtfFiles(const std::filesystem::path& root) {
 // Lets dialogs that closed themselves go.
 void DeleteClosedDialogs() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// Records the status panel whenever a question is asked, then answers as the fake does.
-class StatusAtQuestion final : public MessageBoxes {
+// Records the status panel whenever a question is asked, then answers from the script.
+class StatusAtQuestion final : public Prompts {
  public:
-  StatusAtQuestion(FakeMessageBoxes& fake, const MainWindow& w) : fake_(fake), w_(w) {
-    SetMessages(this);
+  explicit StatusAtQuestion(ScriptedPrompts& script) : script_(script) {}
+  Answer Show(const Prompt& prompt) override {
+    if (prompt.buttons == Buttons::kYesNo && window) status = StatusText(*window);
+    return script_.Show(prompt);
   }
-  ~StatusAtQuestion() override { SetMessages(&fake_); }
-  Answer Show(QWidget* parent, const MessageBoxSpec& box) override {
-    if (box.buttons == Buttons::kYesNo) status = StatusText(w_);
-    return fake_.Show(parent, box);
-  }
+  void Beep() override { script_.Beep(); }
+  const MainWindow* window = nullptr;
   QString status;
 
  private:
-  FakeMessageBoxes& fake_;
-  const MainWindow& w_;
+  ScriptedPrompts& script_;
 };
 
 class PackageDialogsTest : public ::testing::Test {
@@ -77,18 +71,22 @@ class PackageDialogsTest : public ::testing::Test {
   // A main window on `game` with the item at `item_path` open, as the open dialog leaves it.
   std::unique_ptr<MainWindow> StartWithItem(const TempFolder& game, const std::string& item_path,
                                             const std::string& targetitem) {
-    auto w = testing::StartMain(game.prefix());
+    auto w = testing::StartMain(game.prefix(), prompts_);
     w->show();
     EXPECT_TRUE(w->OpenItem(item_path, targetitem));
     return w;
   }
-  // Exports from `w` into `folder` through the export command and its dialog.
-  static void Export(MainWindow& w, const std::filesystem::path& folder) {
+  // Exports from `w` into `folder` through the export command and its dialog; `written` says
+  // whether the dialog closes with the package written, or stays, with the folder chosen, for
+  // another.
+  static void Export(MainWindow& w, const std::filesystem::path& folder, bool written = true) {
     EXPECT_TRUE(WhileModal<ExportDialog>(
         [&] { Action(w, "MNUexport")->trigger(); },
         [&](ExportDialog& d) {
           ASSERT_EQ(d.folder_list()->SetPath(PathText(folder.string())), FolderList::Move::kMoved);
           d.action_button()->click();
+          EXPECT_EQ(d.isVisible(), !written);
+          EXPECT_EQ(PathBytes(d.ChosenFolder()), folder.string());
         }));
     DeleteClosedDialogs();
   }
@@ -115,7 +113,7 @@ class PackageDialogsTest : public ::testing::Test {
 
   TempFolder game_;
   TempFolder packages_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 TEST_F(PackageDialogsTest, ExportWritesTheItemAndTheBoxTextsAsItemNameDotKpx) {
@@ -129,8 +127,8 @@ TEST_F(PackageDialogsTest, ExportWritesTheItemAndTheBoxTextsAsItemNameDotKpx) {
 
   EXPECT_EQ(ReadFile(packages_ / "ITEM1.KPX"),
             *BuildPackage(item, {"Sword", "Sunblade", "A blade.", "Forged anew."}, "ITEM1.KPX"));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   ExpectUsable(*w, true);
   EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
   EXPECT_EQ(ReadFile(game_ / "ITEM1.ITM"), item);
@@ -147,14 +145,15 @@ TEST_F(PackageDialogsTest, ASecondExportAsksBeforeReplacingThePackage) {
   WriteFile(game_ / "ITEM1.ITM", item);
   auto w = StartWithItem(game_, (game_ / "ITEM1.ITM").string(), "ITEM1.ITM");
   Export(*w, packages_.path());
-  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});  // nothing there to replace
+  ASSERT_EQ(prompts_.shown.size(), 1u);  // nothing there to replace
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   const std::string first = ReadFile(packages_ / "ITEM1.KPX");
   Box(*w, kDescIdentified)->SetText(QStringLiteral("Forged anew."));
 
   for (Answer answer : {Answer::kNo, Answer::kYes}) {
     SCOPED_TRACE(answer == Answer::kYes ? "Yes" : "No");
-    boxes_.shown.clear();
-    boxes_.Script(answer);
+    prompts_.shown.clear();
+    prompts_.Script(answer);
     EXPECT_TRUE(WhileModal<ExportDialog>(
         [&] { Action(*w, "MNUexport")->trigger(); },
         [&](ExportDialog& d) {
@@ -164,19 +163,15 @@ TEST_F(PackageDialogsTest, ASecondExportAsksBeforeReplacingThePackage) {
           EXPECT_EQ(d.isVisible(), answer == Answer::kNo);
         }));
     DeleteClosedDialogs();
-    ASSERT_FALSE(boxes_.shown.empty());
-    const MessageBoxSpec& question = boxes_.shown[0];
-    EXPECT_EQ(question.title, "Export Item");
-    EXPECT_EQ(question.text, "ITEM1.KPX already exists in " + PathText(packages_.path().string()) +
-                                 ".\nReplace it?");
-    EXPECT_EQ(question.buttons, Buttons::kYesNo);
-    EXPECT_EQ(question.default_answer, Answer::kNo);
-    EXPECT_TRUE(question.beep);
+    // The editor's question, shown and answered.
+    ASSERT_FALSE(prompts_.shown.empty());
+    EXPECT_EQ(prompts_.shown[0].title, "Export Item");
+    EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
     if (answer == Answer::kNo) {
-      EXPECT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(prompts_.shown.size(), 1u);
       EXPECT_EQ(ReadFile(packages_ / "ITEM1.KPX"), first);
     } else {
-      EXPECT_EQ(boxes_.texts().at(1), "              Done !");
+      EXPECT_EQ(prompts_.shown.at(1).title, "End Of Process");
       EXPECT_EQ(
           ReadFile(packages_ / "ITEM1.KPX"),
           *BuildPackage(item, {"Sword", "Sunblade", "A blade.", "Forged anew."}, "ITEM1.KPX"));
@@ -208,42 +203,37 @@ TEST_F(PackageDialogsTest, ExportErrorsLeaveTheWindowUsableAndWriteNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    boxes_.shown.clear();
+    prompts_.shown.clear();
     auto w = StartWithItem(game_, (game_ / "ITEM1.ITM").string(), "ITEM1.ITM");
     c.arrange(*w);
-    Export(*w, packages_.path());
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].title, "Error");
-    EXPECT_TRUE(boxes_.shown[0].beep);
-    EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr(c.says));
+    // The dialog stays, the folder chosen still chosen, for another try or Cancel.
+    Export(*w, packages_.path(), /*written=*/false);
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].title, "Error");
+    EXPECT_THAT(prompts_.shown[0].text, HasSubstr(c.says));
     EXPECT_TRUE(std::filesystem::is_empty(packages_.path()));
     ExpectUsable(*w, true);
-    // Hidden but kept, so the next export command shows the folder last chosen.
-    ExportDialog* kept = w->findChild<ExportDialog*>();
-    ASSERT_NE(kept, nullptr);
-    EXPECT_FALSE(kept->isVisible());
-    EXPECT_EQ(PathBytes(kept->ChosenFolder()), packages_.path().string());
   }
 }
 
 TEST_F(PackageDialogsTest, ImportWithNoPackageChosenIsRefusedAndTheDialogStaysOpen) {
   WriteFile(game_ / "Dialog.tlk", MakeDialogue({"one"}));
   TempFolder empty;
-  auto w = testing::StartMain(game_.prefix());
+  auto w = testing::StartMain(game_.prefix(), prompts_);
   w->show();
   const auto before = testing::Take(*w);
   for (bool pick_empty_text : {false, true}) {
     SCOPED_TRACE(pick_empty_text);
-    boxes_.shown.clear();
+    prompts_.shown.clear();
     InImportDialog(*w, empty.path(), [&](ImportDialog& d) {
       ASSERT_EQ(testing::Entries(d.name_list()), QStringList{"No KPX files here"});
       if (pick_empty_text) Select(d, QStringLiteral("No KPX files here"));
       d.action_button()->click();
       EXPECT_TRUE(d.isVisible());
     });
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, "Source file extension error, must be .KPX");
-    EXPECT_EQ(boxes_.shown[0].title, "Error");
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, kNoPackageNameMessage);
+    EXPECT_EQ(prompts_.shown[0].title, "Error");
     EXPECT_EQ(testing::Take(*w), before);
     ExpectUsable(*w, false);
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
@@ -262,8 +252,8 @@ TEST_F(PackageDialogsTest, DamagedPackageIsRefusedAndTheItemBeingEditedStays) {
     d.action_button()->click();
     EXPECT_TRUE(d.isVisible());
   });
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_THAT(boxes_.shown[0].text.toStdString(), HasSubstr("BAD.KPX is not a package"));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("BAD.KPX"));
   EXPECT_EQ(testing::Take(*w), before);
   ExpectUsable(*w, true);
   EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
@@ -279,9 +269,10 @@ TEST_F(PackageDialogsTest, ImportAnsweredNoInstallsTheItemAndShowsItsTextsUnsave
   // "\xE9" is é in the game's code page.
   const PackageTexts texts = {"Ruby", "Ruby of Ages", "", "It glows\r\nred\xE9."};
   WriteFile(packages_ / "ITEM1.KPX", *BuildPackage(item, texts, "ITEM1.KPX"));
-  auto w = testing::StartMain(game_.prefix());
+  StatusAtQuestion watch(prompts_);
+  auto w = testing::StartMain(game_.prefix(), watch);
+  watch.window = w.get();
   w->show();
-  StatusAtQuestion watch(boxes_, *w);
 
   InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
     Select(d, QStringLiteral("ITEM1.KPX"));
@@ -289,23 +280,19 @@ TEST_F(PackageDialogsTest, ImportAnsweredNoInstallsTheItemAndShowsItsTextsUnsave
     EXPECT_FALSE(d.isVisible());
   });
 
-  ASSERT_EQ(boxes_.shown.size(), 2u);
-  EXPECT_EQ(boxes_.shown[0].title, "Save Imported Item");
-  EXPECT_EQ(boxes_.shown[0].text, "Do You Want to save this Item now ?");
-  EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kYesNo);
-  EXPECT_TRUE(boxes_.shown[0].beep);
+  // The editor's offer to save, answered No, then its warning; the status bar says what the
+  // editor's panel says meanwhile.
+  ASSERT_EQ(prompts_.shown.size(), 2u);
+  EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
   EXPECT_EQ(watch.status, "Install Texts....");
-  EXPECT_EQ(boxes_.shown[1].title, "Item Not Saved");
-  EXPECT_EQ(boxes_.shown[1].text, kWarning);
-  EXPECT_EQ(boxes_.shown[1].buttons, Buttons::kOk);
-  EXPECT_FALSE(boxes_.shown[1].beep);
+  EXPECT_EQ(prompts_.shown[1].buttons, Buttons::kOk);
 
   EXPECT_EQ(ReadFile(game_ / "override/item1.ITM"), item);
   EXPECT_EQ(w->item_path(), game_.prefix() + "override/item1.ITM");
   EXPECT_EQ(w->item_name(), "item1.ITM");
   EXPECT_EQ(StatusText(*w), "item1.ITM");
-  EXPECT_EQ(testing::StatusMessage(*w),
-            "item1.ITM installed in " + QString::fromStdString((game_ / "override").string()));
+  EXPECT_EQ(testing::StatusMessage(*w).toStdString(), w->editor().Message()->text);
+  EXPECT_THAT(w->editor().Message()->text, HasSubstr("item1.ITM installed in"));
   const QStringList shown = {"Ruby", "Ruby of Ages", "", QString::fromUtf8("It glows\nred\u00E9.")};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Box(*w, k)->Text(), shown[k]) << k;
   EXPECT_TRUE(Action(*w, "MNUsave")->isEnabled());
@@ -333,23 +320,21 @@ TEST_F(PackageDialogsTest, RoundTripIntoAnotherGameSavesTheTextsAsItsOwnStrings)
 
   const std::vector<std::string> theirs = {"alpha", "beta", "gamma"};
   WriteFile(other_game / "Dialog.tlk", MakeDialogue(theirs));
-  auto w = testing::StartMain(other_game.prefix());
+  auto w = testing::StartMain(other_game.prefix(), prompts_);
   w->show();
-  boxes_.shown.clear();
-  boxes_.Script(Answer::kYes);
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kYes);
   InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
     Select(d, QStringLiteral("ITEM1.KPX"));
     d.action_button()->click();
   });
 
-  ASSERT_EQ(boxes_.texts(),
-            (QStringList{"Do You Want to save this Item now ?", "              Done !"}));
+  ASSERT_EQ(prompts_.shown.size(), 2u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[1].title, "End Of Process");
   const auto installed_path = other_game / "Override/ITEM1.itm";
   EXPECT_EQ(w->item_path(), installed_path.string());
   EXPECT_EQ(StatusText(*w), "ITEM1.itm");
-  EXPECT_EQ(testing::StatusMessage(*w),
-            "ITEM1.itm installed in " + QString::fromStdString((other_game / "Override").string()) +
-                ". Strings 3 to 6 added to Dialog.tlk; the previous file is dialog.bak");
+  EXPECT_EQ(testing::StatusMessage(*w).toStdString(), w->editor().Message()->text);
   const std::string installed = ReadFile(installed_path);
   ASSERT_EQ(installed.size(), item.size());
   for (size_t i = 0; i < item.size(); ++i) {
@@ -384,7 +369,7 @@ TEST_F(PackageDialogsTest, ImportAsksForAnItemNameWhenThePackagesNameIsNone) {
   const std::string item = MakeItem({0, 0, 0, 0});
   WriteFile(packages_ / "VNHELM (1).KPX", *BuildPackage(item, {"Helm", "", "", ""}, "X.KPX"));
   WriteFile(packages_ / "RING.KPX", *BuildPackage(item, {"Ring", "", "", ""}, "X.KPX"));
-  auto w = testing::StartMain(game_.prefix());
+  auto w = testing::StartMain(game_.prefix(), prompts_);
   w->show();
   InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
     QLineEdit* name = d.item_name_box();
@@ -397,9 +382,9 @@ TEST_F(PackageDialogsTest, ImportAsksForAnItemNameWhenThePackagesNameIsNone) {
 
     d.name_list()->clearSelection();
     Select(d, QStringLiteral("VNHELM (1).KPX"));
-    EXPECT_EQ(name->text(), "VNHELM1");
-    EXPECT_THAT(d.item_name_note()->text().toStdString(),
-                HasSubstr("\"VNHELM (1)\" is not an item name: it holds a space"));
+    const ImportName proposed = ImportNameFor("VNHELM (1).KPX");
+    EXPECT_EQ(name->text().toStdString(), proposed.name);
+    EXPECT_EQ(d.item_name_note()->text().toStdString(), proposed.note);
     EXPECT_TRUE(d.action_button()->isEnabled());
 
     // Checked as typed: a name the game would not load cannot be installed.
@@ -407,14 +392,9 @@ TEST_F(PackageDialogsTest, ImportAsksForAnItemNameWhenThePackagesNameIsNone) {
     name->selectAll();
     QTest::keyClicks(name, "VNHELM 2");
     EXPECT_FALSE(d.action_button()->isEnabled());
-    EXPECT_EQ(d.item_name_note()->text(),
-              "\"VNHELM 2\" is not an item name: it holds a space, and an item name is 1 to 8 "
-              "letters, digits, _, - or #");
-    name->selectAll();
-    QTest::keyClicks(name, "com3");
-    EXPECT_FALSE(d.action_button()->isEnabled());
-    EXPECT_EQ(d.item_name_note()->text(),
-              "\"com3\" is not an item name: Windows keeps com3 for a device");
+    EXPECT_EQ(d.item_name_note()->text().toStdString(),
+              ImportNameTyped("VNHELM (1).KPX", "VNHELM 2").note);
+    EXPECT_NE(d.item_name_note()->text(), "");
     name->selectAll();
     QTest::keyClicks(name, "VNHELM2");
     EXPECT_TRUE(d.action_button()->isEnabled());
@@ -439,7 +419,7 @@ TEST_F(PackageDialogsTest, ImportShowsThePackagesTextsInTheGamesEncoding) {
             *BuildPackage(item, {"Anneau de l\xE2\x80\x99\xC3\xA9t\xC3\xA9", "", "", ""}, "X"));
   WriteFile(packages_ / "KOLTSO.KPX",
             *BuildPackage(item, {"\xCA\xEE\xEB\xFC\xF6\xEE", "", "", ""}, "X"));
-  auto w = testing::StartMain(game_.prefix());
+  auto w = testing::StartMain(game_.prefix(), prompts_);
   w->show();
   InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
     // This game has a code page of its own (windows-1252): nothing to choose.
@@ -449,20 +429,36 @@ TEST_F(PackageDialogsTest, ImportShowsThePackagesTextsInTheGamesEncoding) {
     d.action_button()->click();
   });
   EXPECT_EQ(Box(*w, kNameUnidentified)->Text(), QStringLiteral("Anneau de l\u2019\u00E9t\u00E9"));
+}
 
-  // Into a game that stores UTF-8, as the dialog is given one.
-  ImportChoices choices;
-  choices.game_encoding = TextEncoding::Utf8();
-  ImportDialog d(w.get(), RealFileSystem(), game_.prefix(), choices);
-  ASSERT_EQ(d.folder_list()->SetPath(PathText(packages_.path().string())),
-            FolderList::Move::kMoved);
+// The package's code page, when the import asks for it (a game that stores UTF-8), is chosen in
+// the dialog and goes to the import with the form.
+TEST_F(PackageDialogsTest, TheCodePageChosenGoesWithTheForm) {
+  WriteFile(packages_ / "KOLTSO.KPX",
+            *BuildPackage(MakeItem({0, 0, 0, 0}), {"\xCA\xEE\xEB\xFC\xF6\xEE", "", "", ""}, "X"));
+  ImportStart start;
+  start.folder = packages_.path().string();
+  start.package = "KOLTSO.KPX";
+  start.asks_code_page = true;
+  start.code_pages = PackageCodePageNames();
+  start.code_page = "windows-1252";
+  start.code_page_note = "the note";
+  std::vector<ImportForm> forms;
+  ImportDialog d(nullptr, RealFileSystem(), prompts_, start, [&](const ImportForm& form) {
+    forms.push_back(form);
+    return true;
+  });
   EXPECT_TRUE(d.package_encoding_list()->isEnabled());
   EXPECT_EQ(d.package_encoding_list()->currentText(), "windows-1252");
+  EXPECT_EQ(d.package_encoding_list()->toolTip(), "the note");
   d.package_encoding_list()->setCurrentText(QStringLiteral("windows-1251"));
-  Select(d, QStringLiteral("KOLTSO.KPX"));
   d.Import();
   EXPECT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_EQ(d.imported().texts[0], "\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x86\xD0\xBE");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].folder, packages_.path().string());
+  EXPECT_EQ(forms[0].package, "KOLTSO.KPX");
+  EXPECT_EQ(forms[0].item_name, "KOLTSO");
+  EXPECT_EQ(forms[0].code_page, "windows-1251");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "packages/package_file.h"
 #include "platform/drives.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/forwarding_fs.h"
 #include "support/window_fixture.h"
@@ -29,7 +29,7 @@ namespace {
 using testing::Action;
 using testing::Box;
 using testing::Entries;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::ForwardingFs;
 using testing::MakeDialogue;
 using testing::MakeItem;
@@ -41,17 +41,24 @@ using testing::WriteFile;
 
 enum class Kind { kOpen, kImport, kExport };
 
-// A dialog of `kind` owned by `w`, starting in `start_folder` (by default the game folder).
-std::unique_ptr<PickerDialog> Make(Kind kind, MainWindow& w, FileSystem& fs,
+// A dialog of `kind` owned by `w`, starting in `start_folder` (by default the game folder), that
+// takes nothing chosen in it.
+std::unique_ptr<PickerDialog> Make(Kind kind, MainWindow& w, FileSystem& fs, Prompts& prompts,
                                    std::optional<std::string> start_folder = std::nullopt) {
   const std::string start = start_folder.value_or(w.game_folder());
   switch (kind) {
     case Kind::kOpen:
-      return std::make_unique<OpenDialog>(&w, fs, start);
-    case Kind::kImport:
-      return std::make_unique<ImportDialog>(&w, fs, start);
+      return std::make_unique<OpenDialog>(&w, fs, prompts, start,
+                                          [](const FileForm&) { return false; });
+    case Kind::kImport: {
+      ImportStart import;
+      import.folder = start;
+      return std::make_unique<ImportDialog>(&w, fs, prompts, import,
+                                            [](const ImportForm&) { return false; });
+    }
     case Kind::kExport:
-      return std::make_unique<ExportDialog>(&w, fs, start);
+      return std::make_unique<ExportDialog>(&w, fs, prompts, start,
+                                            [](const std::string&) { return false; });
   }
   return nullptr;
 }
@@ -61,11 +68,11 @@ QString Folder(const std::filesystem::path& p) { return QString::fromStdString(p
 class PickerTest : public ::testing::Test {
  protected:
   PickerTest() { WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Sword"})); }
-  std::unique_ptr<MainWindow> Start() { return testing::StartMain(game_.prefix(), &fs_); }
+  std::unique_ptr<MainWindow> Start() { return testing::StartMain(game_.prefix(), prompts_, &fs_); }
 
   TempFolder game_;
   ForwardingFs fs_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
 };
 
 // The named controls of a dialog, in tab order, each with what it does as the dialog grows.
@@ -136,7 +143,7 @@ TEST_F(PickerTest, DialogsGrowWithTheirListsAndKeepEveryControlInsideAndApart) {
   w->show();
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto d = Make(c.kind, *w, fs_);
+    auto d = Make(c.kind, *w, fs_, prompts_);
     d->show();
     QApplication::processEvents();
     EXPECT_EQ(d->objectName(), c.name);
@@ -259,7 +266,7 @@ TEST_F(PickerTest, LoadingStartsInTheGameFolderOrElseTheWorkingFolder) {
     SCOPED_TRACE(bg);
     auto w = Start();
     for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
-      auto d = Make(kind, *w, fs_, bg);
+      auto d = Make(kind, *w, fs_, prompts_, bg);
       EXPECT_EQ(d->folder_list()->path(), expected);
       EXPECT_EQ(d->ChosenFolder(), expected);
       const auto drives = d->drive_list()->drives();
@@ -272,10 +279,10 @@ TEST_F(PickerTest, LoadingStartsInTheGameFolderOrElseTheWorkingFolder) {
       }
     }
     if (bg == game_.prefix()) {
-      EXPECT_EQ(Entries(Make(Kind::kOpen, *w, fs_, bg)->name_list()), QStringList{"SW1H01.ITM"});
+      EXPECT_EQ(Entries(Make(Kind::kOpen, *w, fs_, prompts_, bg)->name_list()), QStringList{"SW1H01.ITM"});
     }
   }
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
@@ -285,7 +292,8 @@ TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
   }
   std::filesystem::create_directory(game_ / "DIR.ITM");
   auto w = Start();
-  OpenDialog open(w.get(), fs_, w->game_folder());
+  auto opened = Make(Kind::kOpen, *w, fs_, prompts_);
+  PickerDialog& open = *opened;
   EXPECT_EQ(Entries(open.name_list()), (QStringList{"A.ITM", "x.Itm", "x.itm", "_.itm"}));
   EXPECT_TRUE(open.name_list()->selectedItems().isEmpty());
   EXPECT_TRUE(open.ChosenName().isEmpty());
@@ -293,8 +301,8 @@ TEST_F(PickerTest, NameListKeepsOnlyTheDialogsFileTypeInFileListOrder) {
       open.file_list()->names(),
       (std::vector<std::string>{"A.ITM", "b.KPX", "Dialog.tlk", "ITM", "README.txt", "ring.kpx",
                                 "x.Itm", "x.itm", "X.ITM.BAK", "z.Kpx.old", "_.itm"}));
-  ImportDialog import(w.get(), fs_, w->game_folder());
-  EXPECT_EQ(Entries(import.name_list()), (QStringList{"b.KPX", "ring.kpx"}));
+  EXPECT_EQ(Entries(Make(Kind::kImport, *w, fs_, prompts_)->name_list()),
+            (QStringList{"b.KPX", "ring.kpx"}));
 
   // A refresh after a selection leaves nothing selected.
   open.name_list()->item(1)->setSelected(true);
@@ -313,7 +321,7 @@ TEST_F(PickerTest, FolderWithoutTheFileTypeShowsTheEmptyListText) {
   WriteFile(game_ / "one" / "only.kpx", "x");
   auto w = Start();
   for (const auto& [kind, text] : cases) {
-    auto d = Make(kind, *w, fs_);
+    auto d = Make(kind, *w, fs_, prompts_);
     EXPECT_EQ(Entries(d->name_list()), QStringList{text});
     EXPECT_EQ(d->EmptyListText(), text);
     ASSERT_EQ(d->folder_list()->SetPath(Folder(game_ / "one")), FolderList::Move::kMoved);
@@ -330,7 +338,7 @@ TEST_F(PickerTest, FolderListGoesIntoAndOutOfFoldersByMouseAndKeyboard) {
   WriteFile(game_ / "TOP.ITM", "x");
   auto w = Start();
   w->show();
-  OpenDialog d(w.get(), fs_, w->game_folder());
+  OpenDialog d(w.get(), fs_, prompts_, w->game_folder(), [](const FileForm&) { return false; });
   d.show();
   QApplication::processEvents();
   int changes = 0;
@@ -376,18 +384,17 @@ TEST_F(PickerTest, FolderListGoesIntoAndOutOfFoldersByMouseAndKeyboard) {
   EXPECT_EQ(Entries(d.name_list()), QStringList{"TOP.ITM"});
   EXPECT_EQ(changes, 4);
   EXPECT_TRUE(d.isVisible());  // Enter on a folder opens it and does not press Open
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(PickerTest, RootHasNoParentAndIsShownWithItsSeparator) {
   auto w = Start();
-  ExportDialog* d = new ExportDialog(w.get(), fs_, w->game_folder());
+  auto d = Make(Kind::kExport, *w, fs_, prompts_);
   ASSERT_EQ(d->folder_list()->SetPath("/"), FolderList::Move::kMoved);
   EXPECT_EQ(d->folder_list()->path(), "/");
   EXPECT_EQ(d->folder_list()->topLevelItem(0)->text(0), "/");
   d->folder_list()->GoUp();
   EXPECT_EQ(d->folder_list()->path(), "/");
-  delete d;
 }
 
 // Drives that cannot be reached, and one that is no folder at all.
@@ -409,8 +416,8 @@ TEST_F(PickerTest, PickingADriveThatCannotBeReadSaysDeviceUnavailableAndChangesN
   for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
     for (const auto& [mount, unavailable] : cases) {
       SCOPED_TRACE(mount);
-      boxes_.shown.clear();
-      auto d = Make(kind, *w, fs_);
+      prompts_.shown.clear();
+      auto d = Make(kind, *w, fs_, prompts_);
       auto drives = d->drive_list()->drives();
       drives.push_back({mount, "STICK"});
       d->drive_list()->SetDrives(drives);
@@ -419,13 +426,13 @@ TEST_F(PickerTest, PickingADriveThatCannotBeReadSaysDeviceUnavailableAndChangesN
       const int picked = static_cast<int>(drives.size()) - 1;
       d->drive_list()->setCurrentIndex(picked);
       if (unavailable) {
-        ASSERT_EQ(boxes_.shown.size(), 1u);
-        EXPECT_EQ(boxes_.shown[0].text, "Device Unavailable");
-        EXPECT_EQ(boxes_.shown[0].title, "Error");
-        EXPECT_TRUE(boxes_.shown[0].beep);
-        EXPECT_EQ(boxes_.shown[0].buttons, Buttons::kOk);
+        ASSERT_EQ(prompts_.shown.size(), 1u);
+        EXPECT_EQ(prompts_.shown[0].text, "Device Unavailable");
+        EXPECT_EQ(prompts_.shown[0].title, "Error");
+        EXPECT_TRUE(prompts_.shown[0].beep);
+        EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kOk);
       } else {
-        EXPECT_TRUE(boxes_.shown.empty());
+        EXPECT_TRUE(prompts_.shown.empty());
       }
       EXPECT_EQ(d->drive_list()->currentIndex(), picked);
       EXPECT_EQ(d->folder_list()->path(), folder);
@@ -441,7 +448,7 @@ TEST_F(PickerTest, PickingADriveMovesToItsMountPointAndRefreshesTheNames) {
   TempFolder stick;
   WriteFile(stick / "FROMUSB.ITM", "x");
   auto w = Start();
-  OpenDialog d(w.get(), fs_, w->game_folder());
+  OpenDialog d(w.get(), fs_, prompts_, w->game_folder(), [](const FileForm&) { return false; });
   auto drives = d.drive_list()->drives();
   drives.push_back({stick.path().string(), "STICK"});
   d.drive_list()->SetDrives(drives);
@@ -449,14 +456,14 @@ TEST_F(PickerTest, PickingADriveMovesToItsMountPointAndRefreshesTheNames) {
   d.drive_list()->setCurrentIndex(d.drive_list()->count() - 1);
   EXPECT_EQ(d.folder_list()->path(), Folder(stick.path()));
   EXPECT_EQ(Entries(d.name_list()), QStringList{"FROMUSB.ITM"});
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(PickerTest, FolderThatCanNoLongerBeReadShowsAnEmptyListQuietly) {
   std::filesystem::create_directories(game_ / "Override" / "gone");
   WriteFile(game_ / "Override" / "RING.ITM", "x");
   auto w = Start();
-  OpenDialog d(w.get(), fs_, w->game_folder());
+  OpenDialog d(w.get(), fs_, prompts_, w->game_folder(), [](const FileForm&) { return false; });
   ASSERT_EQ(d.folder_list()->SetPath(Folder(game_ / "Override")), FolderList::Move::kMoved);
   ASSERT_EQ(Entries(d.name_list()), QStringList{"RING.ITM"});
 
@@ -472,7 +479,7 @@ TEST_F(PickerTest, FolderThatCanNoLongerBeReadShowsAnEmptyListQuietly) {
   std::filesystem::remove_all(game_ / "Override");
   d.OnFolderChanged();
   EXPECT_EQ(Entries(d.name_list()), QStringList{"No ITM files here"});
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(PickerTest, CancelEscapeAndTheCloseButtonLeaveTheProgramStateAsItWas) {
@@ -484,13 +491,12 @@ TEST_F(PickerTest, CancelEscapeAndTheCloseButtonLeaveTheProgramStateAsItWas) {
   auto w = Start();
   w->show();
   ASSERT_TRUE(w->OpenItem((elsewhere / "RING.ITM").string(), "RING.ITM"));
-  Box(*w, 2)->SetText("edited, not saved");
-  StatusPanel(*w)->setText("RING.ITM");
+  testing::TypeAtEnd(Box(*w, 2), "edited, not saved");
   const Snapshot before = testing::Take(*w);
   for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
     for (How how : {How::kCancel, How::kEscape, How::kClose}) {
       SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(how));
-      PickerDialog* d = Make(kind, *w, fs_).release();
+      PickerDialog* d = Make(kind, *w, fs_, prompts_).release();
       QPointer<PickerDialog> alive(d);
       d->show();
       QApplication::processEvents();
@@ -512,13 +518,10 @@ TEST_F(PickerTest, CancelEscapeAndTheCloseButtonLeaveTheProgramStateAsItWas) {
       EXPECT_EQ(d->result(), QDialog::Rejected);
       EXPECT_EQ(testing::Take(*w), before);
       EXPECT_TRUE(w->isVisible());
-      // The export dialog goes by itself; the others belong to whoever made them.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      EXPECT_EQ(alive.isNull(), kind == Kind::kExport);
-      delete alive.data();
+      delete d;
     }
   }
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 TEST_F(PickerTest, EveryOpeningStartsAgainAtTheGameFolder) {
@@ -541,25 +544,11 @@ TEST_F(PickerTest, EveryOpeningStartsAgainAtTheGameFolder) {
   EXPECT_TRUE(testing::WhileModal<ImportDialog>(import, browse_away));
   EXPECT_TRUE(testing::WhileModal<ImportDialog>(import, at_game));
 
-  // The export dialog too, unless it was only hidden: then it comes back as the user left it.
-  auto exp = [&] {
-    Action(*w, "MNUexport")->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  };
+  // The export dialog too, as long as no export was written.
+  auto exp = [&] { Action(*w, "MNUexport")->trigger(); };
   EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, browse_away));
-  EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
-  EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, [&](ExportDialog& d) {
-    browse_away(d);
-    d.hide();
-  }));
-  ExportDialog* kept = w->findChild<ExportDialog*>();
-  ASSERT_NE(kept, nullptr);
-  EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, [&](ExportDialog& d) {
-    EXPECT_EQ(&d, kept);
-    EXPECT_EQ(d.folder_list()->path(), elsewhere);
-  }));
-  EXPECT_EQ(w->findChild<ExportDialog*>(), nullptr);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(testing::WhileModal<ExportDialog>(exp, at_game));
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 // What a screen reader finds: each picker by its name, and no list the user cannot see. The drive
@@ -569,7 +558,7 @@ TEST_F(PickerTest, AScreenReaderFindsEachPickerByNameAndNoUnseenList) {
   w->show();
   for (Kind kind : {Kind::kOpen, Kind::kImport, Kind::kExport}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    auto d = Make(kind, *w, fs_);
+    auto d = Make(kind, *w, fs_, prompts_);
     d->show();
     QApplication::processEvents();
     QStringList found;
@@ -621,7 +610,24 @@ TEST_F(PickerTest, DoubleClickOrEnterOnAFileDoesWhatTheActionButtonDoes) {
   for (How how : {How::kDoubleClick, How::kEnter}) {
     for (const auto& [kind, file] : cases) {
       SCOPED_TRACE(file.toStdString() + (how == How::kEnter ? " by Enter" : " by double click"));
-      auto d = Make(kind, *w, fs_);
+      // A dialog whose command takes the file chosen.
+      std::string taken;
+      std::unique_ptr<PickerDialog> d;
+      if (kind == Kind::kOpen) {
+        d = std::make_unique<OpenDialog>(w.get(), fs_, prompts_, w->game_folder(),
+                                         [&](const FileForm& form) {
+                                           taken = form.name;
+                                           return true;
+                                         });
+      } else {
+        ImportStart start;
+        start.folder = w->game_folder();
+        d = std::make_unique<ImportDialog>(w.get(), fs_, prompts_, start,
+                                           [&](const ImportForm& form) {
+                                             taken = form.package;
+                                             return true;
+                                           });
+      }
       d->show();
       QApplication::processEvents();
       int actions = 0;
@@ -650,10 +656,10 @@ TEST_F(PickerTest, DoubleClickOrEnterOnAFileDoesWhatTheActionButtonDoes) {
       EXPECT_FALSE(d->isVisible());
       EXPECT_EQ(d->result(), QDialog::Accepted);
       EXPECT_EQ(actions, 1);
+      EXPECT_EQ(taken, file.toStdString());
     }
   }
-  EXPECT_TRUE(std::filesystem::exists(game_ / "Override" / "GEM.itm"));
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "items/item_refs.h"
 #include "platform/bytes.h"
 #include "strings/save.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/main_window.h"
@@ -20,7 +20,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -35,7 +35,7 @@ class SaveCommandTest : public ::testing::Test {
   void Start(const std::vector<std::string>& strings) {
     WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
     WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
-    w_ = testing::StartMain(game_.prefix());
+    w_ = testing::StartMain(game_.prefix(), prompts_);
     ASSERT_TRUE(w_->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
   }
   // The bytes of the string the item's slot now refers to.
@@ -49,7 +49,7 @@ class SaveCommandTest : public ::testing::Test {
   }
 
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> w_;
 };
 
@@ -58,14 +58,12 @@ TEST_F(SaveCommandTest, SavesTheBoxesAndSaysDone) {
   Box(*w_, kNameIdentified)->SetText("Ruby of the Deep");
   StatusPanel(*w_)->setText("RUBY.ITM");
   Action(*w_, "MNUsave")->trigger();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "End Of Process");
-  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
-  // Beside the box, the status bar says which strings were added and which file was kept, until
-  // the user types again.
-  EXPECT_EQ(testing::StatusMessage(*w_),
-            "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak");
+  // Over the status bar, the editor's sentence of the save, until the user types again.
+  ASSERT_TRUE(w_->editor().Message());
+  EXPECT_EQ(testing::StatusMessage(*w_).toStdString(), w_->editor().Message()->text);
   EXPECT_FALSE(StatusPanel(*w_)->isVisible() && w_->isVisible());
   EXPECT_EQ(Saved(kNameUnidentified), "Ruby");
   EXPECT_EQ(Saved(kNameIdentified), "Ruby of the Deep");
@@ -153,12 +151,8 @@ TEST_F(SaveCommandTest, ACharacterTheCodePageLacksIsRefusedBeforeAnythingIsWritt
   const std::string before = ReadFile(game_ / "Dialog.tlk");
   Box(*w_, kDescUnidentified)->SetText(QString::fromUtf8("A stone \xF0\x9F\x98\x80 that smiles"));
   Action(*w_, "MNUsave")->trigger();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_EQ(boxes_.shown[0].text,
-            QString::fromUtf8("The unidentified description cannot be saved: the character "
-                              "\"\xF0\x9F\x98\x80\" (U+1F600) cannot be stored in the game's code "
-                              "page (windows-1252). Nothing was saved."));
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
   EXPECT_EQ(ReadFile(game_ / "Dialog.tlk"), before);
   EXPECT_FALSE(std::filesystem::exists(game_ / "dialog.bak"));
 }
@@ -171,7 +165,7 @@ TEST_F(SaveCommandTest, SavesInTheWorkingDirectoryWhenNoGameFolderIsRegistered) 
   const auto old_dir = std::filesystem::current_path();
   std::filesystem::current_path(game_.path());
   {
-    auto w = testing::StartMain("");
+    auto w = testing::StartMain("", prompts_);
     ASSERT_TRUE(w->OpenItem("Override/RUBY.ITM", "RUBY.ITM"));
     Box(*w, kNameIdentified)->SetText("Ruby of the Deep");
     Action(*w, "MNUsave")->trigger();
@@ -181,7 +175,8 @@ TEST_F(SaveCommandTest, SavesInTheWorkingDirectoryWhenNoGameFolderIsRegistered) 
     EXPECT_EQ(Box(*w, kNameIdentified)->Text(), "Ruby of the Deep");
   }
   std::filesystem::current_path(old_dir);
-  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   EXPECT_TRUE(std::filesystem::exists(game_ / "dialog.bak"));
 }
 
@@ -190,16 +185,16 @@ TEST_F(SaveCommandTest, WhatTheSavePutRightIsSaidAfterDone) {
   PutU32(table, 10, 0);  // a count another tool got wrong
   WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
   WriteFile(game_ / "Dialog.tlk", table);
-  w_ = testing::StartMain(game_.prefix());
+  w_ = testing::StartMain(game_.prefix(), prompts_);
   ASSERT_TRUE(w_->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
   Action(*w_, "MNUsave")->trigger();
-  ASSERT_EQ(boxes_.shown.size(), 2u);
-  EXPECT_EQ(boxes_.shown[0].text, "              Done !");
-  EXPECT_EQ(boxes_.shown[1].title, "Save Item Text");
-  EXPECT_EQ(boxes_.shown[1].text,
+  ASSERT_EQ(prompts_.shown.size(), 2u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
+  EXPECT_EQ(prompts_.shown[1].title, "Save Item Text");
+  EXPECT_EQ(prompts_.shown[1].text,
             "Dialog.tlk's header gave its number of strings as 0, but it holds 4; the count is "
             "now right.");
-  EXPECT_FALSE(boxes_.shown[1].beep);
+  EXPECT_FALSE(prompts_.shown[1].beep);
 }
 
 TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {
@@ -207,10 +202,9 @@ TEST_F(SaveCommandTest, AFailedSaveIsReportedAndTheStatusComesBack) {
   std::filesystem::remove(game_ / "RUBY.ITM");
   StatusPanel(*w_)->setText("RUBY.ITM");
   Action(*w_, "MNUsave")->trigger();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_EQ(boxes_.shown[0].text,
-            "Could not open RUBY.ITM: No such file or directory. Nothing was saved.");
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_NE(prompts_.shown[0].text.find("RUBY.ITM"), std::string::npos);
   EXPECT_EQ(StatusText(*w_), "RUBY.ITM");
   EXPECT_EQ(w_->string_index().count(), 4);
 }
@@ -228,9 +222,9 @@ TEST_F(SaveCommandTest, ASaveWhileAnotherProgramSavesSaysSoAndWritesNothing) {
     ASSERT_TRUE(held.ok()) << held.message();
     Action(*w_, "MNUsave")->trigger();
   }
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].title, "Error");
-  EXPECT_EQ(boxes_.shown[0].text, "Another program is saving into this game; try again.");
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Error");
+  EXPECT_EQ(prompts_.shown[0].text, "Another program is saving into this game; try again.");
   EXPECT_EQ(ReadFile(game_ / "Dialog.tlk"), dialogue);
   EXPECT_EQ(ReadFile(game_ / "RUBY.ITM"), item);
   EXPECT_EQ(w_->string_index().count(), 4);

@@ -1,5 +1,5 @@
-// The four text boxes as the user types into them: characters through the engine's encoder, one
-// line in a name, the placeholder of a missing text, and no typing with no item open.
+// The four text boxes as the user types into them: characters through the editor's conversion,
+// one line in a name, the placeholder of a missing text, and no typing with no item open.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,72 +8,21 @@
 #include <QTest>
 
 #include "items/item_refs.h"
-#include "platform/text_encoding.h"
 #include "strings/string_index.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
-#include "ui/code_page.h"
 
 namespace varnelle {
 namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::TempFolder;
 using testing::WriteFile;
-
-// The window and the command line read and write a game's texts alike: every byte of every code
-// page becomes the character the engine gives it and goes back to the same byte, and so do the
-// bytes on which other converters differ (left unassigned by the code page's standard, mapped by
-// Windows to the character of the same number).
-TEST(WindowCodePageTest, EveryByteOfEveryCodePageComesBackThroughTheWindow) {
-  std::string all;
-  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  for (const std::string& name : TextEncoding::Names()) {
-    const TextEncoding engine = *TextEncoding::Named(name);
-    // A double-byte code page has bytes that start a character and stand for none alone; the
-    // engine's own tests go through its sequences.
-    if (!engine.is_single_byte()) continue;
-    SCOPED_TRACE(name);
-    const CodePage window(QByteArray::fromStdString(name));
-    const QString shown = window.Decode(all);
-    EXPECT_EQ(shown, QString::fromStdString(engine.ToUtf8(all)));
-    auto back = window.Encode(shown);
-    ASSERT_TRUE(back.ok()) << back.message();
-    EXPECT_EQ(*back, all);
-  }
-  struct Case {
-    const char* code_page;
-    unsigned char byte;
-    char32_t character;
-  } cases[] = {
-      {"windows-874", 0xDB, 0x00DB},  {"windows-874", 0xDE, 0x00DE},
-      {"windows-874", 0xFC, 0x00FC},  {"windows-874", 0xFF, 0x00FF},
-      {"windows-1253", 0xAA, 0x00AA}, {"windows-1253", 0xD2, 0x00D2},
-      {"windows-1255", 0xCA, 0x00CA}, {"windows-1255", 0xD9, 0x00D9},
-      {"windows-1255", 0xDF, 0x00DF}, {"windows-1255", 0xFB, 0x00FB},
-      {"windows-1255", 0xFC, 0x00FC}, {"windows-1255", 0xFF, 0x00FF},
-      {"windows-1257", 0xA1, 0x00A1}, {"windows-1257", 0xA5, 0x00A5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.code_page) + " byte " + std::to_string(c.byte));
-    const CodePage window{QByteArray(c.code_page)};
-    const std::string byte(1, static_cast<char>(c.byte));
-    EXPECT_EQ(window.Decode(byte), QString::fromUcs4(&c.character, 1));
-    auto back = window.Encode(QString::fromUcs4(&c.character, 1));
-    ASSERT_TRUE(back.ok()) << back.message();
-    EXPECT_EQ(*back, byte);
-  }
-  // A character the code page lacks is named as the command line names it.
-  auto refused = CodePage("windows-1252").Encode(QStringLiteral("Ko\u0448ka"));
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.message(),
-            TextEncoding::Named("windows-1252")->FromUtf8("Ko\u0448ka").message());
-}
 
 class TextBoxesTest : public ::testing::Test {
  protected:
@@ -82,7 +31,7 @@ class TextBoxesTest : public ::testing::Test {
   void Start(const std::vector<std::string>& strings) {
     WriteFile(game_ / "Dialog.tlk", MakeDialogue(strings));
     WriteFile(game_ / "RING.ITM", MakeItem({0, 1, 2, 3}));
-    w_ = testing::StartMain(game_.prefix());
+    w_ = testing::StartMain(game_.prefix(), prompts_);
     w_->show();
   }
   void Open() { ASSERT_TRUE(w_->OpenItem((game_ / "RING.ITM").string(), "RING.ITM")); }
@@ -100,9 +49,22 @@ class TextBoxesTest : public ::testing::Test {
   }
 
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> w_;
 };
+
+// Every character of the game's code page goes through a box and back to the same byte, typed
+// into or not.
+TEST_F(TextBoxesTest, EveryCharacterOfTheCodePageComesBackThroughABox) {
+  std::string all;
+  for (int b = 0x20; b < 0x100; ++b) all += static_cast<char>(b);
+  Start({"Ring", "Ring of Fire", all, all});
+  Open();
+  TypeAtEnd(Box(*w_, kDescIdentified), "!");
+  Action(*w_, "MNUsave")->trigger();
+  EXPECT_EQ(Saved(kDescUnidentified), all);
+  EXPECT_EQ(Saved(kDescIdentified), all + "!");
+}
 
 TEST_F(TextBoxesTest, ANameHoldsOneLine) {
   Start({"Ring", "Ring of Fire", "A ring.", "It burns."});
@@ -177,7 +139,7 @@ TEST_F(TextBoxesTest, WithNoItemOpenTheBoxesTakeNoTyping) {
   expect_read_only(false);
   TypeAtEnd(Box(*w_, kNameIdentified), "!");
   EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ring of Fire!");
-  boxes_.Script(Answer::kNo);  // the edit is dropped
+  prompts_.Script(Answer::kNo);  // the edit is dropped
   Action(*w_, "MNUclose")->trigger();
   expect_read_only(true);
   TypeAtEnd(Box(*w_, kNameIdentified), "again");

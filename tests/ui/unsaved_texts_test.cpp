@@ -9,7 +9,7 @@
 
 #include "items/item_refs.h"
 #include "packages/package_file.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/import_dialog.h"
@@ -22,7 +22,7 @@ namespace {
 
 using testing::Action;
 using testing::Box;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -31,33 +31,32 @@ using testing::TypeAtEnd;
 using testing::WhileModal;
 using testing::WriteFile;
 
-const QString kQuit = QStringLiteral("Are you sure you want to quit ?");
 
 // A command that sets the item aside, and how to tell that it went on after the question.
 struct Command {
   const char* name;
-  std::function<bool(MainWindow&, FakeMessageBoxes&)> run;
+  std::function<bool(MainWindow&, ScriptedPrompts&)> run;
 };
 
 const Command kCommands[] = {
     {"Close This Item File",
-     [](MainWindow& w, FakeMessageBoxes&) {
+     [](MainWindow& w, ScriptedPrompts&) {
        Action(w, "MNUclose")->trigger();
        return !Action(w, "MNUclose")->isEnabled();
      }},
     {"Open Item File...",
-     [](MainWindow& w, FakeMessageBoxes&) {
+     [](MainWindow& w, ScriptedPrompts&) {
        return WhileModal<OpenDialog>([&] { Action(w, "MNUopen")->trigger(); }, [](OpenDialog&) {});
      }},
     {"Import Item and Text...",
-     [](MainWindow& w, FakeMessageBoxes&) {
+     [](MainWindow& w, ScriptedPrompts&) {
        return WhileModal<ImportDialog>([&] { Action(w, "MNUimport")->trigger(); },
                                        [](ImportDialog&) {});
      }},
     {"Exit",
-     [](MainWindow& w, FakeMessageBoxes& boxes) {
+     [](MainWindow& w, ScriptedPrompts& boxes) {
        Action(w, "MNUexit")->trigger();  // the quit question, unscripted, is answered No
-       return boxes.texts().contains(kQuit);
+       return !boxes.shown.empty() && boxes.shown.back().title == "Exit Program";
      }},
 };
 
@@ -68,7 +67,7 @@ class UnsavedTextsTest : public ::testing::Test {
     std::filesystem::remove(game_ / "dialog.bak");
     WriteFile(game_ / "Dialog.tlk", MakeDialogue(kTexts));
     WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
-    w_ = testing::StartMain(game_.prefix());
+    w_ = testing::StartMain(game_.prefix(), prompts_);
     w_->show();
     ASSERT_TRUE(w_->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
   }
@@ -79,15 +78,15 @@ class UnsavedTextsTest : public ::testing::Test {
   // Whether a save went through: the previous dialogue file was kept.
   bool Saved() const { return std::filesystem::exists(game_ / "dialog.bak"); }
   bool Asked() const {
-    for (const MessageBoxSpec& box : boxes_.shown) {
-      if (box.text.startsWith("Save the changes")) return true;
+    for (const Prompt& box : prompts_.shown) {
+      if (box.title == "Save Changes") return true;
     }
     return false;
   }
 
   const std::vector<std::string> kTexts = {"Ruby", "Ruby of Ages", "A red stone.", "It glows."};
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> w_;
 };
 
@@ -107,12 +106,13 @@ TEST_F(UnsavedTextsTest, TheTitleMarksTextsNotYetSaved) {
   EXPECT_FALSE(w_->HasUnsavedTexts());
   Action(*w_, "MNUclose")->trigger();
   EXPECT_EQ(w_->windowTitle(), Title());
-  EXPECT_EQ(boxes_.texts(), QStringList{"              Done !"});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
 }
 
 TEST_F(UnsavedTextsTest, WithoutAGameFolderTheTitleNamesOnlyTheItem) {
   WriteFile(game_ / "RUBY.ITM", MakeItem({0, 1, 2, 3}));
-  auto w = testing::StartMain("");
+  auto w = testing::StartMain("", prompts_);
   EXPECT_EQ(w->windowTitle(), "Varnelle");
   ASSERT_TRUE(w->OpenItem((game_ / "RUBY.ITM").string(), "RUBY.ITM"));
   TypeAtEnd(Box(*w, kNameUnidentified), "x");
@@ -125,23 +125,20 @@ TEST_F(UnsavedTextsTest, EachCommandThatSetsTheItemAsideAsksFirst) {
       SCOPED_TRACE(std::string(c.name) + ", answered " + std::to_string(static_cast<int>(answer)));
       Start();
       TypeAtEnd(Box(*w_, kNameIdentified), " of the Deep");
-      boxes_.shown.clear();
-      boxes_.Script(answer);
-      const bool went_on = c.run(*w_, boxes_);
+      prompts_.shown.clear();
+      prompts_.Script(answer);
+      const bool went_on = c.run(*w_, prompts_);
 
-      ASSERT_FALSE(boxes_.shown.empty());
-      const MessageBoxSpec& question = boxes_.shown[0];
-      EXPECT_EQ(question.title, "Save Changes");
-      EXPECT_EQ(question.text, "Save the changes to RUBY.ITM?");
-      EXPECT_EQ(question.buttons, Buttons::kYesNoCancel);
-      EXPECT_EQ(question.default_answer, Answer::kYes);
-      EXPECT_TRUE(question.beep);
-      EXPECT_TRUE(boxes_.AllAnswered());
+      // The editor's question, shown, and the answer carried out.
+      ASSERT_FALSE(prompts_.shown.empty());
+      EXPECT_EQ(prompts_.shown[0].title, "Save Changes");
+      EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNoCancel);
+      EXPECT_TRUE(prompts_.AllAnswered());
       // Yes saves, then goes on; No goes on without saving; Cancel stays.
       EXPECT_EQ(went_on, answer != Answer::kCancel);
       EXPECT_EQ(Saved(), answer == Answer::kYes);
       if (answer == Answer::kYes) {
-        EXPECT_EQ(boxes_.shown.at(1).text, "              Done !");
+        EXPECT_EQ(prompts_.shown.at(1).title, "End Of Process");
         auto refs = ReadItemRefs(RealFileSystem(), (game_ / "RUBY.ITM").string());
         ASSERT_TRUE(refs.ok());
         EXPECT_EQ((*refs)[kNameIdentified], 5);
@@ -149,7 +146,7 @@ TEST_F(UnsavedTextsTest, EachCommandThatSetsTheItemAsideAsksFirst) {
                   std::string::npos);
       }
       if (answer == Answer::kCancel) {
-        EXPECT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(prompts_.shown.size(), 1u);
         EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Ruby of Ages of the Deep");
         EXPECT_TRUE(Action(*w_, "MNUclose")->isEnabled());
         EXPECT_EQ(w_->windowTitle(), Title("RUBY.ITM*"));
@@ -184,8 +181,8 @@ TEST_F(UnsavedTextsTest, NothingIsAskedWhenTheBoxesHoldWhatTheItemShows) {
       SCOPED_TRACE(std::string(c.name) + ", " + what);
       Start();
       arrange(*w_);
-      boxes_.shown.clear();
-      EXPECT_TRUE(c.run(*w_, boxes_));
+      prompts_.shown.clear();
+      EXPECT_TRUE(c.run(*w_, prompts_));
       EXPECT_FALSE(Asked());
     }
   }
@@ -209,13 +206,14 @@ TEST_F(UnsavedTextsTest, AnImportNotSavedIsOfferedASave) {
   ASSERT_EQ(w_->item_name(), "GEM.itm");
   EXPECT_EQ(w_->windowTitle(), Title("GEM.itm*"));
 
-  boxes_.shown.clear();
-  boxes_.Script(Answer::kCancel);
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kCancel);
   Action(*w_, "MNUclose")->trigger();
-  ASSERT_EQ(boxes_.texts(), QStringList{"Save the changes to GEM.itm?"});
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].title, "Save Changes");
   EXPECT_EQ(Box(*w_, kNameIdentified)->Text(), "Gem of Dawn");
 
-  boxes_.Script(Answer::kYes);
+  prompts_.Script(Answer::kYes);
   Action(*w_, "MNUclose")->trigger();
   EXPECT_FALSE(Action(*w_, "MNUclose")->isEnabled());
   auto refs = ReadItemRefs(RealFileSystem(), (game_ / "Override" / "GEM.itm").string());
@@ -228,11 +226,13 @@ TEST_F(UnsavedTextsTest, AnImportNotSavedIsOfferedASave) {
 TEST_F(UnsavedTextsTest, ExitAsksAboutTheTextsThenWhetherToQuit) {
   Start();
   TypeAtEnd(Box(*w_, kNameUnidentified), " shard");
-  boxes_.shown.clear();
-  boxes_.Script(Answer::kNo);   // do not save
-  boxes_.Script(Answer::kYes);  // quit
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kNo);   // do not save
+  prompts_.Script(Answer::kYes);  // quit
   EXPECT_TRUE(w_->close());
-  EXPECT_EQ(boxes_.texts(), (QStringList{"Save the changes to RUBY.ITM?", kQuit}));
+  ASSERT_EQ(prompts_.shown.size(), 2u);
+  EXPECT_EQ(prompts_.shown[0].title, "Save Changes");
+  EXPECT_EQ(prompts_.shown[1].title, "Exit Program");
   EXPECT_FALSE(Saved());
   EXPECT_FALSE(w_->isVisible());
 }

@@ -17,7 +17,7 @@
 
 #include "checks/speller.h"
 #include "items/item_refs.h"
-#include "support/fake_message_boxes.h"
+#include "support/scripted_prompts.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 #include "ui/main_window.h"
@@ -29,7 +29,7 @@ namespace {
 using testing::Action;
 using testing::Box;
 using testing::Child;
-using testing::FakeMessageBoxes;
+using testing::ScriptedPrompts;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -63,7 +63,7 @@ class WritingHelpTest : public ::testing::Test {
               MakeDialogue({"Ring", "Ring of Drizzt", "A plain ring.", "It shines.",
                             "Drizzt Do'Urden"}));
     WriteFile(game_ / "RING.ITM", MakeItem({0, 1, 2, -1}));
-    AppContext context = testing::TestContext(game_.prefix());
+    AppContext context = testing::TestContext(game_.prefix(), prompts_);
     context.dictionary_folders = std::move(dictionary_folders);
     w_ = std::make_unique<MainWindow>(context);
     w_->LoadGame();
@@ -77,7 +77,7 @@ class WritingHelpTest : public ::testing::Test {
   QString Findings() { return w_->findChild<QLabel*>("StbFindings")->text(); }
 
   TempFolder game_;
-  FakeMessageBoxes boxes_;
+  ScriptedPrompts prompts_;
   std::unique_ptr<MainWindow> w_;
 };
 
@@ -150,7 +150,7 @@ TEST_F(WritingHelpTest, SuggestionsAndAddToDictionaryOnTheContextMenu) {
   EXPECT_EQ(MarkAt(box, 13), Mark::kNone);
   EXPECT_EQ(Findings(), "1 finding");
   // Kept with the settings, for the language.
-  const std::string folder = testing::TestContext("").preferences->Folder();
+  const std::string folder = testing::TestContext("", prompts_).preferences->Folder();
   EXPECT_FALSE(folder.empty());
   bool kept = false;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {

@@ -25,7 +25,6 @@
 #include "win32/file_dialogs.h"
 #include "win32/findings_dialog.h"
 #include "win32/main_window.h"
-#include "win32/message_boxes.h"
 #include "win32/resource.h"
 
 namespace varnelle::win32 {
@@ -131,12 +130,8 @@ class FaceTest : public ::testing::Test {
               MakeDialogue({"", "Sword", "Sword +1", "A plain sword.", "A fine sword."}));
     std::filesystem::create_directories(game_ / "Override");
     WriteFile(game_ / "Override" / "VNTEST.ITM", MakeItem({1, 2, 3, 4}));
-    SetFacePrompts(&prompts_);
   }
-  void TearDown() override {
-    Dialog::SetShownHook(nullptr);
-    SetFacePrompts(nullptr);
-  }
+  void TearDown() override { Dialog::SetShownHook(nullptr); }
 
   // The program as varnelle.exe starts it with `args` on its command line, on the game
   // registered in the test's folder.
@@ -148,9 +143,8 @@ class FaceTest : public ::testing::Test {
     context.editor.find_game_folder = [folder](FileSystem&) { return folder; };
     context.editor.layout_options.user_locale = "en_US";
     context.editor.layout_options.user_folder_roots.clear();
-    context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
-    const CommandLine line = ParseCommandLine(args);
-    context.editor.command_line_file = FileOf(line);
+    context.editor.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
+    context.editor.command_line_file = ParseCommandLine(args).file;
     auto window = std::make_unique<MainWindow>(context);
     window->Create(SW_SHOW);
     return window;
@@ -315,6 +309,38 @@ TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A fine sword.");
   EXPECT_EQ(window->editor().item().name, "VNCOPY.itm");
   EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Packed Blade");
+}
+
+// The Export button writes into the folder highlighted in the folder list, whether or not the
+// list went into it: the editor's rule for both faces.
+TEST_F(FaceTest, ExportWritesIntoTheHighlightedFolder) {
+  std::filesystem::create_directories(game_ / "packages");
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  bool highlighted = false;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    HWND folders = dialog.Item(kFolderList);
+    const int count = static_cast<int>(SendMessageW(folders, LB_GETCOUNT, 0, 0));
+    for (int k = 0; k < count; ++k) {
+      wchar_t line[MAX_PATH] = {};
+      SendMessageW(folders, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(line));
+      if (std::wstring(line).find(L"packages") != std::wstring::npos) {
+        SendMessageW(folders, LB_SETCURSEL, static_cast<WPARAM>(k), 0);
+        highlighted = true;
+      }
+    }
+    // As a click on Export: the button takes the keyboard, then is pressed.
+    HWND button = dialog.Item(kActionButton);
+    SetFocus(button);
+    PostMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(kActionButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    Pump(*window);
+  });
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_EXPORT, 0);
+  Pump(*window);
+  ASSERT_TRUE(highlighted) << "no packages folder in the list";
+  EXPECT_TRUE(std::filesystem::exists(game_ / "packages" / "VNTEST.KPX"));
+  EXPECT_FALSE(std::filesystem::exists(game_ / "VNTEST.KPX"));
 }
 
 TEST_F(FaceTest, PackageFromCommandLineStartsItsImport) {
