@@ -11,34 +11,41 @@ full=false
 [ "${1:-}" = "--full" ] && full=true
 
 # Each stage says how long it took, so that a CI log shows where its time goes.
-took() { echo "   ($1 took $((SECONDS - stage_start)) s)"; stage_start=$SECONDS; }
-stage_start=$SECONDS
+source scripts/stages.sh
 
-scripts/setup.sh
-took "setting up"
-scripts/build.sh
-took "the build"
+stage "setting up"
+if $full; then
+  scripts/setup.sh tests windows fuzz
+else
+  scripts/setup.sh tests
+fi
+
+stage "the build"
+# A build folder that scripts/run.sh made has no tests: they are turned on.
+options=()
+if grep -qs '^VARNELLE_TESTS:BOOL=OFF' build/CMakeCache.txt; then
+  options+=(-DVARNELLE_TESTS=ON)
+fi
+scripts/build.sh "${options[@]}"
+
+stage "the tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
-took "the tests"
 
 if $full; then
-  echo "== The tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  stage "the sanitizer build and its tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
   BUILD_DIR=build-asan scripts/build.sh -DVARNELLE_SANITIZE=ON -DVARNELLE_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600
-  took "the sanitizer build and its tests"
 
-  echo "== The engine built for Windows, its tests under Wine"
+  stage "the Windows build and its tests under Wine"
   scripts/build-windows.sh
-  took "the Windows build and its tests under Wine"
 
   # A short run of every target, to catch what a change broke; the long runs that search are
   # scripts/fuzz.sh 120 (see README).
-  echo "== Fuzzing, ${FUZZ_SECONDS:-10} seconds a target"
+  stage "fuzzing, ${FUZZ_SECONDS:-10} seconds a target"
   scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
-  took "fuzzing"
 fi
-echo "   (all took $SECONDS s)"
+stages_total "all took"
