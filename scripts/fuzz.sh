@@ -14,7 +14,9 @@ shift || true
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 if [ ! -f "$build_dir/build.ninja" ]; then
+  # Optimised, with the line tables a finding's stack trace needs and no more debug information.
   CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DVARNELLE_FUZZ=ON -DVARNELLE_UI=OFF -DVARNELLE_TESTS=OFF -DVARNELLE_BENCH=OFF > /dev/null
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -21,20 +21,31 @@ else
 fi
 
 stage "the build"
-# A build folder that scripts/run.sh made has no tests: they are turned on.
-options=()
-if grep -qs '^VARNELLE_TESTS:BOOL=OFF' build/CMakeCache.txt; then
-  options+=(-DVARNELLE_TESTS=ON)
+if $full; then
+  # CI's build, in a folder of its own so that a developer's build/ keeps its debug information:
+  # optimised as build/ is, without the debug information nobody reads here (a third of the
+  # build's time).
+  build_dir=build-full
+  options=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+else
+  build_dir=build
+  options=()
+  # A build folder that scripts/run.sh made has no tests: they are turned on.
+  if grep -qs '^VARNELLE_TESTS:BOOL=OFF' build/CMakeCache.txt; then
+    options+=(-DVARNELLE_TESTS=ON)
+  fi
 fi
-scripts/build.sh "${options[@]}"
+BUILD_DIR=$build_dir scripts/build.sh "${options[@]}"
 
 stage "the tests"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
 
 if $full; then
   stage "the sanitizer build and its tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+  # Unoptimised, with the line tables that make the sanitizers' stack traces name each file and
+  # line, and no more debug information than that.
   BUILD_DIR=build-asan scripts/build.sh -DVARNELLE_SANITIZE=ON -DVARNELLE_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=Debug
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
