@@ -11,24 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${BUILD_DIR:-build-windows}")
 
-stage_name=""
-stage_start=0
-stage() {
-  stage_end
-  stage_name=$1
-  stage_start=$SECONDS
-  echo "== Windows: $stage_name"
-}
-stage_end() {
-  if [ -n "$stage_name" ]; then
-    echo "   ($stage_name took $((SECONDS - stage_start)) s)"
-  fi
-  stage_name=""
-}
-all_start=$SECONDS
+STAGE_PREFIX="Windows: "
+source scripts/stages.sh
 
 stage "setup"
-scripts/setup.sh
+scripts/setup.sh windows
 
 # Wine runs in a prefix of its own, made afresh under the build folder, so the tests never see
 # or change the user's ~/.wine, and may write the registry. No display: Wine never opens a
@@ -154,5 +141,4 @@ else
 fi
 
 stop_wine
-stage_end
-echo "== Windows: everything passed in $((SECONDS - all_start)) s"
+stages_total "everything passed in"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Varnelle in build/ (or the folder given in BUILD_DIR): everything, or only
 # the targets named in BUILD_TARGETS ("varnelle make_demo_game"). Arguments go to CMake's
-# configuration step.
+# configuration step; NEW_FOLDER_OPTIONS go to it only when the folder is made (an editor-only
+# folder: "-DVARNELLE_TESTS=OFF -DVARNELLE_BENCH=OFF"), so that an existing one keeps its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -10,7 +11,8 @@ if [ "${CI:-}" = "true" ]; then
   extra+=(-DVARNELLE_WERROR=ON)
 fi
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja "${extra[@]}" "$@"
+  # shellcheck disable=SC2086  # the options are words
+  cmake -S . -B "$build_dir" -G Ninja "${extra[@]}" ${NEW_FOLDER_OPTIONS:-} "$@"
 elif [ $# -gt 0 ] || [ ${#extra[@]} -gt 0 ]; then
   cmake "$build_dir" "${extra[@]}" "$@" > /dev/null
 fi

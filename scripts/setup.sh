@@ -1,30 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Varnelle needs to build, run and test, and only those missing,
-# so a second run costs nothing. Works as root and as a user with sudo.
+# Installs the Debian packages Varnelle needs for what is asked, and only those missing, so a
+# second run costs nothing. Works as root and as a user with sudo.
+#   scripts/setup.sh [WHAT...]     WHAT is one or more of:
+#     editor     build and run the editor and the demo game (scripts/run.sh)
+#     tests      build and run the test suite (scripts/test.sh), with the benchmarks
+#     fuzz       the fuzz targets, built with clang (scripts/fuzz.sh)
+#     windows    the Windows build and its tests under Wine (scripts/build-windows.sh)
+#     pictures   the README's pictures of both faces (scripts/screenshots*.sh)
+#     package    the Debian package (scripts/build-deb.sh)
+#   With none, everything.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev
+# What builds the engine and the command line.
+build=(
+  cmake ninja-build g++ pkg-config zlib1g-dev
   # Spelling in the games' languages
   libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de hunspell-pl hunspell-ru hunspell-es
   hunspell-it
-  clang libclang-rt-dev
-  fonts-dejavu-core
-  # The Debian package (cpack -G DEB, its dependencies by dpkg-shlibdeps) and the checks of the
-  # desktop entry and the MIME types
-  dpkg-dev file desktop-file-utils shared-mime-info
-  # The Windows build and its tests under Wine (scripts/build-windows.sh): the Windows face's
-  # tests in Xvfb with Wine's own fonts, the installer made with NSIS; and the Windows face's
-  # pictures (scripts/screenshots-windows.sh)
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
-  xvfb xauth fonts-wine nsis imagemagick xdotool
 )
+# The windows, and a font to show them in.
+editor=("${build[@]}" qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+# The Debian package (cpack -G DEB, its dependencies by dpkg-shlibdeps).
+package=("${editor[@]}" dpkg-dev file)
+tests=(
+  "${package[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+  # The checks of the desktop entry and the MIME types
+  desktop-file-utils shared-mime-info
+)
+fuzz=("${build[@]}" clang libclang-rt-dev)
+# The tool chain, GoogleTest built from Debian's sources, Wine, the Windows face's tests in Xvfb
+# with Wine's own fonts, and the installer made with NSIS.
+windows=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+  wine wine64 xvfb xauth fonts-wine nsis
+)
+# The Qt face's pictures are taken off screen; the Windows face's under Wine in Xvfb.
+pictures=("${editor[@]}" "${windows[@]}" imagemagick xdotool)
+
+wanted=("$@")
+if [ ${#wanted[@]} -eq 0 ]; then
+  wanted=(tests fuzz windows pictures)
+fi
+packages=()
+for what in "${wanted[@]}"; do
+  case $what in
+    editor) packages+=("${editor[@]}") ;;
+    tests) packages+=("${tests[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    pictures) packages+=("${pictures[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    *)
+      echo "scripts/setup.sh: \"$what\" is not one of editor, tests, fuzz, windows, pictures," \
+        "package." >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -11,34 +11,52 @@ full=false
 [ "${1:-}" = "--full" ] && full=true
 
 # Each stage says how long it took, so that a CI log shows where its time goes.
-took() { echo "   ($1 took $((SECONDS - stage_start)) s)"; stage_start=$SECONDS; }
-stage_start=$SECONDS
+source scripts/stages.sh
 
-scripts/setup.sh
-took "setting up"
-scripts/build.sh
-took "the build"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
-took "the tests"
+stage "setting up"
+if $full; then
+  scripts/setup.sh tests windows fuzz
+else
+  scripts/setup.sh tests
+fi
+
+stage "the build"
+if $full; then
+  # CI's build, in a folder of its own so that a developer's build/ keeps its debug information:
+  # optimised as build/ is, without the debug information nobody reads here (a third of the
+  # build's time).
+  build_dir=build-full
+  options=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+else
+  build_dir=build
+  options=()
+  # A build folder that scripts/run.sh made has no tests: they are turned on.
+  if grep -qs '^VARNELLE_TESTS:BOOL=OFF' build/CMakeCache.txt; then
+    options+=(-DVARNELLE_TESTS=ON)
+  fi
+fi
+BUILD_DIR=$build_dir scripts/build.sh "${options[@]}"
+
+stage "the tests"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
 
 if $full; then
-  echo "== The tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  stage "the sanitizer build and its tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+  # Unoptimised, with the line tables that make the sanitizers' stack traces name each file and
+  # line, and no more debug information than that.
   BUILD_DIR=build-asan scripts/build.sh -DVARNELLE_SANITIZE=ON -DVARNELLE_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=Debug
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600
-  took "the sanitizer build and its tests"
 
-  echo "== The engine built for Windows, its tests under Wine"
+  stage "the Windows build and its tests under Wine"
   scripts/build-windows.sh
-  took "the Windows build and its tests under Wine"
 
   # A short run of every target, to catch what a change broke; the long runs that search are
   # scripts/fuzz.sh 120 (see README).
-  echo "== Fuzzing, ${FUZZ_SECONDS:-10} seconds a target"
+  stage "fuzzing, ${FUZZ_SECONDS:-10} seconds a target"
   scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
-  took "fuzzing"
 fi
-echo "   (all took $SECONDS s)"
+stages_total "all took"
