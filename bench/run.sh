@@ -117,6 +117,16 @@ awk '
       printf "Open Game Item search, each keystroke over 10,000 items and their four texts: " \
              "%s, target 30 ms — %s\n", show(v, u["item_search_keystroke"]), v <= 30 ? "met" : "MISSED"
     }
+    if ("history/open_one_item" in t) {
+      v = t["history/open_one_item"]
+      printf "history of 10,000 records opened for one item (50 of them its own), its versions " \
+             "looked up: %s, target 50 ms — %s\n", show(v, u["history/open_one_item"]),
+             v <= 50 ? "met" : "MISSED"
+    }
+    if ("history/open_one_item_of_all" in t) {
+      printf "the same, all 10,000 records the item's: %s, no target\n",
+             show(t["history/open_one_item_of_all"], u["history/open_one_item_of_all"])
+    }
     line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
          "archives/read_files_whole/cold", "the same files read whole, cold", "")
     for (name in added) {

@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
+  # JSON: the command line's output and the history of saves (header-only, the Windows build too)
+  nlohmann-json3-dev
   # Spelling in the games' languages
   libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de hunspell-pl hunspell-ru hunspell-es
   hunspell-it
