@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "games/scoped_environment.h"
 #include "support/failure_walk.h"
 #include "support/fixtures.h"
 #include "support/power_cut_fs.h"
@@ -62,6 +63,32 @@ TEST(HistoryFileTest, EachGameHasOneFileWhateverTheWayToItsFolder) {
   auto nowhere = HistoryFileOf(fs, "", (games / "BG").string());
   ASSERT_FALSE(nowhere.ok());
   EXPECT_THAT(nowhere.message(), HasSubstr("The history of saves is not kept"));
+}
+
+TEST(HistoryFileTest, TheDataFolderIsTheUsersOwn) {
+  testing::ScopedEnvironment environment;
+#ifdef _WIN32
+  environment.Set("LOCALAPPDATA", "C:\\Users\\ann\\AppData\\Local");
+  EXPECT_EQ(DataFolderFromEnvironment(), "C:\\Users\\ann\\AppData\\Local\\Varnelle");
+  environment.Set("LOCALAPPDATA", std::nullopt);
+  EXPECT_EQ(DataFolderFromEnvironment(), "");
+#else
+  struct Case {
+    std::optional<std::string> data_home, home;
+    std::string folder;
+  } cases[] = {
+      {"/data", "/home/ann", "/data/Varnelle"},
+      {std::nullopt, "/home/ann", "/home/ann/.local/share/Varnelle"},
+      {"", "/home/ann", "/home/ann/.local/share/Varnelle"},
+      {std::nullopt, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    environment.Set("XDG_DATA_HOME", c.data_home);
+    environment.Set("HOME", c.home);
+    EXPECT_EQ(DataFolderFromEnvironment(), c.folder);
+  }
+#endif
 }
 
 // The first record makes the folders and the file; the next go after it; a reader asks for all
