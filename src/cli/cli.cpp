@@ -450,8 +450,8 @@ class Command {
     return kDone;
   }
 
-  // "SW1H01.ITM version 2, 2026-12-14T10:31:05Z, en_US: the identified name changed; strrefs
-  // 0, 1, -1, 3 became 4, 5, 6, 7"
+  // "SW1H01.ITM version 2, 2026-12-14T10:31:05Z, into en_US: the identified name changed;
+  // strrefs 0, 1, -1, 3 became 4, 5, 6, 7"
   static std::string SaveLine(const SaveRecord& r, int version) {
     std::string line = r.item + " version " + std::to_string(version) + ", " + r.time;
     for (size_t i = 0; i < r.languages.size(); ++i) line += (i ? ", " : ", into ") + r.languages[i];

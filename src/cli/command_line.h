@@ -52,7 +52,7 @@ struct Invocation {
   std::optional<std::string> language;  // --language LOCALE: an Enhanced Edition's language
   bool json = false;                    // show, string, check, history
   bool save = false;                    // import
-  std::string item;  // show, set, export: a path or an item's name; history: the same, or ""
+  std::string item;                     // show, set, export, history: a path or an item's name
   std::string output;                   // export: the package to write; export-mod: the folder
   std::optional<std::string> mod_name;  // export-mod: --mod-name
   std::vector<std::string> languages;   // export-mod: every --language, in order

@@ -23,7 +23,8 @@ std::string JsonLine(Json doc) {
   ReplaceWhatIsNotUtf8(doc);
   // Indented by 0, the library puts every element on a line of its own, with a space after each
   // key's colon. A line break is never part of a string, which holds it as \n: each one stands
-  // between two elements, after a comma, or next to a bracket.
+  // between two elements, after a comma, or next to a bracket. A backslash is always the start of
+  // an escape within a string.
   const std::string lines = doc.dump(0);
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::string out;
@@ -32,6 +33,10 @@ std::string JsonLine(Json doc) {
     const char c = lines[pos];
     if (c == '\n') {
       if (!out.empty() && out.back() == ',') out += ' ';
+    } else if (c == '\\' && pos + 1 < lines.size()) {
+      // A backspace and a form feed by their numbers, as every other control character.
+      const char escaped = lines[++pos];
+      out += escaped == 'b' ? "\\u0008" : escaped == 'f' ? "\\u000c" : std::string{c, escaped};
     } else if (std::string_view(lines).substr(pos, kReplacement.size()) == kReplacement) {
       out += "\\ufffd";
       pos += kReplacement.size() - 1;

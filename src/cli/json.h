@@ -14,8 +14,8 @@ using Json = nlohmann::ordered_json;
 // "Sword"}), without a final line break. JSON is Unicode text, so a byte of a string that is not
 // part of a UTF-8 character (a file name of another system's encoding) is shown as \ufffd, one for
 // each such byte: any reader takes it, and it says plainly that the name cannot be shown, where
-// the byte's Latin-1 reading would name a file that does not exist. The plain output keeps a
-// name's bytes as they are.
+// the byte's Latin-1 reading would name a file that does not exist (U+FFFD itself is written so
+// too). The plain output keeps a name's bytes as they are.
 std::string JsonLine(Json doc);
 
 }  // namespace varnelle::cli

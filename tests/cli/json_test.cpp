@@ -21,7 +21,9 @@ TEST(JsonLineTest, OneLineASpaceAfterEachCommaAndColonAndStrayBytesAsReplacement
        "{\"t\": \"a, b: c\\r\\n\\t\\\"q\\\"\\\\\"}"},
       {"UTF-8 as it is", Json("\u00C9p\u00E9e \u65E5 \U0001F5E1 \uFFFD"),
        "\"\u00C9p\u00E9e \u65E5 \U0001F5E1 \\ufffd\""},
-      {"a control character", Json(std::string("a\x01z")), "\"a\\u0001z\""},
+      {"control characters", Json(std::string("a\x01\b\f\x1F\x7Fz")),
+       "\"a\\u0001\\u0008\\u000c\\u001f\x7Fz\""},
+      {"a backslash before a letter", Json("C:\\bg\\fr"), "\"C:\\\\bg\\\\fr\""},
       // Each byte that is no part of a character is one replacement, a cut sequence's too.
       {"stray bytes", Json("B\xFF\xE9.ITM"), "\"B\\ufffd\\ufffd.ITM\""},
       {"a cut sequence",
