@@ -11,7 +11,9 @@
 #include "items/item_refs.h"
 #include "strings/string_index.h"
 #include "support/archive_fixtures.h"
+#include "support/failure_walk.h"
 #include "support/fixtures.h"
+#include "support/folder_snapshot.h"
 
 namespace varnelle {
 namespace {
@@ -79,6 +81,37 @@ TEST_F(ItemHistoryTest, EachSaveIsRecordedWithWhatChangedAndWhatTheTableHeld) {
   EXPECT_EQ(r.texts_before[2], std::nullopt);  // strref -1: no text
   EXPECT_EQ(r.texts_after[1], CheckOfText("Dawn Blade"));
   EXPECT_EQ(r.texts_after[2], CheckOfText(""));
+}
+
+// The record of a save that was made fails at any step of its own: the game stays as the save
+// left it, the sentence says the save was made, and a record that is written names the item as
+// every other record of it does.
+TEST_F(ItemHistoryTest, AFailedRecordLeavesTheSaveAsItWas) {
+  OpenedGame game = Game();
+  auto item = OpenGameItem(fs_, game, "SW1H01");
+  ASSERT_TRUE(item.ok()) << item.message();
+  const std::array<std::string, 4> texts = {"Sword", "Dawn Blade", "", "A blade."};
+  const SaveOutcome outcome = SaveItemTexts(fs_, game.tables(), item->ToSave(), texts, game.index);
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.message();
+  const auto saved = testing::FolderContents(game_.path());
+  const int rounds = testing::FailEachOperationInTurn(40, [&](FileSystem& fs) {
+    stdfs::remove_all(data_.path() / "history");
+    const Status st = AppendSaveRecord(
+        fs, history_, RecordOfSave(fs, game.layout, SaveOfItem(*item, texts), outcome, kWhen));
+    EXPECT_EQ(testing::FolderContents(game_.path()), saved);
+    auto history = ReadHistory(fs_, history_);
+    ASSERT_TRUE(history.ok());
+    if (st.ok()) {
+      ASSERT_EQ(history->records.size(), 1u);
+    } else {
+      EXPECT_THAT(st.message(), ::testing::StartsWith("The save was made, but"));
+    }
+    for (const SaveRecord& r : history->records) {
+      EXPECT_EQ(r.item, "SW1H01.ITM");
+      EXPECT_EQ(r.place, ItemPlace::kOverride);
+    }
+  });
+  EXPECT_GT(rounds, 3);
 }
 
 TEST_F(ItemHistoryTest, WhereTheItemLivedAndWhichLanguagesTookTheTexts) {
