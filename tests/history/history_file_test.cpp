@@ -48,7 +48,7 @@ TEST(HistoryFileTest, EachGameHasOneFileWhateverTheWayToItsFolder) {
   auto bg = HistoryFileOf(fs, data.path().string(), (games / "BG").string() + "/");
   ASSERT_TRUE(bg.ok()) << bg.message();
   EXPECT_EQ(bg->game, stdfs::canonical(games / "BG").string());
-  EXPECT_THAT(bg->path, StartsWith((data / "history").string() + "/"));
+  EXPECT_EQ(stdfs::path(bg->path).parent_path(), data / "history");
   EXPECT_EQ(stdfs::path(bg->path).extension(), ".jsonl");
   EXPECT_EQ(stdfs::path(bg->path).stem().string().size(), 16u);
 #ifndef _WIN32

@@ -72,7 +72,7 @@ TEST_F(ItemHistoryTest, EachSaveIsRecordedWithWhatChangedAndWhatTheTableHeld) {
   EXPECT_EQ(r.item, "SW1H01.ITM");  // the file is sw1h01.itm: the game's name for it
   EXPECT_EQ(r.time, "2026-12-14T00:00:00Z");
   EXPECT_EQ(r.place, ItemPlace::kOverride);
-  EXPECT_EQ(r.file, (game_ / "override/sw1h01.itm").string());
+  EXPECT_TRUE(stdfs::equivalent(r.file, game_ / "override/sw1h01.itm")) << r.file;
   EXPECT_TRUE(r.languages.empty());
   EXPECT_EQ(r.refs_before, (ItemRefs{0, 1, -1, 2}));
   EXPECT_EQ(r.refs_after, (ItemRefs{3, 4, 5, 6}));
