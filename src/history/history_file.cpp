@@ -139,9 +139,13 @@ std::string DataFolderFromEnvironment() {
 Result<HistoryFile> HistoryFileOf(FileSystem& fs, const std::string& data_folder,
                                   const std::string& game_folder) {
   if (data_folder.empty()) {
-    return Status::Error(
-        "The history of saves is not kept: there is no folder for the user's data (neither "
-        "XDG_DATA_HOME nor HOME is set)");
+#ifdef _WIN32
+    constexpr char kWhy[] = "LOCALAPPDATA is not set";
+#else
+    constexpr char kWhy[] = "neither XDG_DATA_HOME nor HOME is set";
+#endif
+    return Status::Error(std::string("The history of saves is not kept: there is no folder for "
+                                     "the user's data (") + kWhy + ")");
   }
   auto real = RealPath(fs, WithoutFinalSeparators(game_folder.empty() ? "." : game_folder));
   if (!real)
