@@ -124,7 +124,7 @@ awk '
              v <= 50 ? "met" : "MISSED"
     }
     if ("history/open_one_item_of_all" in t) {
-      printf "the same, all 10,000 records the item's: %s, no target\n",
+      printf "the same, all 10,000 records of that one item: %s, no target\n",
              show(t["history/open_one_item_of_all"], u["history/open_one_item_of_all"])
     }
     line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
