@@ -123,6 +123,16 @@ awk '
              "keystroke (the engine'"'"'s part): %s, target 5 ms — %s\n",
              show(v, u["game_view_keystroke"]), v <= 5 ? "met" : "MISSED"
     }
+    if ("history/open_one_item" in t) {
+      v = t["history/open_one_item"]
+      printf "history of 10,000 records opened for one item (50 of them its own), its versions " \
+             "looked up: %s, target 50 ms — %s\n", show(v, u["history/open_one_item"]),
+             v <= 50 ? "met" : "MISSED"
+    }
+    if ("history/open_one_item_of_all" in t) {
+      printf "the same, all 10,000 records of that one item: %s, no target\n",
+             show(t["history/open_one_item_of_all"], u["history/open_one_item_of_all"])
+    }
     line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
          "archives/read_files_whole/cold", "the same files read whole, cold", "")
     for (name in added) {

@@ -10,7 +10,7 @@
 # sentences, never a face.
 cmake_minimum_required(VERSION 3.25)
 
-set(_order platform items strings archives games packages checks)
+set(_order platform items strings archives games history packages checks)
 
 set(_allowed_platform "")
 set(_before "platform")

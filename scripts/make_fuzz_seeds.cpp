@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archives/resource_key.h"
+#include "history/save_record.h"
 #include "platform/bytes.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
@@ -121,6 +122,27 @@ int main(int argc, char** argv) {
        " ^RFlame Tongue^- of <CHARNAME>  the <PRO_CLASS>\r\n\r\n^0xFF00D7FFSTATISTICS:^-\n"
        "Damage:  1d8 +1, <CHARNMAE> < ^Q^0x12 \t\n\n");
   Seed(out, "fuzz_markup", "note", "^NNOTE: <SPEAKTO>^-");
+  // A history of saves, after the byte that chooses how the reader is fed: two records of the
+  // fuzzer's game and a line cut short.
+  SaveRecord saved;
+  saved.item = "SW1H01.ITM";
+  saved.time = "2026-12-14T10:31:05Z";
+  saved.game = "/games/BG";
+  saved.file = "/games/BG/override/SW1H01.ITM";
+  saved.language = "en_US";
+  saved.languages = {"en_US", "fr_FR"};
+  saved.changed = {false, true, false, false};
+  saved.refs_before = {0, 1, -1, 3};
+  saved.refs_after = {4, 5, 6, 7};
+  saved.texts_before = {CheckOfText("Sword"), CheckOfText("Sun Blade"), std::nullopt,
+                        CheckOfText("A blade.")};
+  saved.texts_after = {CheckOfText("Sword"), CheckOfText("Dawn Blade"), CheckOfText(""),
+                       CheckOfText("A blade.")};
+  const std::string first = SaveRecordLine(saved);
+  saved.refs_before = saved.refs_after;
+  saved.refs_after = {8, 9, 10, 11};
+  Seed(out, "fuzz_history", "two-records-and-a-cut",
+       "\x85" + first + "\n" + SaveRecordLine(saved) + "\r\n" + first.substr(0, 50));
   ArchiveSeeds(out);
   std::cout << "Seeds written to " << out.string() << "\n";
   return 0;

@@ -14,6 +14,8 @@ set -euo pipefail
 # What builds the engine and the command line.
 build=(
   cmake ninja-build g++ pkg-config zlib1g-dev
+  # JSON: the command line's output and the history of saves (header-only, the Windows build too)
+  nlohmann-json3-dev
   # Spelling in the games' languages
   libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de hunspell-pl hunspell-ru hunspell-es
   hunspell-it
@@ -31,7 +33,7 @@ fuzz=("${build[@]}" clang libclang-rt-dev)
 # The tool chain, GoogleTest built from Debian's sources, Wine, the Windows face's tests in Xvfb
 # with Wine's own fonts, and the installer made with NSIS.
 windows=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+  cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nlohmann-json3-dev
   wine wine64 xvfb xauth fonts-wine nsis
 )
 # The Qt face's pictures are taken off screen; the Windows face's under Wine in Xvfb.

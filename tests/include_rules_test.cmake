@@ -41,6 +41,8 @@ check_tree(allowed ""
   archives/resource_key.cpp=platform/bytes.h
   games/game_layout.h=strings/save.h
   games/opened_game.h=archives/archive_locations.h
+  history/item_history.h=games/opened_game.h
+  cli/cli.cpp=history/history_file.h
   packages/package_file.cpp=games/game_layout.h
   checks/language.h=games/game_layout.h
   documents/rtf_parser.cpp=platform/status.h
@@ -60,6 +62,9 @@ check_tree(platform_on_the_engine
 check_tree(engine_on_the_editor
   "src/games/game_location.cpp includes editor/editor.h, but games may include only platform, items, strings, archives"
   games/game_location.cpp=editor/editor.h)
+check_tree(games_on_the_history
+  "src/games/opened_game.cpp includes history/save_record.h, but games may include only platform, items, strings, archives"
+  games/opened_game.cpp=history/save_record.h)
 check_tree(documents_on_items
   "src/documents/rtf_parser.cpp includes items/item_refs.h, but documents may include only platform"
   documents/rtf_parser.cpp=items/item_refs.h)

@@ -203,6 +203,18 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
       return item;
     }
   }
+  VARNELLE_ASSIGN_OR_RETURN(std::optional<GameItem> item,
+                            LocateArchiveItem(fs, game_folder, mapper, name));
+  if (item) return std::move(*item);
+  return Status::Error(name + kItemExtension +
+                       " is not in the game: neither its override folder "
+                       "nor chitin.key holds it");
+}
+
+Result<std::optional<GameItem>> LocateArchiveItem(FileSystem& fs, const std::string& game_folder,
+                                                  const WindowsPathMapper& mapper,
+                                                  const std::string& resref) {
+  const std::string name = UpperCaseName(resref);
   VARNELLE_ASSIGN_OR_RETURN(const ResourceKey key, ReadGameKey(fs, game_folder));
   for (const KeyResource& resource : key.resources) {
     if (resource.type == kItemType && resource.name == name) {
@@ -212,12 +224,10 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
       item.locator = resource.locator;
       PlaceInArchive(item, archive,
                      FindArchive(fs, ArchiveFolders(fs, game_folder, mapper), archive));
-      return item;
+      return std::optional<GameItem>(std::move(item));
     }
   }
-  return Status::Error(name + kItemExtension +
-                       " is not in the game: neither its override folder "
-                       "nor chitin.key holds it");
+  return std::optional<GameItem>();
 }
 
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,

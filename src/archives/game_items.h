@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,13 @@ Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& g
 // such item.
 Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
                                 const WindowsPathMapper& mapper, const std::string& resref);
+
+// Where the archives chitin.key names hold the item `resref` (any letter case, without ".ITM"),
+// whether or not override holds a file of it too: the game's own copy. nullopt when chitin.key
+// lists no such item.
+Result<std::optional<GameItem>> LocateArchiveItem(FileSystem& fs, const std::string& game_folder,
+                                                  const WindowsPathMapper& mapper,
+                                                  const std::string& resref);
 
 // The row ListGameItems would give for `resref`, its names read; an error when the game has no
 // such item.

@@ -103,27 +103,26 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
 
   size_t total = 0;
   size_t items_with_findings = 0;
-  if (request.json) out << "{\"items\": [";
-  for (size_t i = 0; i < opened.size(); ++i) {
-    const OpenedItem* item = &opened[i];
-    const std::string shown = item->from_archive() ? item->name : DisplayName(item->path);
-    const std::vector<Finding> findings = CheckItemTexts(item->texts, context);
+  Json report_items = Json::array();
+  for (const OpenedItem& item : opened) {
+    const std::string shown = item.from_archive() ? item.name : DisplayName(item.path);
+    const std::vector<Finding> findings = CheckItemTexts(item.texts, context);
     total += findings.size();
     if (!findings.empty()) ++items_with_findings;
     if (request.json) {
-      out << (i ? ", " : "") << "{\"item\": "
-          << JsonString(item->from_archive() ? item->name : item->path) << ", \"findings\": [";
-      for (size_t k = 0; k < findings.size(); ++k) {
-        const Finding& f = findings[k];
-        out << (k ? ", " : "") << "{\"text\": "
-            << JsonString(kSlotNames[static_cast<size_t>(f.slot)])
-            << ", \"strref\": " << item->texts[static_cast<size_t>(f.slot)].strref
-            << ", \"kind\": \"" << FindingKindName(f.kind)
-            << "\", \"found\": " << JsonString(f.text)
-            << ", \"byte\": " << f.span.byte_begin << ", \"character\": " << f.span.utf16_begin
-            << ", \"message\": " << JsonString(f.message) << "}";
+      Json found = Json::array();
+      for (const Finding& f : findings) {
+        const auto slot = static_cast<size_t>(f.slot);
+        found.push_back({{"text", kSlotNames[slot]},
+                         {"strref", item.texts[slot].strref},
+                         {"kind", FindingKindName(f.kind)},
+                         {"found", f.text},
+                         {"byte", f.span.byte_begin},
+                         {"character", f.span.utf16_begin},
+                         {"message", f.message}});
       }
-      out << "]}";
+      report_items.push_back(
+          {{"item", item.from_archive() ? item.name : item.path}, {"findings", std::move(found)}});
     } else {
       for (const Finding& f : findings) {
         out << shown << ", " << kSlotNames[static_cast<size_t>(f.slot)];
@@ -133,7 +132,7 @@ int RunCheck(FileSystem& fs, OpenedGame& game, const TextEncoding& encoding,
     }
   }
   if (request.json) {
-    out << "], \"findings\": " << total << "}\n";
+    out << JsonLine({{"items", std::move(report_items)}, {"findings", total}}) << "\n";
   } else if (total == 0) {
     out << "Nothing found in " << items.size() << (items.size() == 1 ? " item" : " items") << ".\n";
   } else {

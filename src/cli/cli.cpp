@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "archives/resource_key.h"
 #include "checks/personal_words.h"
 #include "checks/speller.h"
 #include "checks/whitespace.h"
@@ -18,12 +19,16 @@
 #include "games/encoding.h"
 #include "games/game_location.h"
 #include "games/opened_game.h"
+#include "games/shared_texts.h"
+#include "history/history_file.h"
+#include "history/item_history.h"
 #include "items/item_refs.h"
 #include "packages/mod_export.h"
 #include "packages/mod_files.h"
 #include "packages/package_export.h"
 #include "packages/package_import.h"
 #include "platform/file_toolkit.h"
+#include "platform/folder_files.h"
 #include "platform/text_encoding.h"
 #include "platform/version.h"
 #include "strings/dialogue_file.h"
@@ -66,6 +71,8 @@ class Command {
         return Strings();
       case Verb::kCheck:
         return Check();
+      case Verb::kHistory:
+        return History();
       default:
         return kUsage;
     }
@@ -198,15 +205,13 @@ class Command {
       if (text.missing == MissingText::kUnreadable) return Fail(text.why);
     }
     if (inv_.json) {
-      std::ostream& o = *env_.out;
-      o << "{\"item\": " << JsonString(item->from_archive() ? item->name : item->path)
-        << ", \"source\": " << JsonString(item->source) << ", \"strrefs\": [";
-      for (size_t k = 0; k < 4; ++k) o << (k ? ", " : "") << strrefs[k];
-      o << "], \"texts\": [";
-      for (size_t k = 0; k < 4; ++k) {
-        o << (k ? ", " : "") << (shown[k] ? JsonString(*shown[k]) : "null");
-      }
-      o << "]}\n";
+      Json doc = {{"item", item->from_archive() ? item->name : item->path},
+                  {"source", item->source},
+                  {"strrefs", strrefs},
+                  {"texts", Json::array()}};
+      for (const auto& text : shown) doc["texts"].push_back(text ? Json(*text) : Json());
+      doc["shared_with"] = SharingItems(*item);
+      *env_.out << JsonLine(std::move(doc)) << "\n";
     } else {
       for (size_t k = 0; k < 4; ++k) {
         *env_.out << kSlotTitles[k] << " (strref " << strrefs[k]
@@ -216,23 +221,35 @@ class Command {
     return kDone;
   }
 
+  // For show --json: for each text, the other items of the game that show it too; null, and
+  // said, when the game's items cannot be listed.
+  Json SharingItems(const OpenedItem& item) {
+    auto rows = ListItemsWithNames(fs_, game_);
+    if (!rows) {
+      *env_.err << "varnelle-cli: The items that share these texts are not known: "
+                << rows.message() << "\n";
+      return Json();
+    }
+    ItemRefs refs{};
+    for (size_t k = 0; k < 4; ++k) refs[k] = item.texts[k].strref;
+    return ItemsSharingTexts(*rows, item.source.empty() ? "" : item.name, refs);
+  }
+
   int Strings() {
     if (Status st = CheckTableIsThere(); !st.ok()) return Fail(st.message());
     auto texts = ReadStringsDirectly(fs_, game_.layout.dialogue, inv_.strrefs);
     if (!texts) return Fail(texts.message());
-    std::ostream& o = *env_.out;
-    if (inv_.json) o << "{\"strings\": [";
+    Json strings = Json::array();
     for (size_t i = 0; i < inv_.strrefs.size(); ++i) {
       std::optional<std::string> text;
       if ((*texts)[i]) text = encoding_.ToUtf8(*(*texts)[i]);
       if (inv_.json) {
-        o << (i ? ", " : "") << "{\"strref\": " << inv_.strrefs[i]
-          << ", \"text\": " << (text ? JsonString(*text) : "null") << "}";
+        strings.push_back({{"strref", inv_.strrefs[i]}, {"text", text ? Json(*text) : Json()}});
       } else {
-        o << inv_.strrefs[i] << ": " << (text ? *text : kMissingTextShown) << "\n";
+        *env_.out << inv_.strrefs[i] << ": " << (text ? *text : kMissingTextShown) << "\n";
       }
     }
-    if (inv_.json) o << "]}\n";
+    if (inv_.json) *env_.out << JsonLine({{"strings", std::move(strings)}}) << "\n";
     return kDone;
   }
 
@@ -397,6 +414,71 @@ class Command {
       return status;
     }
     return kDone;
+  }
+
+  // The saves recorded in the game's history, of one item or of all, oldest first.
+  int History() {
+    auto file = HistoryFileOf(fs_, DataFolderFromEnvironment(), game_.folder());
+    if (!file) return Fail(file.message());
+    std::string item_name;
+    if (!inv_.item.empty()) {
+      auto item = FindItem(inv_.item);
+      // An item no longer in the game still has its history.
+      const bool bare = inv_.item.find_first_of("/\\") == std::string::npos;
+      if (!item && !bare) return Fail(item.message());
+      item_name = item ? HistoryItemName(fs_, game_.layout, item->path, item->from_archive())
+                       : UpperCaseName(inv_.item) + (HasExtension(inv_.item, ".ITM") ? "" : ".ITM");
+    }
+    auto history = ReadHistory(fs_, *file, item_name);
+    if (!history) return Fail(history.message());
+    const std::vector<int> versions = VersionNumbers(history->records);
+    Json records = Json::array();
+    for (size_t i = 0; i < history->records.size(); ++i) {
+      const SaveRecord& r = history->records[i];
+      if (inv_.json) {
+        records.push_back({{"item", r.item},
+                           {"version", versions[i]},
+                           {"time", r.time},
+                           {"file", r.file},
+                           {"languages", r.languages},
+                           {"changed", r.changed},
+                           {"refs_before", r.refs_before},
+                           {"refs_after", r.refs_after}});
+      } else {
+        *env_.out << SaveLine(r, versions[i]) << "\n";
+      }
+    }
+    if (inv_.json) {
+      *env_.out << JsonLine(std::move(records)) << "\n";
+    } else if (history->records.empty()) {
+      *env_.out << "No saves" << (item_name.empty() ? "" : " of " + item_name)
+                << " are recorded in this game's history (" << file->path << ").\n";
+    }
+    if (const std::string skipped = SkippedLinesSentence(*history, *file); !skipped.empty()) {
+      *env_.err << "varnelle-cli: " << skipped << "\n";
+    }
+    return kDone;
+  }
+
+  // "SW1H01.ITM version 2, 2026-12-14T10:31:05Z, into en_US: the identified name changed;
+  // strrefs 0, 1, -1, 3 became 4, 5, 6, 7"
+  static std::string SaveLine(const SaveRecord& r, int version) {
+    std::string line = r.item + " version " + std::to_string(version) + ", " + r.time;
+    for (size_t i = 0; i < r.languages.size(); ++i) line += (i ? ", " : ", into ") + r.languages[i];
+    std::vector<std::string> changed;
+    for (size_t k = 0; k < 4; ++k) {
+      if (r.changed[k]) changed.push_back(kSlotNames[k]);
+    }
+    line += ": ";
+    for (size_t i = 0; i < changed.size(); ++i) {
+      line += (i == 0 ? "the " : i + 1 == changed.size() ? " and the " : ", the ") + changed[i];
+    }
+    line += changed.empty() ? "no text changed" : " changed";
+    auto refs = [](const ItemRefs& refs) {
+      return std::to_string(refs[0]) + ", " + std::to_string(refs[1]) + ", " +
+             std::to_string(refs[2]) + ", " + std::to_string(refs[3]);
+    };
+    return line + "; strrefs " + refs(r.refs_before) + " became " + refs(r.refs_after);
   }
 
   static constexpr std::array<const char*, 4> kSlotTitles = {

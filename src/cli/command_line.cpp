@@ -37,6 +37,7 @@ std::string UsageText() {
          "               [--package-encoding NAME] [--save]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
+         "  varnelle-cli [--game DIR] history [ITEM] [--json]\n"
          "  (each of them also with [--language LOCALE])\n"
          "  varnelle-cli --version | --help\n"
          "\n"
@@ -69,6 +70,9 @@ std::string UsageText() {
          "         encoding cannot hold, and missing texts; exits 1 when it finds something.\n"
          "         With --json each finding's \"kind\" is a code that stays the same from one\n"
          "         version to the next (unknown-token, trailing-line-break, ...)\n"
+         "history  lists the saves made into the game (of ITEM alone when given), oldest\n"
+         "         first: each an item's version, its strrefs before and after, the texts that\n"
+         "         changed and the languages they went into (--json: one JSON array)\n"
          "\n"
          "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it;\n"
          "a name without a folder or an extension is always an item's name (./SW1H01 is a file).\n"
@@ -226,13 +230,17 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     if (rest.empty() && !inv.all) return Status::Error("check needs an ITEM or --all");
     if (!rest.empty() && inv.all) return Status::Error("check takes ITEMs or --all, not both");
     inv.items = rest;
+  } else if (verb == "history") {
+    inv.verb = Verb::kHistory;
+    if (rest.size() > 1) return Status::Error("history takes no more than an ITEM");
+    if (!rest.empty()) inv.item = rest[0];
   } else {
     return Status::Error("unknown command \"" + verb + "\"");
   }
   if (has_text && inv.verb != Verb::kSet) return Status::Error("texts are given only to set");
   if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString &&
-      inv.verb != Verb::kCheck) {
-    return Status::Error("--json goes with show, string and check");
+      inv.verb != Verb::kCheck && inv.verb != Verb::kHistory) {
+    return Status::Error("--json goes with show, string, check and history");
   }
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");

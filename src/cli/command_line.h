@@ -12,6 +12,7 @@
 //                [--package-encoding NAME] [--save]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
+//   varnelle-cli [--game DIR] history [ITEM] [--json]
 //   varnelle-cli --version | --help
 //
 // Each command that reads the game also takes --language LOCALE: an Enhanced Edition's texts in
@@ -31,17 +32,28 @@
 
 namespace varnelle::cli {
 
-enum class Verb { kShow, kSet, kExport, kExportMod, kImport, kString, kCheck, kVersion, kHelp };
+enum class Verb {
+  kShow,
+  kSet,
+  kExport,
+  kExportMod,
+  kImport,
+  kString,
+  kCheck,
+  kHistory,
+  kVersion,
+  kHelp
+};
 
 struct Invocation {
   Verb verb = Verb::kHelp;
   std::optional<std::string> game;      // --game DIR
   std::optional<std::string> encoding;  // --encoding NAME
   std::optional<std::string> language;  // --language LOCALE: an Enhanced Edition's language
-  bool json = false;                    // show, string
+  bool json = false;                    // show, string, check, history
   bool save = false;                    // import
   bool tidy = false;                    // set: the texts given lose their surplus whitespace
-  std::string item;                     // show, set, export: a path or an item's name
+  std::string item;                     // show, set, export, history: a path or an item's name
   std::string output;                   // export: the package to write; export-mod: the folder
   std::optional<std::string> mod_name;  // export-mod: --mod-name
   std::vector<std::string> languages;   // export-mod: every --language, in order

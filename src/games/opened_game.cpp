@@ -202,6 +202,8 @@ Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame
     row.source = items[i].source;
     row.available = items[i].available;
     row.problem = items[i].problem;
+    row.refs = {items[i].name_refs[0], items[i].name_refs[1], items[i].description_refs[0],
+                items[i].description_refs[1]};
     for (size_t slot = 0; slot < 4; ++slot) row.texts[slot] = std::move(texts[4 * i + slot]);
     rows.push_back(std::move(row));
   }

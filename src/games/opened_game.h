@@ -98,6 +98,8 @@ struct ItemRow {
   // Its four texts as the table holds them, in slot order (kNameUnidentified...); nullopt for a
   // text the table does not hold. What the Open Game Item list searches.
   std::array<std::optional<std::string>, 4> texts;
+  // Its four strrefs, in slot order; -1 for one its file does not hold.
+  ItemRefs refs = {-1, -1, -1, -1};
 
   // Its identified name as the table holds it, or else its unidentified name; nullopt when the
   // table holds neither.

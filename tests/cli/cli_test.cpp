@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "archives/archive_file.h"
+#include "history/history_file.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/bytes.h"
@@ -166,12 +167,17 @@ TEST_F(CliTest, ShowPrintsTheFourTextsByPathOrByName) {
               "Identified description (strref 3): A blade.\r\nIt shines.\n");
     EXPECT_EQ(plain.err, "");
   }
+  // With the other items of the game that show one of its texts.
+  WriteFile(game_ / "override/SW1H02.ITM", MakeItem({-1, -1, 2, 3}));
+  WriteFile(game_ / "override/SW1H03.ITM", MakeItem({3, 3, 1, 0}));
   Ran json = Run({"show", "SW1H01", "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out,
-            "{\"item\": \"" + (game_ / "override/SW1H01.ITM").string() +
-                "\", \"source\": \"override\", \"strrefs\": [0, 1, -1, 3], \"texts\": "
-                "[\"Sword\", \"Sun\u00E9 Blade\", null, \"A blade.\\r\\nIt shines.\"]}\n");
+  EXPECT_EQ(json.out, "{\"item\": \"" + (game_ / "override/SW1H01.ITM").string() +
+                          "\", \"source\": \"override\", \"strrefs\": [0, 1, -1, 3], \"texts\": "
+                          "[\"Sword\", \"Sun\u00E9 Blade\", null, \"A blade.\\r\\nIt shines.\"], "
+                          "\"shared_with\": [[\"SW1H03.ITM\"], [\"SW1H03.ITM\"], [], "
+                          "[\"SW1H02.ITM\", \"SW1H03.ITM\"]]}\n");
+  EXPECT_EQ(json.err, "");
 }
 
 TEST_F(CliTest, StringPrintsAnyStrrefs) {
@@ -356,7 +362,79 @@ TEST_F(CliTest, JsonIsUtf8WhateverTheNames) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out,
             "{\"item\": \"B\\ufffd\\ufffd.ITM\", \"source\": \"\", \"strrefs\": [0, -1, -1, -1], "
-            "\"texts\": [\"Sword\", null, null, null]}\n");
+            "\"texts\": [\"Sword\", null, null, null], "
+            "\"shared_with\": [[\"SW1H01.ITM\"], [], [], []]}\n");
+}
+
+// The saves recorded in the game's history, in the user's data folder: listed for every item or
+// one, plain or as JSON; an item no longer in the game keeps its history; a damaged line is left
+// out and said.
+TEST_F(CliTest, HistoryListsTheSavesRecorded) {
+  TempFolder data;
+  const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};
+  Ran none = Run({"history"}, start);
+  EXPECT_EQ(none.status, 0) << none.err;
+  auto file = HistoryFileOf(RealFileSystem(), (data / "Varnelle").string(), game_.prefix());
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(none.out, "No saves are recorded in this game's history (" + file->path + ").\n");
+
+  auto record = [&](const std::string& item, int32_t ref, std::vector<std::string> languages) {
+    SaveRecord r;
+    r.item = item;
+    r.time = "2026-12-1" + std::to_string(ref % 10) + "T10:00:00Z";
+    r.file = (game_ / "override" / item).string();
+    r.languages = std::move(languages);
+    r.changed = {false, true, false, ref > 10};
+    r.refs_before = {0, 1, -1, 3};
+    r.refs_after = {ref, ref + 1, ref + 2, ref + 3};
+    ASSERT_TRUE(AppendSaveRecord(RealFileSystem(), *file, r).ok());
+  };
+  record("SW1H01.ITM", 4, {});
+  record("GONE.ITM", 8, {"en_US", "fr_FR"});
+  record("SW1H01.ITM", 12, {"en_US"});
+  Ran all = Run({"history"}, start);
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out,
+            "SW1H01.ITM version 1, 2026-12-14T10:00:00Z: the identified name changed; strrefs 0, "
+            "1, -1, 3 became 4, 5, 6, 7\n"
+            "GONE.ITM version 1, 2026-12-18T10:00:00Z, into en_US, fr_FR: the identified name "
+            "changed; strrefs 0, 1, -1, 3 became 8, 9, 10, 11\n"
+            "SW1H01.ITM version 2, 2026-12-12T10:00:00Z, into en_US: the identified name and the "
+            "identified description changed; strrefs 0, 1, -1, 3 became 12, 13, 14, 15\n");
+  EXPECT_EQ(all.err, "");
+
+  const std::string path = (game_ / "override/SW1H01.ITM").string();
+  for (const std::string& item : {std::string("sw1h01"), path}) {
+    SCOPED_TRACE(item);
+    Ran json = Run({"history", item, "--json"}, start);
+    EXPECT_EQ(json.status, 0) << json.err;
+    const std::string file_key = "\"file\": \"" + path + "\", ";
+    EXPECT_EQ(
+        json.out,
+        "[{\"item\": \"SW1H01.ITM\", \"version\": 1, \"time\": \"2026-12-14T10:00:00Z\", " +
+            file_key +
+            "\"languages\": [], \"changed\": [false, true, false, false], "
+            "\"refs_before\": [0, 1, -1, 3], \"refs_after\": [4, 5, 6, 7]}, "
+            "{\"item\": \"SW1H01.ITM\", \"version\": 2, \"time\": \"2026-12-12T10:00:00Z\", " +
+            file_key +
+            "\"languages\": [\"en_US\"], \"changed\": [false, true, false, true], "
+            "\"refs_before\": [0, 1, -1, 3], \"refs_after\": [12, 13, 14, 15]}]\n");
+  }
+  Ran gone = Run({"history", "gone.itm"}, start);
+  EXPECT_EQ(gone.status, 0) << gone.err;
+  EXPECT_THAT(gone.out, ::testing::StartsWith("GONE.ITM version 1, "));
+  Ran never = Run({"history", "RING01", "--json"}, start);
+  EXPECT_EQ(never.out, "[]\n");
+  Ran no_file = Run({"history", "./RING01.ITM"}, start);
+  EXPECT_EQ(no_file.status, 1);
+  EXPECT_THAT(no_file.err, HasSubstr("RING01.ITM is not an item file: it does not exist"));
+
+  WriteFile(file->path, ReadFile(file->path) + "{\"item\": damaged\n");
+  Ran damaged = Run({"history", "--json"}, start);
+  EXPECT_EQ(damaged.status, 0);
+  EXPECT_THAT(damaged.out, HasSubstr("\"refs_after\": [12, 13, 14, 15]}]\n"));
+  EXPECT_EQ(damaged.err, "varnelle-cli: 1 line of the history of saves (" + file->path +
+                             ") could not be read and is left out.\n");
 }
 
 // A text that is already in the table goes back byte for byte, however long; the game's limit
@@ -745,10 +823,10 @@ TEST(CliEnhancedEditionTest, ItemsOfTheArchivesAreShownAndSavedIntoOverride) {
 
   Ran shown = RunCli({"--game", folder, "show", "sw1h01", "--json"}, elsewhere.path());
   ASSERT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(
-      shown.out,
-      "{\"item\": \"SW1H01.ITM\", \"source\": \"ITEMS.BIF\", \"strrefs\": [0, 1, -1, 1], "
-      "\"texts\": [\"Sword\", \"\u00C9p\u00E9e longue\", null, \"\u00C9p\u00E9e longue\"]}\n");
+  EXPECT_EQ(shown.out,
+            "{\"item\": \"SW1H01.ITM\", \"source\": \"ITEMS.BIF\", \"strrefs\": [0, 1, -1, 1], "
+            "\"texts\": [\"Sword\", \"\u00C9p\u00E9e longue\", null, \"\u00C9p\u00E9e longue\"], "
+            "\"shared_with\": [[], [], [], []]}\n");
 
   Ran set = RunCli(
       {"--game", folder, "set", "SW1H01", "--identified-name", "\u00C9p\u00E9e de <CHARNAME>"},

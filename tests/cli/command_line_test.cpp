@@ -91,6 +91,17 @@ TEST(ParseCommandLine, SortsGoodCommandLines) {
          EXPECT_EQ(i.strrefs, (std::vector<int64_t>{0, 1234, -1}));
          EXPECT_TRUE(i.json);
        }},
+      {{"history", "--json"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.verb, Verb::kHistory);
+         EXPECT_EQ(i.item, "");
+         EXPECT_TRUE(i.json);
+       }},
+      {{"history", "SW1H01"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.item, "SW1H01");
+         EXPECT_FALSE(i.json);
+       }},
       {{"--version"}, [](const Invocation& i) { EXPECT_EQ(i.verb, Verb::kVersion); }},
       {{"show", "x", "--help"}, [](const Invocation& i) { EXPECT_EQ(i.verb, Verb::kHelp); }},
   };
@@ -121,7 +132,8 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"string", "99999999999999999999"}, "\"99999999999999999999\" is not a strref"},
       {{"set", "RING"}, "set needs at least one of --unidentified-name"},
       {{"show", "RING", "--identified-name", "x"}, "texts are given only to set"},
-      {{"export", "a", "b", "--json"}, "--json goes with show, string and check"},
+      {{"export", "a", "b", "--json"}, "--json goes with show, string, check and history"},
+      {{"history", "a", "b"}, "history takes no more than an ITEM"},
       {{"show", "a", "--save"}, "--save goes with import"},
       {{"check", "a", "--tidy"}, "--tidy goes with set"},
       {{"set", "a", "--identified-name", "x", "--tidy=yes"}, "--tidy takes no value"},
