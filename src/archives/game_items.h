@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& g
 // such item.
 Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
                                 const WindowsPathMapper& mapper, const std::string& resref);
+
+// The same, nullopt when the game has no such item; an error only when the game's files cannot
+// tell (an override folder that cannot be listed, a damaged chitin.key).
+Result<std::optional<GameItem>> LookForGameItem(FileSystem& fs, const std::string& game_folder,
+                                                const WindowsPathMapper& mapper,
+                                                const std::string& resref);
 
 // The row ListGameItems would give for `resref`, its names read; an error when the game has no
 // such item.

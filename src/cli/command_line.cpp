@@ -22,6 +22,31 @@ std::optional<int64_t> ParseStrref(const std::string& word) {
   return value;
 }
 
+// --also-languages same, all, or a list of locales ("de_DE,fr_FR").
+Result<OtherLanguages> ParseOtherLanguages(const std::string& value) {
+  OtherLanguages also;
+  if (value == "same") {
+    also.pass_on = PassOn::kSame;
+    return also;
+  }
+  if (value == "all") {
+    also.pass_on = PassOn::kAll;
+    return also;
+  }
+  also.pass_on = PassOn::kListed;
+  for (size_t start = 0;;) {
+    const size_t comma = value.find(',', start);
+    const std::string locale = value.substr(start, comma - start);
+    if (locale.empty()) {
+      return Status::Error("--also-languages takes same, all, or locales separated by commas "
+                           "(de_DE,fr_FR), not \"" + value + "\"");
+    }
+    also.locales.push_back(locale);
+    if (comma == std::string::npos) return also;
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -30,11 +55,12 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]\n"
          "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
          "               [--identified-description TEXT]\n"
+         "               [--also-languages same|all|LOCALE,...]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]\n"
          "               [--language LOCALE]... [--replace]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
-         "               [--package-encoding NAME] [--save]\n"
+         "               [--package-encoding NAME] [--save [--also-languages ...]]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
          "  (each of them also with [--language LOCALE])\n"
@@ -43,7 +69,11 @@ std::string UsageText() {
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
          "         unidentified description, identified description)\n"
          "set      saves new texts for an item as four new strings, as the editor's Save does;\n"
-         "         a text not given keeps the item's current text\n"
+         "         a text not given keeps the item's current text. In an Enhanced Edition a\n"
+         "         changed text goes into the language edited and every language that has no\n"
+         "         text for it; another language keeps its own unless --also-languages passes\n"
+         "         the change on: same (the languages that showed the same old text), all, or\n"
+         "         the locales listed (de_DE,fr_FR)\n"
          "export   packs an item and its texts into a .KPX package\n"
          "export-mod  writes FOLDER/NAME, a mod that the WeiDU installer installs in any\n"
          "         player's game; NAME is the item's name in lower case unless --mod-name\n"
@@ -51,7 +81,8 @@ std::string UsageText() {
          "         other whose texts differ, or each --language given (en_US, fr_FR...);\n"
          "         --replace replaces a mod folder already there\n"
          "import   installs a package's item into the game's override folder; --save also\n"
-         "         saves its texts as new strings; --as NAME installs the item as NAME.itm\n"
+         "         saves its texts as new strings, as set does (the texts of the item it\n"
+         "         replaces are the old ones; --also-languages as for set); --as NAME installs the item as NAME.itm\n"
          "         (1 to 8 letters, digits, _, - or #), needed when the package's file name is\n"
          "         no item name; --package-encoding NAME reads the texts of a package from a\n"
          "         game of a code page in NAME when this game stores UTF-8 (windows-1252 unless\n"
@@ -147,6 +178,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--language") {
       VARNELLE_ASSIGN_OR_RETURN(std::string language, take_value());
       inv.languages.push_back(std::move(language));
+    } else if (name == "--also-languages") {
+      VARNELLE_ASSIGN_OR_RETURN(const std::string also, take_value());
+      VARNELLE_ASSIGN_OR_RETURN(inv.also_languages, ParseOtherLanguages(also));
     } else if (name == "--replace") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.replace));
     } else if (name == "--all") {
@@ -225,6 +259,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
+  if (seen.count("--also-languages") && inv.verb != Verb::kSet && !inv.save) {
+    return Status::Error("--also-languages goes with set and import --save");
+  }
   // --language names the language shown and edited; export-mod alone takes it more than once,
   // as the languages its mod is to hold.
   if (inv.verb != Verb::kExportMod && !inv.languages.empty()) {

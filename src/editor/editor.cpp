@@ -77,6 +77,28 @@ std::string Joined(const std::vector<std::string>& lines, const char* between) {
 
 }  // namespace
 
+Prompt OtherLanguagesQuestion(const SameOldTexts& same, const std::string& edited) {
+  std::vector<std::string> languages;
+  for (const std::string& locale : same.locales) languages.push_back(LanguageCaption(locale));
+  std::vector<std::string> slots;
+  for (const int slot : same.slots) slots.push_back(kSlotNames[static_cast<size_t>(slot)]);
+  const bool one = languages.size() == 1;
+  const std::string texts = slots.size() == 1 ? "text" : "texts";
+  return Prompt{"Other Languages",
+                ListedAsWords(languages) + (one ? " shows" : " show") + " the same " +
+                    ListedAsWords(slots) + " as " + LanguageCaption(edited) + " did. Give " +
+                    (one ? "it" : "them") + " the new " + texts + " too?",
+                Buttons::kYesNoCancel, true, Answer::kNo, MessageKind::kWarning};
+}
+
+Prompt SaveOverQuestion(const std::string& item_name) {
+  return Prompt{"Item Changed",
+                item_name +
+                    " was saved by another program since Varnelle showed its texts. Save your "
+                    "changes over that program's texts?",
+                Buttons::kYesNo, true, Answer::kNo, MessageKind::kWarning};
+}
+
 std::string StringsAddedSentence(const DialogueTables& tables, const SaveOutcome& outcome) {
   std::string said = "Strings " + std::to_string(outcome.strrefs.front()) + " to " +
                      std::to_string(outcome.strrefs.back()) + " added to ";
@@ -179,8 +201,13 @@ void Editor::OpenGameFolder(const std::string& folder, bool any) {
   const std::string code_page = game_.layout.encoding.empty()
                                     ? WindowsCodePageForLocale(context_.layout_options.user_locale)
                                     : game_.layout.encoding;
-  auto named = TextEncoding::Named(code_page);
-  encoding_ = named ? *named : *TextEncoding::Named("windows-1252");
+  // A code page this system cannot convert is said, as the command line says it.
+  std::string encoding_note;
+  encoding_ = EncodingOrWestern(code_page, encoding_note);
+  if (!encoding_note.empty()) {
+    prompts().ShowError(encoding_note +
+                        " Choose the game's encoding with File > Game Folder... if that is not it.");
+  }
   // A game is in use when its table is there: its own name, or its folder's. An Enhanced
   // Edition says which of its languages is shown and edited.
   game_name_.reset();
@@ -407,13 +434,82 @@ Result<std::array<std::string, 4>> Editor::TextBytes(const char* verb) const {
   std::array<std::string, 4> texts;
   for (size_t k = 0; k < texts.size(); ++k) {
     auto bytes = BytesOf((*boxes_)[k], encoding_);
-    if (!bytes) {
-      return Status::Error("The " + std::string(kSlotNames[k]) + " cannot be " + verb + ": " +
-                           bytes.message());
-    }
+    if (!bytes) return CannotBe(verb, k, bytes.message());
     texts[k] = std::move(*bytes);
   }
   return texts;
+}
+
+// The texts a save writes: those the user edited (every one of an import not saved yet, whose
+// item names none of them here); the others each table keeps as the item has them.
+Result<TextsToSave> Editor::TextsToSaveNow() const {
+  TextsToSave texts;
+  for (size_t k = 0; k < texts.texts.size(); ++k) {
+    const Box& box = (*boxes_)[k];
+    if (!import_unsaved_ && !box.Edited()) continue;
+    auto bytes = BytesOf(box, encoding_);
+    if (!bytes) return CannotBe("saved", k, bytes.message());
+    texts.texts[k] = std::move(*bytes);
+  }
+  return texts;
+}
+
+// The item as the window shows it: its references as shown, so that the save notices another
+// program's save of it; an import not saved yet, with the references of the item it replaced.
+ItemToSave Editor::ItemToSaveNow() const {
+  ItemToSave item = item_.ToSave();
+  if (import_unsaved_) {
+    item.refs_from_another_game = true;
+    item.replaced_refs = import_replaced_refs_;
+    return item;
+  }
+  ItemRefs shown{};
+  for (size_t k = 0; k < shown.size(); ++k) shown[k] = item_.texts[k].strref;
+  item.shown_refs = shown;
+  return item;
+}
+
+// Languages that show the same old text as the one edited keep it unless the user says they
+// take the change too: Yes passes it on, No keeps theirs, Cancel (nullopt) saves nothing.
+std::optional<OtherLanguages> Editor::AskAboutOtherLanguages(const ItemToSave& item,
+                                                             const TextsToSave& texts) {
+  OtherLanguages also;
+  const std::optional<ItemRefs>& old_refs =
+      item.refs_from_another_game ? item.replaced_refs : item.shown_refs;
+  if (!old_refs) return also;
+  auto same = LanguagesShowingTheSameText(fs(), game_, *old_refs, texts.texts);
+  // A table that cannot be read now is the save's to report.
+  if (!same || same->locales.empty()) return also;
+  switch (prompts().Show(OtherLanguagesQuestion(*same, game_.layout.locale))) {
+    case Answer::kYes:
+      also.pass_on = PassOn::kSame;
+      return also;
+    case Answer::kNo:
+      return also;
+    default:
+      return std::nullopt;
+  }
+}
+
+// After a save: the item names the new strings, and a box the user left alone shows what the
+// item now shows there (another program's text, where it saved the item meanwhile).
+void Editor::TakeSavedTexts(const SaveOutcome& outcome, const TextsToSave& texts) {
+  unsigned replaced = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    item_.texts[k] = ItemText{outcome.strrefs[k], outcome.texts[k]};
+    Box& box = (*boxes_)[k];
+    if (texts.texts[k]) {
+      box.placeholder = false;
+      box.original_bytes = *texts.texts[k];
+      box.original = box.text;
+    } else if (!(box.ShowsPlaceholder() && outcome.texts[k].empty()) &&
+               box.original_bytes != outcome.texts[k]) {
+      FillBytes(static_cast<int>(k), outcome.texts[k]);
+      replaced |= TextReplaced(static_cast<int>(k));
+    }
+  }
+  item_.path = outcome.item_path;
+  Notify(replaced | kTitleChanged);
 }
 
 // ---- The status bar
@@ -645,45 +741,54 @@ bool Editor::OpenGameItem(const std::string& resref) {
 void Editor::CommandCancelled() { SayTableNote(); }
 
 bool Editor::Save() {
-  // The new strings go after whatever another program added meanwhile, and the texts the user
-  // left alone are the table's own as it is now.
-  CheckTable();
   // Every text must fit the game's encoding before anything is written.
-  auto texts = TextBytes("saved");
+  auto texts = TextsToSaveNow();
   if (!texts) {
     prompts().ShowError(NothingSaved(texts.status()).message());
     SayTableNote();
     return false;
   }
+  ItemToSave item = ItemToSaveNow();
+  const std::optional<OtherLanguages> also = AskAboutOtherLanguages(item, *texts);
+  if (!also) return false;
+  texts->also = *also;
   ClearMessage();
   const std::string before = status_panel_;
   SetPanel("WAIT....");
-  const DialogueTables tables = game_.tables();
-  ItemToSave item = item_.ToSave();
-  // An item just installed from a package still names the strings of the game it was packed in.
-  item.refs_from_another_game = import_unsaved_;
-  SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, game_.index);
-  NoteTableSaved(fs(), game_);
+  // The save reads the table and the item again under the game's lock: the new strings go after
+  // whatever another program added meanwhile, and the texts the user left alone are the item's
+  // as they are then.
+  SaveOutcome outcome = SaveIntoGame(fs(), game_, item, *texts);
+  while (outcome.item_changed) {
+    SetPanel(before);
+    if (prompts().Show(SaveOverQuestion(item_.name)) != Answer::kYes) break;
+    SetPanel("WAIT....");
+    item.shown_refs = outcome.found_refs;
+    outcome = SaveIntoGame(fs(), game_, item, *texts);
+  }
   SetPanel(before);
+  if (outcome.table_read_again) {
+    table_note_ = DisplayName(game_.layout.dialogue) +
+                  " was changed by another program since Varnelle read it; it was read again.";
+  }
+  if (outcome.item_changed) {
+    // No: nothing saved, and the boxes the user left alone show the other program's texts.
+    RefreshItemTexts();
+    ShowMessage("Nothing was saved.");
+    return false;
+  }
   if (!outcome.status.ok()) {
     prompts().ShowError(outcome.status.message());
     SayTableNote();
     return false;
   }
   // The texts now are what the item shows; an item of the archives is now a file in override.
-  for (size_t k = 0; k < 4; ++k) {
-    Box& box = (*boxes_)[k];
-    // The placeholder of a missing text was saved as an empty text and goes on standing for one.
-    if (box.ShowsPlaceholder()) continue;
-    box.placeholder = false;
-    box.original_bytes = (*texts)[k];
-    box.original = box.text;
-  }
   const bool was_in_archive = item_.from_archive();
+  TakeSavedTexts(outcome, *texts);
   SettleSavedItem(item_);
   import_unsaved_ = false;
-  Notify(kTitleChanged);
-  std::string said = StringsAddedSentence(tables, outcome);
+  import_replaced_refs_.reset();
+  std::string said = StringsAddedSentence(game_.tables(), outcome);
   if (was_in_archive) {
     said += "; " + item_.name + " is now in " + DisplayName(game_.layout.override_folder);
   }
@@ -762,6 +867,10 @@ ImportChoices Editor::ImportChoicesForGame() const {
   ImportChoices choices;
   choices.override_name = DisplayName(game_.layout.override_folder);
   choices.game_encoding = encoding_;
+  // The item the package replaces: its texts are the ones its save changes.
+  choices.refs_in_game = [this](const std::string& name) {
+    return RefsOfGameItem(fs(), game_, name);
+  };
   return choices;
 }
 
@@ -775,6 +884,7 @@ void Editor::TakeImported(const ImportedItem& imported) {
   item_.spellings_note = imported.note;
   // Until saved, the item still refers to strings of the game it was packed in.
   import_unsaved_ = true;
+  import_replaced_refs_ = imported.replaced_refs;
   item_open_ = true;
   message_.reset();
   status_panel_ = "Install Texts....";

@@ -107,6 +107,12 @@ struct ItemRow {
 // Every item of the game, override winning over the archives, with its texts from the table.
 Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game);
 
+// The references of the item `resref` as the game has it now (its file in override, else its
+// copy in the archives); nullopt when the game has no such item. An import's save takes the
+// texts they name as the texts the item had in each language.
+Result<std::optional<ItemRefs>> RefsOfGameItem(FileSystem& fs, const OpenedGame& game,
+                                               const std::string& resref);
+
 // Makes an item saved from the archives what it now is: a file in override.
 void SettleSavedItem(OpenedItem& item);
 

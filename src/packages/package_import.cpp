@@ -6,6 +6,7 @@
 #include "archives/resource_key.h"
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
+#include "strings/save.h"
 
 namespace varnelle {
 namespace {
@@ -135,10 +136,7 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
       continue;
     }
     auto bytes = game.FromUtf8(texts[k]);
-    if (!bytes) {
-      return Status::Error("The " + std::string(kSlotNames[k]) +
-                           " cannot be saved: " + bytes.message());
-    }
+    if (!bytes) return CannotBe("saved", k, bytes.message());
     converted[k] = std::move(*bytes);
   }
   return converted;
@@ -159,6 +157,18 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   VARNELLE_ASSIGN_OR_RETURN(Package package, ReadPackage(*package_file, package_name));
   auto texts = PackageTextsForGame(package.texts, choices.game_encoding, choices.package_code_page);
   if (!texts) return Status::Error(not_installed_package + texts.message());
+  // Texts a save would refuse are refused before the item is installed.
+  for (size_t k = 0; k < texts->size(); ++k) {
+    if (Status st = CheckNewText(k, (*texts)[k]); !st) {
+      return Status::Error(not_installed_package + st.message());
+    }
+  }
+  std::optional<ItemRefs> replaced_refs;
+  if (choices.refs_in_game) {
+    auto replaced = choices.refs_in_game(wanted_name);
+    if (!replaced) return Status::Error(not_installed_package + replaced.message());
+    replaced_refs = *replaced;
+  }
 
   auto found = FindInstalledItem(fs, game_folder, wanted_name, choices.override_name);
   if (!found) return Status::Error(not_installed_package + found.message());
@@ -207,7 +217,8 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   if (!st) return Status::Error(not_installed + st.message());
 
   return ImportedItem{installed, item_name, std::move(*texts),
-                      SpellingsNote(found->spellings, DisplayName(override_folder))};
+                      SpellingsNote(found->spellings, DisplayName(override_folder)),
+                      replaced_refs};
 }
 
 }  // namespace varnelle
