@@ -390,7 +390,7 @@ class Command {
     choices.item_name = inv_.item_name;
     choices.game_encoding = encoding_;
     // The item the package replaces: its texts are the ones the save changes.
-    if (inv_.save) {
+    if (inv_.save && HasOtherLanguages(game_.layout)) {
       choices.refs_in_game = [this](const std::string& name) {
         return RefsOfGameItem(fs_, game_, name);
       };

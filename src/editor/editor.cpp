@@ -81,7 +81,7 @@ Prompt OtherLanguagesQuestion(const SameOldTexts& same, const std::string& edite
   std::vector<std::string> languages;
   for (const std::string& locale : same.locales) languages.push_back(LanguageCaption(locale));
   std::vector<std::string> slots;
-  for (const int slot : same.slots) slots.push_back(kSlotNames[static_cast<size_t>(slot)]);
+  for (const int slot : same.in_slots) slots.push_back(kSlotNames[static_cast<size_t>(slot)]);
   const bool one = languages.size() == 1;
   const std::string texts = slots.size() == 1 ? "text" : "texts";
   return Prompt{"Other Languages",
@@ -440,13 +440,15 @@ Result<std::array<std::string, 4>> Editor::TextBytes(const char* verb) const {
   return texts;
 }
 
-// The texts a save writes: those the user edited (every one of an import not saved yet, whose
-// item names none of them here); the others each table keeps as the item has them.
+// The texts a save writes: those the user edited, and those the item did not give (every one
+// of an import not saved yet, whose item names none of them here; one a face filled in by
+// itself); the others each table keeps as the item has them.
 Result<TextsToSave> Editor::TextsToSaveNow() const {
   TextsToSave texts;
   for (size_t k = 0; k < texts.texts.size(); ++k) {
     const Box& box = (*boxes_)[k];
-    if (!import_unsaved_ && !box.Edited()) continue;
+    const bool from_item = box.original_bytes || box.ShowsPlaceholder();
+    if (!import_unsaved_ && !box.Edited() && from_item) continue;
     auto bytes = BytesOf(box, encoding_);
     if (!bytes) return CannotBe("saved", k, bytes.message());
     texts.texts[k] = std::move(*bytes);
@@ -868,9 +870,11 @@ ImportChoices Editor::ImportChoicesForGame() const {
   choices.override_name = DisplayName(game_.layout.override_folder);
   choices.game_encoding = encoding_;
   // The item the package replaces: its texts are the ones its save changes.
-  choices.refs_in_game = [this](const std::string& name) {
-    return RefsOfGameItem(fs(), game_, name);
-  };
+  if (HasOtherLanguages(game_.layout)) {
+    choices.refs_in_game = [this](const std::string& name) {
+      return RefsOfGameItem(fs(), game_, name);
+    };
+  }
   return choices;
 }
 

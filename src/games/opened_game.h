@@ -107,6 +107,12 @@ struct ItemRow {
 // Every item of the game, override winning over the archives, with its texts from the table.
 Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game);
 
+// Whether a save into the game weighs the texts of other languages (an Enhanced Edition of
+// several): an import's save then needs the texts of the item it replaces (RefsOfGameItem).
+inline bool HasOtherLanguages(const GameLayout& layout) {
+  return layout.enhanced_edition && layout.languages.size() > 1;
+}
+
 // The references of the item `resref` as the game has it now (its file in override, else its
 // copy in the archives); nullopt when the game has no such item. An import's save takes the
 // texts they name as the texts the item had in each language.

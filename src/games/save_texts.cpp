@@ -121,7 +121,7 @@ Result<SameOldTexts> LanguagesShowingTheSameText(
     if (shows_same) same.locales.push_back(language.locale);
   }
   for (int k = 0; k < 4; ++k) {
-    if (same_slots[static_cast<size_t>(k)]) same.slots.push_back(k);
+    if (same_slots[static_cast<size_t>(k)]) same.in_slots.push_back(k);
   }
   return same;
 }

@@ -38,7 +38,7 @@ SaveOutcome SaveIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& ite
 // they are now, for the question before a save.
 struct SameOldTexts {
   std::vector<std::string> locales;  // in the order of the game's languages
-  std::vector<int> slots;            // kNameUnidentified...
+  std::vector<int> in_slots;         // kNameUnidentified...
 };
 Result<SameOldTexts> LanguagesShowingTheSameText(
     FileSystem& fs, const OpenedGame& game, const ItemRefs& refs,

@@ -163,11 +163,18 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
       return Status::Error(not_installed_package + st.message());
     }
   }
+  // The texts of the item it replaces are the old ones of its save. A damaged one is said: its
+  // texts are not known, and every language takes the package's.
   std::optional<ItemRefs> replaced_refs;
+  std::string replaced_note;
   if (choices.refs_in_game) {
     auto replaced = choices.refs_in_game(wanted_name);
-    if (!replaced) return Status::Error(not_installed_package + replaced.message());
-    replaced_refs = *replaced;
+    if (replaced) {
+      replaced_refs = *replaced;
+    } else {
+      replaced_note = "The texts of the item it replaces could not be read (" +
+                      replaced.message() + "), so every language takes the package's texts.";
+    }
   }
 
   auto found = FindInstalledItem(fs, game_folder, wanted_name, choices.override_name);
@@ -216,9 +223,9 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  return ImportedItem{installed, item_name, std::move(*texts),
-                      SpellingsNote(found->spellings, DisplayName(override_folder)),
-                      replaced_refs};
+  std::string note = SpellingsNote(found->spellings, DisplayName(override_folder));
+  if (!replaced_note.empty()) note += (note.empty() ? "" : " ") + replaced_note;
+  return ImportedItem{installed, item_name, std::move(*texts), note, replaced_refs};
 }
 
 }  // namespace varnelle

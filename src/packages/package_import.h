@@ -88,7 +88,8 @@ struct ImportChoices {
   // The code page of a package's texts that are not UTF-8, when the game stores UTF-8.
   TextEncoding package_code_page = *TextEncoding::Named(kDefaultPackageCodePage);
   // The references of the game's item of a name (override's, else the archives'), nullopt when
-  // the game has none; looked up before the install. Unset: none are looked for.
+  // the game has none; looked up before the install (one that cannot be read is said in the
+  // note). Unset: none are looked for, as in a game of one language, where they decide nothing.
   std::function<Result<std::optional<ItemRefs>>(const std::string& item_name)> refs_in_game;
 };
 

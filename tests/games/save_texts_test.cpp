@@ -332,7 +332,7 @@ TEST_F(SaveIntoGameTest, LanguagesShowingTheSameTextAreThoseTheSaveWouldLeaveAsT
     auto same = LanguagesShowingTheSameText(RealFileSystem(), game, refs, c.texts);
     ASSERT_TRUE(same.ok()) << same.message();
     EXPECT_EQ(same->locales, c.locales);
-    EXPECT_EQ(same->slots, c.slots);
+    EXPECT_EQ(same->in_slots, c.slots);
   }
 }
 
