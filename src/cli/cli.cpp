@@ -407,7 +407,9 @@ class Command {
       return kDone;
     }
     // The installed item still names the strings of the game it was packed in.
-    ItemToSave item{imported->item_path, std::nullopt, true, imported->replaced_refs};
+    ItemToSave item(imported->item_path);
+    item.refs_from_another_game = true;
+    item.replaced_refs = imported->replaced_refs;
     TextsToSave texts;
     for (size_t k = 0; k < 4; ++k) texts.texts[k] = imported->texts[k];
     if (int status = Save(item, texts); status != kDone) {

@@ -498,7 +498,7 @@ std::optional<OtherLanguages> Editor::AskAboutOtherLanguages(const ItemToSave& i
 void Editor::TakeSavedTexts(const SaveOutcome& outcome, const TextsToSave& texts) {
   unsigned replaced = 0;
   for (size_t k = 0; k < 4; ++k) {
-    item_.texts[k] = ItemText{outcome.strrefs[k], outcome.texts[k]};
+    item_.texts[k] = ItemText{outcome.strrefs[k], outcome.texts[k], MissingText::kNone, ""};
     Box& box = (*boxes_)[k];
     if (texts.texts[k]) {
       box.placeholder = false;

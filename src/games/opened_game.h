@@ -77,7 +77,7 @@ struct OpenedItem {
   // too, which the game does not load ("" when it does not).
   std::string spellings_note;
 
-  ItemToSave ToSave() const { return {path, archive_bytes}; }
+  ItemToSave ToSave() const { return ItemToSave(path, archive_bytes); }
   bool from_archive() const { return archive_bytes.has_value(); }
 };
 

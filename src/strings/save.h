@@ -49,6 +49,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "items/item_refs.h"
@@ -136,6 +137,11 @@ struct SaveOutcome {
 
 // The item a save points at its new strings.
 struct ItemToSave {
+  ItemToSave() = default;
+  explicit ItemToSave(std::string item_path,
+                      std::optional<std::string> bytes_in_archive = std::nullopt)
+      : path(std::move(item_path)), archive_bytes(std::move(bytes_in_archive)) {}
+
   // The item file, patched in place. For an item that lives only in the game's archives: where
   // its copy goes in the override folder, which must not exist yet.
   std::string path;

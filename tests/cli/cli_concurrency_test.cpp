@@ -57,23 +57,49 @@ int WaitFor(pid_t child) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A game of 100,000 strings in two tables, large enough that saves overlap, and `items` items
+// VNITEM0.ITM, VNITEM1.ITM ... in override, each on strings 0 to 3.
+struct BusyGame {
+  explicit BusyGame(int items = 1) {
+    WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
+    std::vector<std::string> strings;
+    for (int i = 0; i < 100000; ++i) strings.push_back("string " + std::to_string(i));
+    const std::string table = MakeDialogue(strings);
+    WriteFile(game / "Dialog.tlk", table);
+    WriteFile(game / "dialogF.tlk", table);
+    stdfs::create_directory(game / "override");
+    for (int k = 0; k < items; ++k) WriteFile(item(k), MakeItem({0, 1, 2, 3}));
+  }
+  std::string item(int k = 0) const {
+    return (game / "override" / ("VNITEM" + std::to_string(k) + ".ITM")).string();
+  }
+  // The texts the item shows in both tables, which must agree.
+  std::array<std::string, 4> Shows() const {
+    FileSystem& fs = RealFileSystem();
+    auto main = BuildStringIndex(fs, (game / "Dialog.tlk").string()).value();
+    auto female = BuildStringIndex(fs, (game / "dialogF.tlk").string()).value();
+    EXPECT_EQ(main.count(), female.count());
+    const ItemRefs refs = ReadItemRefs(fs, item()).value();
+    std::array<std::string, 4> texts;
+    for (size_t k = 0; k < 4; ++k) {
+      texts[k] = ExtractText(fs, (game / "Dialog.tlk").string(), main, refs[k]).value();
+      EXPECT_EQ(ExtractText(fs, (game / "dialogF.tlk").string(), female, refs[k]).value(),
+                texts[k]);
+    }
+    return texts;
+  }
+  TempFolder game;
+  TempFolder io;
+};
+
 // `processes` programs at once, each setting the identified name of its own item, 20 times over,
 // on a game of 100,000 strings in two tables: large enough that the saves overlap.
 void SaveAtOnce(int processes) {
-  TempFolder game;
-  TempFolder io;
-  WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
-  std::vector<std::string> strings;
-  for (int i = 0; i < 100000; ++i) strings.push_back("string " + std::to_string(i));
-  const std::string table = MakeDialogue(strings);
-  WriteFile(game / "Dialog.tlk", table);
-  WriteFile(game / "dialogF.tlk", table);
-  stdfs::create_directory(game / "override");
+  BusyGame g(processes);
+  const TempFolder& game = g.game;
+  const TempFolder& io = g.io;
   std::vector<std::string> items;
-  for (int k = 0; k < processes; ++k) {
-    items.push_back((game / "override" / ("VNITEM" + std::to_string(k) + ".ITM")).string());
-    WriteFile(items.back(), MakeItem({0, 1, 2, 3}));
-  }
+  for (int k = 0; k < processes; ++k) items.push_back(g.item(k));
   FileSystem& fs = RealFileSystem();
   int saved = 0;
   for (int round = 0; round < 20; ++round) {
@@ -147,39 +173,6 @@ TEST(CliConcurrencyTest, SetGivesUpWhileAnotherProgramHoldsTheLock) {
   EXPECT_EQ(ReadFile(game / "override/VNITEM0.ITM"), MakeItem({0, 1, -1, -1}));
   EXPECT_FALSE(stdfs::exists(game / "dialog.bak"));
 }
-
-// A game of 100,000 strings in two tables, large enough that two saves overlap, and VNITEM0.ITM
-// in override on strings 0 to 3.
-struct BusyGame {
-  BusyGame() {
-    WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
-    std::vector<std::string> strings;
-    for (int i = 0; i < 100000; ++i) strings.push_back("string " + std::to_string(i));
-    const std::string table = MakeDialogue(strings);
-    WriteFile(game / "Dialog.tlk", table);
-    WriteFile(game / "dialogF.tlk", table);
-    stdfs::create_directory(game / "override");
-    WriteFile(item(), MakeItem({0, 1, 2, 3}));
-  }
-  std::string item() const { return (game / "override/VNITEM0.ITM").string(); }
-  // The texts the item shows in both tables, which must agree.
-  std::array<std::string, 4> Shows() const {
-    FileSystem& fs = RealFileSystem();
-    auto main = BuildStringIndex(fs, (game / "Dialog.tlk").string()).value();
-    auto female = BuildStringIndex(fs, (game / "dialogF.tlk").string()).value();
-    EXPECT_EQ(main.count(), female.count());
-    const ItemRefs refs = ReadItemRefs(fs, item()).value();
-    std::array<std::string, 4> texts;
-    for (size_t k = 0; k < 4; ++k) {
-      texts[k] = ExtractText(fs, (game / "Dialog.tlk").string(), main, refs[k]).value();
-      EXPECT_EQ(ExtractText(fs, (game / "dialogF.tlk").string(), female, refs[k]).value(),
-                texts[k]);
-    }
-    return texts;
-  }
-  TempFolder game;
-  TempFolder io;
-};
 
 // Two programs setting different texts of one item at once, round after round: both edits are
 // kept, or one of them said it could not save and its text is the one before.

@@ -287,7 +287,7 @@ TEST(SaveIntoManyLanguagesTest, EveryLanguageFolderTakesTheStrings) {
   }
   const testing::FolderSnapshot after(disk.files.begin(), disk.files.end());
 
-  for (const std::string step :
+  for (const std::string& step :
        {"open " + last + "dialog.tlk", "stamp " + last + "dialog.tlk",
         "create " + last + "DialNew.tlk", "append " + last + "DialNew.tlk",
         "sync " + last + "DialNew.tlk", "link " + last + "dialog.tlk",
@@ -304,7 +304,9 @@ TEST(SaveIntoManyLanguagesTest, EveryLanguageFolderTakesTheStrings) {
                             [](const std::string& done) { return done.starts_with("FAILED"); }));
     testing::ExpectAsBeforeOrAfter(before, now, after, tables, "/game/override/RUBY.ITM");
     // A failure the save worked around (no second name: a copy) ends as after.
-    if (st.ok()) EXPECT_EQ(now, after);
+    if (st.ok()) {
+      EXPECT_EQ(now, after);
+    }
   }
 }
 
