@@ -594,6 +594,44 @@ void BM_FourStringsProcess(benchmark::State& state) {
   }
 }
 
+// A game folder `varnelle-cli set` saves into: the largest table, an item, and a resource key.
+const std::string& CommandLineSaveGame() {
+  static const std::string folder = [] {
+    std::string f = MakeGameFolder(kLargest, "cli-set");
+    WriteFile(f + "chitin.key", testing::MakeResourceKey({}, {}));
+    return f;
+  }();
+  return folder;
+}
+
+// `varnelle-cli set` of one text of the item, as a script runs it: a whole process, from its
+// start to the item pointed at four new strings of the flushed table.
+void BM_CliSet(benchmark::State& state) {
+  const std::string folder = CommandLineSaveGame();
+  auto env = Environment({"WINEPREFIX"});
+  env.push_back("WINEPREFIX=" + folder + ".no-wine-prefix");
+  int round = 0;
+  for (auto _ : state) {
+    const std::string name = "Sun Blade " + std::to_string(++round);
+    if (!Run({VARNELLE_CLI_PATH, "--game", folder, "set", folder + kItemName,
+              "--identified-name", name},
+             env, folder, "/dev/null")) {
+      return state.SkipWithError("varnelle-cli set failed");
+    }
+  }
+}
+
+// The limit: a whole process that durably copies the same table (bench/durable_copy.cpp).
+void BM_DurableCopyProcess(benchmark::State& state) {
+  const std::string folder = CommandLineSaveGame();
+  for (auto _ : state) {
+    if (!Run({VARNELLE_DURABLE_COPY_PATH, folder + "Dialog.tlk", folder + "Dialog.copy"},
+             Environment({}), folder, "/dev/null")) {
+      return state.SkipWithError("the durable copy failed");
+    }
+  }
+}
+
 // ---- Registration ------------------------------------------------------------------------------
 
 // Registers one measure, timed by the wall clock (what the user waits for) in `unit`.
@@ -629,6 +667,11 @@ void RegisterAll() {
   Timed("item_durable_copy_1mb", kMs, BM_PackageDurableCopy, false);
   Timed("cli/show", kMs, BM_CliShow);
   Timed("cli/four_strings_process", kMs, BM_FourStringsProcess);
+  // One process a repetition, 21 of them, the median kept: whole processes are noisy.
+  for (auto* whole : {Timed("cli/set", kMs, BM_CliSet),
+                      Timed("cli/durable_copy_process", kMs, BM_DurableCopyProcess)}) {
+    whole->Iterations(1)->Repetitions(21);
+  }
   Timed("save_memory/" + std::to_string(kLargest), kMs, BM_SaveMemory, kLargest)->Iterations(1);
   Timed("startup/varnelle/" + std::to_string(kLargest), kMs, BM_StartUp, kLargest);
   Timed("startup/varnelle/0", kMs, BM_StartUp, 0u);

@@ -5,6 +5,8 @@
 #   bench/run.sh                      all benchmarks, 5 repetitions
 #   REPS=9 bench/run.sh               more repetitions
 #   bench/run.sh --benchmark_filter=save     only some (any Google Benchmark flag is passed on)
+#   bench/run.sh --benchmark_filter=cli/      the command line as whole processes (set against a
+#                                             process that durably copies the table: 21 each)
 #   bench/run.sh --windows            only the start-up of varnelle.exe under Wine
 #
 # The build folder is build-release (or BUILD_DIR); the raw results stay in it as bench.json.
@@ -67,7 +69,8 @@ awk '
   }
   function value(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); return strip(s) }
   /"name":/ { name = value($0); keep = name ~ /_median$/
-                sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/real_time$/, "", name)
+                sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+                sub(/\/repeats:[0-9]+/, "", name); sub(/\/real_time$/, "", name)
                 if (name ~ /^archives\//) sub(/\/[0-9]+$/, "", name) }
   keep && /"real_time":/ { t[name] = value($0) + 0 }
   keep && /"time_unit":/ { u[name] = value($0) }
@@ -107,6 +110,8 @@ awk '
          "durable copy of the item", "1.3")
     line("varnelle-cli show, a whole process", "319127", "cli/show", "cli/four_strings_process",
          "a process that only reads the four strings", "1.2")
+    line("varnelle-cli set, a whole process (median of 21)", "319127", "cli/set",
+         "cli/durable_copy_process", "a process that durably copies the table", "1.3")
     if ("archives/list_10000_items_with_names" in t) {
       v = t["archives/list_10000_items_with_names"]
       printf "list of 10,000 items with their names: %s, target 300 ms — %s\n",

@@ -188,8 +188,9 @@ std::string SpellingsNote(const Spellings& spellings, const std::string& folder_
          "; the game loads " + spellings.loaded + ", so that is the one written.";
 }
 
-Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
-                                const WindowsPathMapper& mapper, const std::string& resref) {
+Result<std::optional<GameItem>> LookForGameItem(FileSystem& fs, const std::string& game_folder,
+                                                const WindowsPathMapper& mapper,
+                                                const std::string& resref) {
   const std::string name = UpperCaseName(resref);
   if (name.empty() || name.size() > kResrefMaxLength) {
     return Status::Error("\"" + resref + "\" is not an item name (it has 1 to 8 characters)");
@@ -200,15 +201,10 @@ Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
     if (!file.loaded.empty()) {
       GameItem item = OverrideRow(name, JoinPath(folder, file.loaded));
       item.other_spellings = std::move(file.others);
-      return item;
+      return std::optional<GameItem>(std::move(item));
     }
   }
-  VARNELLE_ASSIGN_OR_RETURN(std::optional<GameItem> item,
-                            LocateArchiveItem(fs, game_folder, mapper, name));
-  if (item) return std::move(*item);
-  return Status::Error(name + kItemExtension +
-                       " is not in the game: neither its override folder "
-                       "nor chitin.key holds it");
+  return LocateArchiveItem(fs, game_folder, mapper, name);
 }
 
 Result<std::optional<GameItem>> LocateArchiveItem(FileSystem& fs, const std::string& game_folder,
@@ -228,6 +224,16 @@ Result<std::optional<GameItem>> LocateArchiveItem(FileSystem& fs, const std::str
     }
   }
   return std::optional<GameItem>();
+}
+
+Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
+                                const WindowsPathMapper& mapper, const std::string& resref) {
+  VARNELLE_ASSIGN_OR_RETURN(std::optional<GameItem> item,
+                            LookForGameItem(fs, game_folder, mapper, resref));
+  if (item) return std::move(*item);
+  return Status::Error(UpperCaseName(resref) + kItemExtension +
+                       " is not in the game: neither its override folder "
+                       "nor chitin.key holds it");
 }
 
 Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& game_folder,

@@ -81,6 +81,12 @@ Result<std::vector<GameItem>> ListGameItems(FileSystem& fs, const std::string& g
 Result<GameItem> LocateGameItem(FileSystem& fs, const std::string& game_folder,
                                 const WindowsPathMapper& mapper, const std::string& resref);
 
+// The same, nullopt when the game has no such item; an error only when the game's files cannot
+// tell (an override folder that cannot be listed, a damaged chitin.key).
+Result<std::optional<GameItem>> LookForGameItem(FileSystem& fs, const std::string& game_folder,
+                                                const WindowsPathMapper& mapper,
+                                                const std::string& resref);
+
 // Where the archives chitin.key names hold the item `resref` (any letter case, without ".ITM"),
 // whether or not override holds a file of it too: the game's own copy. nullopt when chitin.key
 // lists no such item.

@@ -22,6 +22,7 @@
 #include "games/shared_texts.h"
 #include "history/history_file.h"
 #include "history/item_history.h"
+#include "games/save_texts.h"
 #include "items/item_refs.h"
 #include "packages/mod_export.h"
 #include "packages/mod_files.h"
@@ -56,6 +57,7 @@ class Command {
     }
     if (Status st = OpenGame(); !st.ok()) return Fail(st.message());
     if (Status st = CheckLanguage(); !st.ok()) return Fail(st.message(), kUsage);
+    if (Status st = CheckOtherLanguages(); !st.ok()) return Fail(st.message(), kUsage);
     switch (inv_.verb) {
       case Verb::kShow:
         return Show();
@@ -118,12 +120,38 @@ class Command {
                            ": the game has no languages to choose from (no lang folder); leave "
                            "--language out");
     }
+    return Status::Error("--language " + asked + ": the game has no such language; its languages "
+                         "are " + KnownLanguages());
+  }
+
+  std::string KnownLanguages() const {
     std::string known;
     for (const std::string& locale : game_.layout.locales) {
       known += (known.empty() ? "" : ", ") + locale;
     }
-    return Status::Error("--language " + asked + ": the game has no such language; its languages "
-                         "are " + known);
+    return known;
+  }
+
+  // --also-languages names languages of the game, each spelled then as on disk.
+  Status CheckOtherLanguages() {
+    also_ = inv_.also_languages;
+    for (std::string& asked : also_.locales) {
+      const auto known = std::find_if(
+          game_.layout.locales.begin(), game_.layout.locales.end(),
+          [&](const std::string& locale) { return SameNameIgnoringCase(locale, asked); });
+      if (game_.layout.locales.empty()) {
+        return Status::Error("--also-languages " + asked +
+                             ": the game has no languages to choose from (no lang folder); "
+                             "leave --also-languages out");
+      }
+      if (known == game_.layout.locales.end()) {
+        return Status::Error("--also-languages " + asked +
+                             ": the game has no such language; its languages are " +
+                             KnownLanguages());
+      }
+      asked = *known;
+    }
+    return Status::Ok();
   }
 
   // The item ITEM names. A bare name without a separator or an extension ("VNHELM") is an item
@@ -266,65 +294,57 @@ class Command {
         *env_.out, *env_.err);
   }
 
-  // The texts to save, in the game's encoding: the ones given, the item's own for the others (a
-  // text the item has none for is saved as an empty one; one the table could not give is
-  // refused, so that a save never puts an empty text in place of one that is there).
-  // The texts not given are marked in `unchanged`.
-  Result<std::array<std::string, 4>> TextsToSave(const ItemTexts& current,
-                                                 std::array<bool, 4>& unchanged) {
-    std::array<std::string, 4> texts;
+  // The texts given on the command line, in the game's encoding; the others stay as the item
+  // has them when the save reads it, under the game's lock.
+  Result<TextsToSave> GivenTexts() {
+    TextsToSave texts;
     for (size_t k = 0; k < 4; ++k) {
-      if (!inv_.texts[k]) {
-        if (current[k].missing == MissingText::kUnreadable) {
-          return Status::Error("The " + std::string(kSlotNames[k]) +
-                               " could not be read, so it cannot be kept: " + current[k].why);
-        }
-        texts[k] = current[k].bytes;
-        unchanged[k] = true;
-        continue;
-      }
+      if (!inv_.texts[k]) continue;
       auto given = ReadText(*inv_.texts[k]);
       if (!given) return given.status();
       if (inv_.tidy) *given = TidyText(*given);
-      if (const size_t zero = given->find('\0'); zero != std::string::npos) {
-        return Status::Error("The " + std::string(kSlotNames[k]) + " holds a zero byte (at " +
-                             std::to_string(zero) + "), where the game would cut the text short");
-      }
       auto bytes = encoding_.FromUtf8(*given);
-      if (!bytes) {
-        return Status::Error("The " + std::string(kSlotNames[k]) +
-                             " cannot be saved: " + bytes.message());
-      }
-      texts[k] = std::move(*bytes);
+      if (!bytes) return CannotBe("saved", k, bytes.message());
+      texts.texts[k] = std::move(*bytes);
     }
     return texts;
   }
 
-  int Save(const ItemToSave& item, const std::array<std::string, 4>& texts) {
-    // The index is read under the lock: another program's save may have grown the table since
-    // this one first looked at it.
-    const DialogueTables tables = game_.tables();
-    auto lock = LockDialogueTables(fs_, tables);
-    if (!lock) return Fail(lock.message());
-    game_.indexed = false;
-    if (Status st = IndexGame(fs_, game_); !st.ok()) return Fail(NothingSaved(st).message());
-    SaveOutcome outcome = SaveItemTexts(fs_, tables, item, texts, game_.index, lock->get());
+  // The one save path: the game's lock, the table and the item read under it, the texts written.
+  int Save(const ItemToSave& item, TextsToSave texts) {
+    texts.also = also_;
+    SaveOutcome outcome = SaveIntoGame(fs_, game_, item, texts);
     if (!outcome.status.ok()) return Fail(outcome.status.message());
     // The window's sentence, a full stop after it.
-    *env_.out << StringsAddedSentence(tables, outcome) << ".\n";
-    if (item.archive_bytes) *env_.out << "The item was written to " << item.path << ".\n";
+    *env_.out << StringsAddedSentence(game_.tables(), outcome) << ".\n";
+    if (item.archive_bytes) *env_.out << "The item was written to " << outcome.item_path << ".\n";
     if (!outcome.languages_sentence.empty()) *env_.out << outcome.languages_sentence << "\n";
+    if (!outcome.languages_same.empty()) *env_.out << SameTextKeptSentence(outcome) << "\n";
     for (const std::string& note : outcome.notes) *env_.err << "varnelle-cli: " << note << "\n";
     return kDone;
+  }
+
+  // The languages that kept the same old text as the language edited, and the option that
+  // gives them the new one.
+  std::string SameTextKeptSentence(const SaveOutcome& outcome) const {
+    std::vector<std::string> slots;
+    for (const int slot : outcome.same_slots) slots.push_back(kSlotNames[static_cast<size_t>(slot)]);
+    std::string locales;
+    for (const std::string& l : outcome.languages_same) locales += (locales.empty() ? "" : ",") + l;
+    const bool one = outcome.languages_same.size() == 1;
+    const bool one_text = slots.size() == 1;
+    return ListedAsWords(outcome.languages_same) + " showed the same " + ListedAsWords(slots) +
+           " as " + game_.layout.locale + " did and kept " + (one_text ? "it" : "them") +
+           "; give " + (one ? "it" : "them") + " the new " + (one_text ? "text" : "texts") +
+           " too with --also-languages " + locales + ".";
   }
 
   int Set() {
     auto item = FindItem(inv_.item);
     if (!item) return Fail(NothingSaved(item.status()).message());
-    ItemToSave to_save = item->ToSave();
-    auto texts = TextsToSave(item->texts, to_save.unchanged);
+    auto texts = GivenTexts();
     if (!texts) return Fail(NothingSaved(texts.status()).message());
-    const int status = Save(to_save, *texts);
+    const int status = Save(item->ToSave(), *texts);
     if (status == kDone && !item->spellings_note.empty()) {
       *env_.err << "varnelle-cli: " << item->spellings_note << "\n";
     }
@@ -395,6 +415,12 @@ class Command {
     choices.override_name = DisplayName(game_.layout.override_folder);
     choices.item_name = inv_.item_name;
     choices.game_encoding = encoding_;
+    // The item the package replaces: its texts are the ones the save changes.
+    if (inv_.save && HasOtherLanguages(game_.layout)) {
+      choices.refs_in_game = [this](const std::string& name) {
+        return RefsOfGameItem(fs_, game_, name);
+      };
+    }
     if (inv_.package_encoding)
       choices.package_code_page = *TextEncoding::Named(*inv_.package_encoding);
     auto imported = ImportPackage(fs_, inv_.package, game_.folder(), choices);
@@ -407,8 +433,12 @@ class Command {
       return kDone;
     }
     // The installed item still names the strings of the game it was packed in.
-    if (int status = Save(ItemToSave{imported->item_path, std::nullopt, true}, imported->texts);
-        status != kDone) {
+    ItemToSave item(imported->item_path);
+    item.refs_from_another_game = true;
+    item.replaced_refs = imported->replaced_refs;
+    TextsToSave texts;
+    for (size_t k = 0; k < 4; ++k) texts.texts[k] = imported->texts[k];
+    if (int status = Save(item, texts); status != kDone) {
       *env_.err << "varnelle-cli: The item stays installed, but its texts were not saved; "
                    "save them with the set command.\n";
       return status;
@@ -489,6 +519,7 @@ class Command {
   FileSystem& fs_;
   OpenedGame game_;
   TextEncoding encoding_ = TextEncoding::Utf8();
+  OtherLanguages also_;  // --also-languages, its locales spelled as on disk
 };
 
 }  // namespace

@@ -22,6 +22,31 @@ std::optional<int64_t> ParseStrref(const std::string& word) {
   return value;
 }
 
+// --also-languages same, all, or a list of locales ("de_DE,fr_FR").
+Result<OtherLanguages> ParseOtherLanguages(const std::string& value) {
+  OtherLanguages also;
+  if (value == "same") {
+    also.pass_on = PassOn::kSame;
+    return also;
+  }
+  if (value == "all") {
+    also.pass_on = PassOn::kAll;
+    return also;
+  }
+  also.pass_on = PassOn::kListed;
+  for (size_t start = 0;;) {
+    const size_t comma = value.find(',', start);
+    const std::string locale = value.substr(start, comma - start);
+    if (locale.empty()) {
+      return Status::Error("--also-languages takes same, all, or locales separated by commas "
+                           "(de_DE,fr_FR), not \"" + value + "\"");
+    }
+    also.locales.push_back(locale);
+    if (comma == std::string::npos) return also;
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -30,11 +55,12 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]\n"
          "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
          "               [--identified-description TEXT] [--tidy]\n"
+         "               [--also-languages same|all|LOCALE,...]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]\n"
          "               [--language LOCALE]... [--replace]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
-         "               [--package-encoding NAME] [--save]\n"
+         "               [--package-encoding NAME] [--save [--also-languages ...]]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
          "  varnelle-cli [--game DIR] history [ITEM] [--json]\n"
@@ -47,7 +73,11 @@ std::string UsageText() {
          "         a text not given keeps the item's current text; --tidy first removes the\n"
          "         surplus whitespace of the texts given (spaces and line breaks before the\n"
          "         first word or after the last, spaces that end a line, two spaces between\n"
-         "         words) and ends every line of a text as its first line ends\n"
+         "         words) and ends every line of a text as its first line ends. In an\n"
+         "         Enhanced Edition a changed text goes into the language edited and every\n"
+         "         language that has no text for it; another language keeps its own unless\n"
+         "         --also-languages passes the change on: same (the languages that showed the\n"
+         "         same old text), all, or the locales listed (de_DE,fr_FR)\n"
          "export   packs an item and its texts into a .KPX package\n"
          "export-mod  writes FOLDER/NAME, a mod that the WeiDU installer installs in any\n"
          "         player's game; NAME is the item's name in lower case unless --mod-name\n"
@@ -55,11 +85,12 @@ std::string UsageText() {
          "         other whose texts differ, or each --language given (en_US, fr_FR...);\n"
          "         --replace replaces a mod folder already there\n"
          "import   installs a package's item into the game's override folder; --save also\n"
-         "         saves its texts as new strings; --as NAME installs the item as NAME.itm\n"
-         "         (1 to 8 letters, digits, _, - or #), needed when the package's file name is\n"
-         "         no item name; --package-encoding NAME reads the texts of a package from a\n"
-         "         game of a code page in NAME when this game stores UTF-8 (windows-1252 unless\n"
-         "         given)\n"
+         "         saves its texts as new strings, as set does (the texts of the item it\n"
+         "         replaces are the old ones; --also-languages as for set); --as NAME installs\n"
+         "         the item as NAME.itm (1 to 8 letters, digits, _, - or #), needed when the\n"
+         "         package's file name is no item name; --package-encoding NAME reads the\n"
+         "         texts of a package from a game of a code page in NAME when this game stores\n"
+         "         UTF-8 (windows-1252 unless given)\n"
          "string   prints the texts of strrefs\n"
          "check    reports what is wrong in items' texts (every item of the game's override\n"
          "         folder with --all): tokens the game does not replace, a \"<\" without \">\",\n"
@@ -162,6 +193,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--language") {
       VARNELLE_ASSIGN_OR_RETURN(std::string language, take_value());
       inv.languages.push_back(std::move(language));
+    } else if (name == "--also-languages") {
+      VARNELLE_ASSIGN_OR_RETURN(const std::string also, take_value());
+      VARNELLE_ASSIGN_OR_RETURN(inv.also_languages, ParseOtherLanguages(also));
     } else if (name == "--replace") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.replace));
     } else if (name == "--all") {
@@ -245,6 +279,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
   if (inv.tidy && inv.verb != Verb::kSet) return Status::Error("--tidy goes with set");
+  if (seen.count("--also-languages") && inv.verb != Verb::kSet && !inv.save) {
+    return Status::Error("--also-languages goes with set and import --save");
+  }
   // --language names the language shown and edited; export-mod alone takes it more than once,
   // as the languages its mod is to hold.
   if (inv.verb != Verb::kExportMod && !inv.languages.empty()) {

@@ -5,11 +5,12 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]
 //                [--identified-name TEXT] [--unidentified-description TEXT]
 //                [--identified-description TEXT] [--tidy]
+//                [--also-languages same|all|LOCALE,...]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
 //   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]
 //                [--language LOCALE]... [--replace]
 //   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
-//                [--package-encoding NAME] [--save]
+//                [--package-encoding NAME] [--save [--also-languages same|all|LOCALE,...]]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
 //   varnelle-cli [--game DIR] history [ITEM] [--json]
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "platform/status.h"
+#include "strings/save.h"
 
 namespace varnelle::cli {
 
@@ -69,6 +71,9 @@ struct Invocation {
   std::optional<std::string> item_name;
   // import: --package-encoding NAME, the code page of a package from a game of one
   std::optional<std::string> package_encoding;
+  // set, import --save: --also-languages, the other languages a changed text goes to besides
+  // those that have none (the locales as given, checked against the game's when it is open).
+  OtherLanguages also_languages;
 };
 
 // The sorted command line, or an error sentence for a usage mistake ("unknown command

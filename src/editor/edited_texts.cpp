@@ -33,14 +33,12 @@ void EditedTexts::FillMissing(int slot) {
 
 void EditedTexts::Clear() { texts_ = {}; }
 
-void EditedTexts::Saved(const std::array<std::string, 4>& bytes) {
-  for (size_t k = 0; k < texts_.size(); ++k) {
-    Box& t = texts_[k];
-    if (t.ShowsPlaceholder()) continue;
-    t.placeholder = false;
-    t.original_bytes = bytes[k];
-    t.original = t.text;
-  }
+void EditedTexts::Saved(int slot, const std::string& bytes) {
+  Box& t = at(slot);
+  if (t.ShowsPlaceholder()) return;
+  t.placeholder = false;
+  t.original_bytes = bytes;
+  t.original = t.text;
 }
 
 bool EditedTexts::Change(int slot, const std::string& text, TextSource source) {

@@ -43,9 +43,9 @@ class EditedTexts {
   void FillMissing(int slot);
   // Every slot empty, no item.
   void Clear();
-  // After a save of `bytes`: the texts are what the item now has; the placeholder of a missing
-  // text, saved as an empty text, goes on standing for one.
-  void Saved(const std::array<std::string, 4>& bytes);
+  // After a save of `bytes` in `slot`: the text is what the item now has; the placeholder of a
+  // missing text, saved as an empty text, goes on standing for one.
+  void Saved(int slot, const std::string& bytes);
 
   // ---- What a box holds now. False when the text is the one it held.
   bool Change(int slot, const std::string& text, TextSource source);

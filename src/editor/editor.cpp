@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "archives/game_items.h"
+#include "checks/language.h"
 #include "checks/markup.h"
 #include "games/game_location.h"
 #include "items/item_refs.h"
@@ -47,6 +48,28 @@ EditorContext WithDefaults(EditorContext context) {
 }
 
 }  // namespace
+
+Prompt OtherLanguagesQuestion(const SameOldTexts& same, const std::string& edited) {
+  std::vector<std::string> languages;
+  for (const std::string& locale : same.locales) languages.push_back(LanguageCaption(locale));
+  std::vector<std::string> slots;
+  for (const int slot : same.in_slots) slots.push_back(kSlotNames[static_cast<size_t>(slot)]);
+  const bool one = languages.size() == 1;
+  const std::string texts = slots.size() == 1 ? "text" : "texts";
+  return Prompt{"Other Languages",
+                ListedAsWords(languages) + (one ? " shows" : " show") + " the same " +
+                    ListedAsWords(slots) + " as " + LanguageCaption(edited) + " did. Give " +
+                    (one ? "it" : "them") + " the new " + texts + " too?",
+                Buttons::kYesNoCancel, true, Answer::kNo, MessageKind::kWarning};
+}
+
+Prompt SaveOverQuestion(const std::string& item_name) {
+  return Prompt{"Item Changed",
+                item_name +
+                    " was saved by another program since Varnelle showed its texts. Save your "
+                    "changes over that program's texts?",
+                Buttons::kYesNo, true, Answer::kNo, MessageKind::kWarning};
+}
 
 std::string StringsAddedSentence(const DialogueTables& tables, const SaveOutcome& outcome) {
   std::string said = "Strings " + std::to_string(outcome.strrefs.front()) + " to " +
@@ -245,6 +268,78 @@ ByteCount Editor::ByteCountOf(std::optional<int> slot) const {
 
 Result<std::array<std::string, 4>> Editor::TextBytes(const char* verb) const {
   return texts_.AllBytes(encoding(), verb);
+}
+
+// The texts a save writes: those the user edited, and those the item did not give (every one
+// of an import not saved yet, whose item names none of them here; one a face filled in by
+// itself); the others each table keeps as the item has them.
+Result<TextsToSave> Editor::TextsToSaveNow() const {
+  TextsToSave texts;
+  for (size_t k = 0; k < texts.texts.size(); ++k) {
+    const int slot = static_cast<int>(k);
+    const bool from_item = texts_.FilledBytes(slot) || texts_.ShowsMissingText(slot);
+    if (!import_unsaved_ && !texts_.Edited(slot) && from_item) continue;
+    auto bytes = texts_.BytesOf(slot, encoding());
+    if (!bytes) return CannotBe("saved", k, bytes.message());
+    texts.texts[k] = std::move(*bytes);
+  }
+  return texts;
+}
+
+// The item as the window shows it: its references as shown, so that the save notices another
+// program's save of it; an import not saved yet, with the references of the item it replaced.
+ItemToSave Editor::ItemToSaveNow() const {
+  ItemToSave item = item_.ToSave();
+  if (import_unsaved_) {
+    item.refs_from_another_game = true;
+    item.replaced_refs = import_replaced_refs_;
+    return item;
+  }
+  ItemRefs shown{};
+  for (size_t k = 0; k < shown.size(); ++k) shown[k] = item_.texts[k].strref;
+  item.shown_refs = shown;
+  return item;
+}
+
+// Languages that show the same old text as the one edited keep it unless the user says they
+// take the change too: Yes passes it on, No keeps theirs, Cancel (nullopt) saves nothing.
+std::optional<OtherLanguages> Editor::AskAboutOtherLanguages(const ItemToSave& item,
+                                                             const TextsToSave& texts) {
+  OtherLanguages also;
+  const std::optional<ItemRefs>& old_refs =
+      item.refs_from_another_game ? item.replaced_refs : item.shown_refs;
+  if (!old_refs) return also;
+  auto same = LanguagesShowingTheSameText(fs(), session_.game(), *old_refs, texts.texts);
+  // A table that cannot be read now is the save's to report.
+  if (!same || same->locales.empty()) return also;
+  switch (prompts().Show(OtherLanguagesQuestion(*same, session_.layout().locale))) {
+    case Answer::kYes:
+      also.pass_on = PassOn::kSame;
+      return also;
+    case Answer::kNo:
+      return also;
+    default:
+      return std::nullopt;
+  }
+}
+
+// After a save: the item names the new strings, and a box the user left alone shows what the
+// item now shows there (another program's text, where it saved the item meanwhile).
+void Editor::TakeSavedTexts(const SaveOutcome& outcome, const TextsToSave& texts) {
+  unsigned replaced = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    item_.texts[k] = ItemText{outcome.strrefs[k], outcome.texts[k], MissingText::kNone, ""};
+    const int slot = static_cast<int>(k);
+    if (texts.texts[k]) {
+      texts_.Saved(slot, *texts.texts[k]);
+    } else if (!(texts_.ShowsMissingText(slot) && outcome.texts[k].empty()) &&
+               texts_.FilledBytes(slot) != outcome.texts[k]) {
+      FillBytes(static_cast<int>(k), outcome.texts[k]);
+      replaced |= TextReplaced(static_cast<int>(k));
+    }
+  }
+  item_.path = outcome.item_path;
+  Notify(replaced | kTitleChanged);
 }
 
 // ---- The status bar
@@ -481,38 +576,51 @@ bool Editor::OpenGameItem(const std::string& resref) {
 
 bool Editor::Save() {
   if (!Commands().save) return false;
-  // The new strings go after whatever another program added meanwhile, and the texts the user
-  // left alone are the table's own as it is now.
-  CheckTable();
   // Every text must fit the game's encoding before anything is written.
-  auto texts = TextBytes("saved");
+  auto texts = TextsToSaveNow();
   if (!texts) {
     prompts().ShowError(NothingSaved(texts.status()).message());
     SayTableNote();
     return false;
   }
+  ItemToSave item = ItemToSaveNow();
+  const std::optional<OtherLanguages> also = AskAboutOtherLanguages(item, *texts);
+  if (!also) return false;
+  texts->also = *also;
   ClearMessage();
   const std::string before = status_.panel();
   SetPanel("WAIT....");
-  const DialogueTables tables = game().tables();
-  ItemToSave item = item_.ToSave();
-  // An item just installed from a package still names the strings of the game it was packed in.
-  item.refs_from_another_game = import_unsaved_;
-  SaveOutcome outcome = SaveItemTexts(fs(), tables, item, *texts, session_.game().index);
-  session_.NoteSaved(fs());
+  // The save reads the table and the item again under the game's lock: the new strings go after
+  // whatever another program added meanwhile, and the texts the user left alone are the item's
+  // as they are then.
+  SaveOutcome outcome = SaveIntoGame(fs(), session_.game(), item, *texts);
+  while (outcome.item_changed) {
+    SetPanel(before);
+    if (prompts().Show(SaveOverQuestion(item_.name)) != Answer::kYes) break;
+    SetPanel("WAIT....");
+    item.shown_refs = outcome.found_refs;
+    outcome = SaveIntoGame(fs(), session_.game(), item, *texts);
+  }
   SetPanel(before);
+  if (outcome.table_read_again) status_.NoteForNext(session_.TableReadAgainNote());
+  if (outcome.item_changed) {
+    // No: nothing saved, and the boxes the user left alone show the other program's texts.
+    RefreshItemTexts();
+    ShowMessage("Nothing was saved.");
+    return false;
+  }
   if (!outcome.status.ok()) {
     prompts().ShowError(outcome.status.message());
     SayTableNote();
     return false;
   }
   // The texts now are what the item shows; an item of the archives is now a file in override.
-  texts_.Saved(*texts);
   const bool was_in_archive = item_.from_archive();
+  TakeSavedTexts(outcome, *texts);
   SettleSavedItem(item_);
   import_unsaved_ = false;
-  Notify(kTitleChanged);
-  std::string said = StringsAddedSentence(tables, outcome);
+  import_replaced_refs_.reset();
+  std::string said = StringsAddedSentence(session_.game().tables(), outcome);
   if (was_in_archive) {
     said += "; " + item_.name + " is now in " + DisplayName(session_.layout().override_folder);
   }
@@ -698,6 +806,12 @@ Result<ImportedItem> Editor::Install(const ImportForm& form) {
   choices.game_encoding = encoding();
   choices.item_name = form.item_name;
   if (auto code_page = TextEncoding::Named(form.code_page)) choices.package_code_page = *code_page;
+  // The item the package replaces: its texts are the ones its save changes.
+  if (HasOtherLanguages(session_.layout())) {
+    choices.refs_in_game = [this](const std::string& name) {
+      return RefsOfGameItem(fs(), session_.game(), name);
+    };
+  }
   return ImportPackage(fs(), JoinPath(form.folder, form.package), game_folder(), choices);
 }
 
@@ -711,6 +825,7 @@ void Editor::TakeImported(const ImportedItem& imported) {
   item_.spellings_note = imported.note;
   // Until saved, the item still refers to strings of the game it was packed in.
   import_unsaved_ = true;
+  import_replaced_refs_ = imported.replaced_refs;
   item_open_ = true;
   status_.Clear();
   status_.SetPanel("Install Texts....");

@@ -28,6 +28,7 @@
 #include "games/game_layout.h"
 #include "games/installed_games.h"
 #include "games/opened_game.h"
+#include "games/save_texts.h"
 #include "packages/mod_export.h"
 #include "packages/package_import.h"
 #include "platform/file_system.h"
@@ -283,6 +284,13 @@ class Editor {
   void FillText(int slot, const ItemText& text, bool& reported);
   void FillBytes(int slot, const std::string& bytes);
   Result<std::array<std::string, 4>> TextBytes(const char* verb) const;
+  // The save: what it writes, the question about other languages, the question when another
+  // program saved the item meanwhile, and the texts the item then shows.
+  Result<TextsToSave> TextsToSaveNow() const;
+  ItemToSave ItemToSaveNow() const;
+  std::optional<OtherLanguages> AskAboutOtherLanguages(const ItemToSave& item,
+                                                       const TextsToSave& texts);
+  void TakeSavedTexts(const SaveOutcome& outcome, const TextsToSave& texts);
   void ShowMessage(const std::string& text, const std::string& path = std::string());
   void ClearMessage();
   void SetPanel(const std::string& text);
@@ -306,9 +314,18 @@ class Editor {
   OpenedItem item_;
   bool item_open_ = false;
   bool busy_ = false;
-  // The texts are an imported item's, which its references do not name yet.
+  // The texts are an imported item's, which its references do not name yet; and the references
+  // of the item it replaced, whose texts were its texts before.
   bool import_unsaved_ = false;
+  std::optional<ItemRefs> import_replaced_refs_;
 };
+
+// The question before a save that would leave the languages of `same` showing the same old text
+// as `edited` (language folders): "English (en_US) and Deutsch (de_DE) show the same identified
+// description as Français (fr_FR) did. Give them the new text too?" (Yes/No/Cancel).
+Prompt OtherLanguagesQuestion(const SameOldTexts& same, const std::string& edited);
+// The question when another program saved `item_name` since its texts were shown.
+Prompt SaveOverQuestion(const std::string& item_name);
 
 // The save's sentence, for the status bar and the command line alike: "Strings 12 to 15 added
 // to dialogF.tlk and dialog.tlk; the previous file is dialog.bak" (no final full stop).

@@ -69,8 +69,9 @@ std::string GameSession::Open(const std::string& folder, bool any, const GameSel
   const std::string code_page = game_.layout.encoding.empty()
                                     ? WindowsCodePageForLocale(options_.user_locale)
                                     : game_.layout.encoding;
-  auto named = TextEncoding::Named(code_page);
-  encoding_ = named ? *named : *TextEncoding::Named("windows-1252");
+  // A code page this system cannot convert is said, as the command line says it.
+  std::string encoding_note;
+  encoding_ = EncodingOrWestern(code_page, encoding_note);
   // A game is in use when its table is there: its own name, or its folder's. An Enhanced
   // Edition says which of its languages is shown and edited.
   name_.reset();
@@ -85,7 +86,13 @@ std::string GameSession::Open(const std::string& folder, bool any, const GameSel
       name_ = name;
     }
   }
-  return game_.layout.note;
+  std::string note = game_.layout.note;
+  if (!encoding_note.empty()) {
+    if (!note.empty()) note += "\n\n";
+    note += encoding_note +
+            " Choose the game's encoding with File > Game Folder... if that is not it.";
+  }
+  return note;
 }
 
 Status GameSession::Index() {

@@ -94,13 +94,20 @@ GameFiles GameFilesFromEntries(FileSystem& fs, const std::string& folder,
 
   const std::string lang = JoinPath(folder, files.lang_folder);
   auto languages = fs.ListFolder(lang);
-  if (!languages) return files;
-  size_t looked = 0;
+  if (!languages) {
+    files.languages_problem = languages.status();
+    return files;
+  }
   for (const FolderEntry& language : *languages) {
     if (!language.is_folder || language.is_hidden) continue;
-    if (++looked > kMaxLanguageFolders) break;
     auto inside = fs.ListFolder(JoinPath(lang, language.name));
-    if (!inside) continue;
+    if (!inside) {
+      if (files.languages_problem.ok()) {
+        files.languages_problem = NamedAs(inside.status(), JoinPath(lang, language.name),
+                                          files.lang_folder + "/" + language.name);
+      }
+      continue;
+    }
     LanguageFiles found{language.name, FindEntry(*inside, "dialog.tlk", false),
                         FindEntry(*inside, "dialogf.tlk", false)};
     if (!found.dialogue.empty()) files.languages.push_back(std::move(found));
@@ -174,6 +181,7 @@ Result<GameLayout> DescribeGame(FileSystem& fs, const std::string& game_folder,
   layout.game_folder = GameFolderPrefix(bare_folder);
   const std::string& folder = layout.game_folder;
   layout.name = DisplayName(bare_folder);
+  layout.languages_problem = files.languages_problem;
 
   if (!files.IsEnhancedEdition()) {
     layout.dialogue = folder + (files.dialogue.empty() ? kDialogueFileName : files.dialogue);

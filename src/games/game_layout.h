@@ -25,9 +25,6 @@
 
 namespace varnelle {
 
-// Language folders looked into at most; a game ships about a dozen.
-inline constexpr size_t kMaxLanguageFolders = 64;
-
 // One lang/<language> folder that holds a dialogue table. Names as spelled on disk.
 struct LanguageFiles {
   std::string name;             // "en_US"
@@ -46,6 +43,9 @@ struct GameFiles {
   std::string weidu_conf;
   // The language folders under lang/ that hold a dialog.tlk, by name in any letter case.
   std::vector<LanguageFiles> languages;
+  // Why lang/ or one of its language folders could not be read (then left out of `languages`):
+  // an error is never taken for a folder without a table.
+  Status languages_problem;
 
   bool IsEnhancedEdition() const { return !languages.empty(); }
   bool HoldsGame() const {
@@ -62,7 +62,8 @@ std::string GameFolderPrefix(const std::string& folder);
 std::string FindEntry(const std::vector<FolderEntry>& entries, std::string_view name, bool folder);
 
 // Sorts out the names among `entries`, the listing of `folder`. The lang/ folder is looked into
-// when the folder holds chitin.key, or always when `always_languages` is set.
+// when the folder holds chitin.key, or always when `always_languages` is set; every language
+// folder in it, however many.
 GameFiles GameFilesFromEntries(FileSystem& fs, const std::string& folder,
                                const std::vector<FolderEntry>& entries, bool always_languages);
 
@@ -116,6 +117,8 @@ struct GameLayout {
   std::string override_folder;
   std::string encoding;  // "UTF-8", or the original game's Windows code page ("windows-1252")
   std::string note;      // a sentence for the user when the chosen language is not installed
+  // Why a language folder could not be read (GameFiles::languages_problem): a save stops on it.
+  Status languages_problem;
 };
 
 // Describes the game in `game_folder` (with or without its final separator; "" for the working

@@ -87,10 +87,25 @@ Result<OpenedGame> DescribeOpenedGame(FileSystem& fs, const std::string& folder,
   return game;
 }
 
+namespace {
+
+// `st` naming the game's table with its language where several languages each have one
+// ("fr_FR/dialog.tlk").
+Status NamedTable(const GameLayout& layout, const Status& st) {
+  if (!layout.enhanced_edition || layout.locale.empty()) return st;
+  return NamedAs(st, layout.dialogue, layout.locale + "/" + DisplayName(layout.dialogue));
+}
+
+}  // namespace
+
 Status IndexGame(FileSystem& fs, OpenedGame& game) {
   if (game.indexed) return Status::Ok();
-  VARNELLE_ASSIGN_OR_RETURN(game.indexed_table, FingerprintTable(fs, game.layout.dialogue));
-  VARNELLE_ASSIGN_OR_RETURN(game.index, BuildStringIndex(fs, game.layout.dialogue));
+  auto fingerprint = FingerprintTable(fs, game.layout.dialogue);
+  if (!fingerprint) return NamedTable(game.layout, fingerprint.status());
+  auto index = BuildStringIndex(fs, game.layout.dialogue);
+  if (!index) return NamedTable(game.layout, index.status());
+  game.indexed_table = *fingerprint;
+  game.index = std::move(*index);
   game.indexed = true;
   return Status::Ok();
 }
@@ -103,7 +118,7 @@ Result<bool> ReindexIfChanged(FileSystem& fs, OpenedGame& game) {
   game.indexed = false;
   game.index = StringIndex{};
   game.indexed_table = TableFingerprint{};
-  Status st = now ? IndexGame(fs, game) : now.status();
+  Status st = now ? IndexGame(fs, game) : NamedTable(game.layout, now.status());
   if (!st.ok()) {
     // No strings until the table can be read; a later look tries again once it changes.
     game.indexed = true;
@@ -208,6 +223,21 @@ Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+Result<std::optional<ItemRefs>> RefsOfGameItem(FileSystem& fs, const OpenedGame& game,
+                                               const std::string& resref) {
+  VARNELLE_ASSIGN_OR_RETURN(const std::optional<GameItem> found,
+                            LookForGameItem(fs, game.folder(), game.mapper, resref));
+  if (!found) return std::optional<ItemRefs>();
+  if (found->in_override) {
+    VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ReadItemRefs(fs, found->path));
+    return std::optional<ItemRefs>(refs);
+  }
+  if (!found->available) return Status::Error(found->problem);
+  VARNELLE_ASSIGN_OR_RETURN(const std::string bytes, ReadGameItem(fs, *found));
+  VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ItemRefsOf(bytes, found->resref + ".ITM"));
+  return std::optional<ItemRefs>(refs);
 }
 
 void SettleSavedItem(OpenedItem& item) {

@@ -77,7 +77,7 @@ struct OpenedItem {
   // too, which the game does not load ("" when it does not).
   std::string spellings_note;
 
-  ItemToSave ToSave() const { return {path, archive_bytes}; }
+  ItemToSave ToSave() const { return ItemToSave(path, archive_bytes); }
   bool from_archive() const { return archive_bytes.has_value(); }
 };
 
@@ -108,6 +108,18 @@ struct ItemRow {
 
 // Every item of the game, override winning over the archives, with its texts from the table.
 Result<std::vector<ItemRow>> ListItemsWithNames(FileSystem& fs, const OpenedGame& game);
+
+// Whether a save into the game weighs the texts of other languages (an Enhanced Edition of
+// several): an import's save then needs the texts of the item it replaces (RefsOfGameItem).
+inline bool HasOtherLanguages(const GameLayout& layout) {
+  return layout.enhanced_edition && layout.languages.size() > 1;
+}
+
+// The references of the item `resref` as the game has it now (its file in override, else its
+// copy in the archives); nullopt when the game has no such item. An import's save takes the
+// texts they name as the texts the item had in each language.
+Result<std::optional<ItemRefs>> RefsOfGameItem(FileSystem& fs, const OpenedGame& game,
+                                               const std::string& resref);
 
 // Makes an item saved from the archives what it now is: a file in override.
 void SettleSavedItem(OpenedItem& item);

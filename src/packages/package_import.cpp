@@ -7,6 +7,7 @@
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 #include "platform/text_encoding.h"
+#include "strings/save.h"
 
 namespace varnelle {
 namespace {
@@ -136,10 +137,7 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
       continue;
     }
     auto bytes = game.FromUtf8(texts[k]);
-    if (!bytes) {
-      return Status::Error("The " + std::string(kSlotNames[k]) +
-                           " cannot be saved: " + bytes.message());
-    }
+    if (!bytes) return CannotBe("saved", k, bytes.message());
     converted[k] = std::move(*bytes);
   }
   return converted;
@@ -160,6 +158,25 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   VARNELLE_ASSIGN_OR_RETURN(Package package, ReadPackage(*package_file, package_name));
   auto texts = PackageTextsForGame(package.texts, choices.game_encoding, choices.package_code_page);
   if (!texts) return Status::Error(not_installed_package + texts.message());
+  // Texts a save would refuse are refused before the item is installed.
+  for (size_t k = 0; k < texts->size(); ++k) {
+    if (Status st = CheckNewText(k, (*texts)[k]); !st) {
+      return Status::Error(not_installed_package + st.message());
+    }
+  }
+  // The texts of the item it replaces are the old ones of its save. A damaged one is said: its
+  // texts are not known, and every language takes the package's.
+  std::optional<ItemRefs> replaced_refs;
+  std::string replaced_note;
+  if (choices.refs_in_game) {
+    auto replaced = choices.refs_in_game(wanted_name);
+    if (replaced) {
+      replaced_refs = *replaced;
+    } else {
+      replaced_note = "The texts of the item it replaces could not be read (" +
+                      replaced.message() + "), so every language takes the package's texts.";
+    }
+  }
 
   auto found = FindInstalledItem(fs, game_folder, wanted_name, choices.override_name);
   if (!found) return Status::Error(not_installed_package + found.message());
@@ -207,8 +224,9 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   });
   if (!st) return Status::Error(not_installed + st.message());
 
-  return ImportedItem{installed, item_name, std::move(*texts),
-                      SpellingsNote(found->spellings, DisplayName(override_folder))};
+  std::string note = SpellingsNote(found->spellings, DisplayName(override_folder));
+  if (!replaced_note.empty()) note += (note.empty() ? "" : " ") + replaced_note;
+  return ImportedItem{installed, item_name, std::move(*texts), note, replaced_refs};
 }
 
 }  // namespace varnelle

@@ -2,11 +2,13 @@
 // for the main window's boxes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
@@ -28,6 +30,10 @@ struct ImportedItem {
   // What the user should know besides: that override holds the item in other spellings too,
   // which the game does not load ("" when it does not).
   std::string note;
+  // The references of the item of that name the game had before the install (ImportChoices::
+  // refs_in_game): the texts they name are the item's old texts for the save of the import;
+  // nullopt when the game had none.
+  std::optional<ItemRefs> replaced_refs;
 };
 
 // Whether `name` is an item name the games load: 1 to 8 letters, digits, '_', '-' or '#', and
@@ -81,10 +87,15 @@ struct ImportChoices {
   TextEncoding game_encoding = *TextEncoding::Named(kDefaultPackageCodePage);
   // The code page of a package's texts that are not UTF-8, when the game stores UTF-8.
   TextEncoding package_code_page = *TextEncoding::Named(kDefaultPackageCodePage);
+  // The references of the game's item of a name (override's, else the archives'), nullopt when
+  // the game has none; looked up before the install (one that cannot be read is said in the
+  // note). Unset: none are looked for, as in a game of one language, where they decide nothing.
+  std::function<Result<std::optional<ItemRefs>>(const std::string& item_name)> refs_in_game;
 };
 
 // Reads and checks the whole package at `package_path` (ReadPackage), checks the item's name
-// (CheckItemName) and converts the texts to the game's encoding (PackageTextsForGame), then
+// (CheckItemName), converts the texts to the game's encoding (PackageTextsForGame) and checks
+// that the game can show them (CheckNewText), looks up the item it replaces, then
 // installs its item into the game's Override folder (created when missing), replacing an item of
 // that name whole, never through a link that leads out of the game folder. The item is written
 // under a temporary name and renamed into place only when complete, so a failure never destroys the

@@ -160,6 +160,26 @@ std::string MatchCaseOnDisk(FileSystem& fs, const std::string& path) {
   return result;
 }
 
+Status NamedAs(const Status& st, const std::string& path, const std::string& shown) {
+  const std::string name = DisplayName(path);
+  if (st.ok() || shown == name) return st;
+  std::string message = st.message();
+  // The file's name as a word of its own, not a part of a longer one ("dialog.tlk.new").
+  for (size_t at = message.find(name); at != std::string::npos; at = message.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    const bool starts = at == 0 || message[at - 1] == ' ' || message[at - 1] == '/' ||
+                        message[at - 1] == '\\';
+    const bool ends = end == message.size() || message[end] == ':' || message[end] == ' ' ||
+                      message[end] == ',' || message[end] == ')';
+    if (!starts || !ends) continue;
+    // A path before it goes with it: the language says where the file is.
+    size_t from = at;
+    while (from > 0 && message[from - 1] != ' ') --from;
+    return Status::Error(message.replace(from, end - from, shown));
+  }
+  return Status::Error(shown + ": " + message);
+}
+
 std::string GameFile(FileSystem& fs, const std::string& game_folder, const std::string& name) {
   // The game folder is kept with its final separator, so the names are joined as they stand.
   return MatchCaseOnDisk(fs, game_folder + name);

@@ -27,6 +27,11 @@ std::string FolderForSync(const std::string& path);
 // `path` without its final separators, so that two spellings of a folder compare equal; a root
 // ("/", "C:\") keeps the one it needs.
 std::string WithoutFinalSeparators(std::string_view path);
+// `st` naming the file or folder at `path` as `shown` ("fr_FR/dialog.tlk", where several
+// language folders each have a dialog.tlk) where the system's message names it by its last
+// component ("Could not open dialog.tlk: Permission denied"), or else saying it first. Success
+// stays success.
+Status NamedAs(const Status& st, const std::string& path, const std::string& shown);
 // Whether `path` is there and is not a folder.
 bool IsFile(FileSystem& fs, const std::string& path);
 // Whether `folder` ("" for the working directory) is a folder that files can be written into:

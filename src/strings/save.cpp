@@ -53,31 +53,28 @@ struct Table {
 
 struct Plan {
   // The edited language's main table first, then its female table, then the other languages'
-  // tables, each language's main table before its female one.
+  // tables, each language's main table before its female one. A name that leads to a table
+  // already among them is not one more table.
   std::vector<Table> tables;
   std::vector<std::string> locales;  // by language index
+  // By language index: where its main table is among `tables` (another language's, when its
+  // name leads to that one's file).
+  std::vector<size_t> main_of;
   size_t source = 0;                 // the longest table: where a shorter one's tail comes from
   uint32_t count = 0;                // entries every table holds before the four new ones
   std::vector<std::string> notes;
   bool changed_any = false;
-  std::vector<bool> kept_own;  // by language index: kept its own wording of a changed text
+  // By language index: kept its own wording of a changed text; kept the same old text as the
+  // language edited showed.
+  std::vector<bool> kept_own;
+  std::vector<bool> kept_same;
+  std::array<bool, 4> same_slots{};
 
   const Table* EditedFemale() const {
     return tables.size() > 1 && tables[1].language == 0 ? &tables[1] : nullptr;
   }
+  const Table& MainOf(size_t language) const { return tables[main_of[language]]; }
 };
-
-Status CheckTexts(const std::array<std::string, 4>& texts, const std::array<bool, 4>& unchanged) {
-  for (size_t k = 0; k < texts.size(); ++k) {
-    if (!unchanged[k] && texts[k].size() > kMaxStringLength) {
-      return Status::Error("The " + std::string(kSlotNames[k]) + " is " +
-                           std::to_string(texts[k].size()) +
-                           " bytes long; the game shows no text longer than " +
-                           std::to_string(kMaxStringLength) + " bytes.");
-    }
-  }
-  return Status::Ok();
-}
 
 // Opens one table and reads its header; nothing is written.
 Result<Table> OpenTable(FileSystem& fs, const std::string& name, const std::string& locale,
@@ -90,12 +87,20 @@ Result<Table> OpenTable(FileSystem& fs, const std::string& name, const std::stri
                          " was not found in the game folder, so there is nowhere to save the "
                          "texts.");
   }
-  VARNELLE_ASSIGN_OR_RETURN(t.target, fs.ResolveLinks(name));
+  // The system names the file alone; among languages, each has a dialog.tlk.
+  auto named = [&](const Status& st) { return NamedAs(st, name, t.Shown()); };
+  auto target = fs.ResolveLinks(name);
+  if (!target) return named(target.status());
+  t.target = *target;
   // Stamped first: a file put in its place after the stamp, even before the open, then differs
   // from it at the last look.
   t.fingerprint.present = true;
-  VARNELLE_ASSIGN_OR_RETURN(t.fingerprint.file, fs.Stamp(t.target));
-  VARNELLE_ASSIGN_OR_RETURN(t.file, fs.OpenForReading(t.target));
+  auto stamp = fs.Stamp(t.target);
+  if (!stamp) return named(stamp.status());
+  t.fingerprint.file = *stamp;
+  auto file = fs.OpenForReading(t.target);
+  if (!file) return named(file.status());
+  t.file = std::move(*file);
   VARNELLE_ASSIGN_OR_RETURN(t.header, ReadDialogueHeader(*t.file, t.Shown()));
   t.fingerprint.entry_count_field = t.header.entry_count_field;
   t.fingerprint.string_data_offset = t.header.string_data_offset;
@@ -121,16 +126,6 @@ Status CheckAgainstIndex(FileSystem& fs, const Table& t, const StringIndex& inde
   return Status::Error(t.Shown() +
                        " has been changed by another program since Varnelle read it. Save "
                        "again: Varnelle reads it first.");
-}
-
-// Lists names as a sentence does: "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& names) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
 }
 
 // Brings every shorter table in step: it takes the longest table's tail entries, texts and all,
@@ -168,7 +163,7 @@ Status PlanInStep(Plan& plan) {
                          (missing == 1 ? "it was" : "they were") + " copied into it from " +
                          longer.Shown() + ", so both tables hold the same strings again.");
   } else if (short_tables.size() > 1) {
-    plan.notes.push_back(Listed(short_tables) + " held fewer strings than " + longer.Shown() +
+    plan.notes.push_back(ListedAsWords(short_tables) + " held fewer strings than " + longer.Shown() +
                          "; the missing ones were copied into them from " + longer.Shown() +
                          ", so every table holds the same strings again.");
   }
@@ -194,48 +189,83 @@ Status ReadOldTexts(Table& t, const ItemRefs& refs) {
   return Status::Ok();
 }
 
-// What every table takes, slot by slot (the rule is told in save.h).
-void ChooseTexts(Plan& plan, const std::array<std::string, 4>& texts, bool old_refs_known) {
-  plan.kept_own.assign(plan.locales.size(), false);
-  const Table& edited = plan.tables.front();
+// What a table that keeps its text in slot `k` holds there: its own text; where it has none
+// (its strref lies past its end), its language's own text, else the edited language's in the
+// table's own wording.
+const std::string& KeptText(const Plan& plan, const Table& t, size_t k,
+                            const std::string& edited_text) {
+  if (t.old_texts[k]) return *t.old_texts[k];
+  const Table& language_main = plan.MainOf(t.language);
+  if (language_main.old_texts[k]) return *language_main.old_texts[k];
   const Table* edited_female = plan.EditedFemale();
-  for (size_t k = 0; k < texts.size(); ++k) {
+  if (t.female && edited_female && edited_female->old_texts[k]) return *edited_female->old_texts[k];
+  return edited_text;
+}
+
+// What every table takes, slot by slot (the rule is told in save.h).
+void ChooseTexts(Plan& plan, const TextsToSave& request) {
+  const size_t languages = plan.locales.size();
+  plan.kept_own.assign(languages, false);
+  plan.kept_same.assign(languages, false);
+  const Table& edited = plan.tables.front();
+  for (size_t k = 0; k < request.texts.size(); ++k) {
+    const std::optional<std::string>& given = request.texts[k];
     const std::optional<std::string>& before = edited.old_texts[k];
-    const bool changed = !old_refs_known || texts[k] != before.value_or(std::string());
-    plan.changed_any = plan.changed_any || changed;
-    for (Table& t : plan.tables) {
-      const std::optional<std::string>& own = t.old_texts[k];
-      if (!old_refs_known || (changed && t.language == 0)) {
-        t.texts[k] = texts[k];
-      } else if (!changed) {
-        if (own) {
-          t.texts[k] = *own;
-        } else if (t.female && edited_female && edited_female->old_texts[k]) {
-          t.texts[k] = *edited_female->old_texts[k];
-        } else {
-          t.texts[k] = texts[k];
-        }
-      } else {
-        // Another language's text that is no translation of its own takes the new text.
-        const bool untranslated =
-            !own || own->empty() || (before && *own == *before) ||
-            (edited_female && edited_female->old_texts[k] && *own == *edited_female->old_texts[k]);
-        if (untranslated) {
-          t.texts[k] = texts[k];
-        } else {
-          t.texts[k] = *own;
-          plan.kept_own[t.language] = true;
+    const bool changed = given && *given != before.value_or(std::string());
+    const std::string edited_text = given ? *given : before.value_or(std::string());
+    std::vector<bool> takes(languages, false);
+    for (size_t l = 0; l < languages; ++l) {
+      const Table& main = plan.MainOf(l);
+      if (main.language != l) {
+        // Its table is another language's file: it takes what that one takes.
+        const size_t owner = main.language;
+        takes[l] = takes[owner];
+        plan.kept_own[l] = plan.kept_own[l] || plan.kept_own[owner];
+        plan.kept_same[l] = plan.kept_same[l] || plan.kept_same[owner];
+        continue;
+      }
+      if (l == 0) {
+        takes[l] = changed;
+        continue;
+      }
+      const OtherText other = CompareWithEdited(before, main.old_texts[k]);
+      if (given && request.also.Names(plan.locales[l])) {
+        takes[l] = true;
+      } else if (changed) {
+        takes[l] = other == OtherText::kNone ||
+                   (request.also.pass_on == PassOn::kSame && other == OtherText::kSame);
+        if (!takes[l] && other == OtherText::kSame) {
+          plan.kept_same[l] = true;
+          plan.same_slots[k] = true;
+        } else if (!takes[l]) {
+          plan.kept_own[l] = true;
         }
       }
     }
+    for (Table& t : plan.tables) {
+      if (takes[t.language]) {
+        plan.changed_any = plan.changed_any || *given != t.old_texts[k].value_or(std::string());
+        t.texts[k] = *given;
+      } else {
+        t.texts[k] = KeptText(plan, t, k, edited_text);
+      }
+    }
+    plan.changed_any = plan.changed_any || changed;
   }
 }
 
 // Which languages took the changed texts, and the sentence that says so.
 void TellLanguages(const Plan& plan, SaveOutcome& outcome) {
   if (plan.locales.size() < 2 || !plan.changed_any) return;
+  std::vector<std::string> own;
   for (size_t l = 0; l < plan.locales.size(); ++l) {
-    (plan.kept_own[l] ? outcome.languages_kept : outcome.languages_took).push_back(plan.locales[l]);
+    const bool kept = plan.kept_own[l] || plan.kept_same[l];
+    (kept ? outcome.languages_kept : outcome.languages_took).push_back(plan.locales[l]);
+    if (plan.kept_own[l]) own.push_back(plan.locales[l]);
+    if (plan.kept_same[l]) outcome.languages_same.push_back(plan.locales[l]);
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (plan.same_slots[static_cast<size_t>(k)]) outcome.same_slots.push_back(k);
   }
   const size_t n = plan.locales.size();
   if (outcome.languages_kept.empty()) {
@@ -244,11 +274,19 @@ void TellLanguages(const Plan& plan, SaveOutcome& outcome) {
                                               " languages.";
     return;
   }
-  const bool one = outcome.languages_kept.size() == 1;
-  outcome.languages_sentence =
-      "The new texts went into " + std::to_string(outcome.languages_took.size()) + " of " +
-      std::to_string(n) + " languages; " + Listed(outcome.languages_kept) +
-      (one ? " kept its own translation." : " kept their own translations.");
+  std::string said = "The new texts went into " + std::to_string(outcome.languages_took.size()) +
+                     " of " + std::to_string(n) + " languages";
+  if (!own.empty()) {
+    said += "; " + ListedAsWords(own) +
+            (own.size() == 1 ? " kept its own translation" : " kept their own translations");
+  }
+  const std::vector<std::string>& same = outcome.languages_same;
+  if (!same.empty()) {
+    said += "; " + ListedAsWords(same) +
+            (same.size() == 1 ? " kept the text it shared with " : " kept the texts they shared with ") +
+            plan.locales.front();
+  }
+  outcome.languages_sentence = said + ".";
 }
 
 uint64_t TailTextBytes(const Table& t) {
@@ -338,11 +376,29 @@ Status CheckWritable(FileSystem& fs, const Table& t) {
   return Status::Ok();
 }
 
-// Everything a save needs, checked before anything is written.
-Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
-                   const std::array<std::string, 4>& texts, const StringIndex& index) {
-  VARNELLE_RETURN_IF_ERROR(CheckTexts(texts, item.unchanged));
-  Plan plan;
+// The table already planned whose file `t` is too, reached by another name (a link to it, or
+// a name in a folder that is a link to its folder); nullopt for a file of its own. A second hard
+// link of a file counts as a file of its own: its name is replaced by a new table of its own.
+Result<std::optional<size_t>> SameTableAs(FileSystem& fs, const Plan& plan, const Table& t) {
+  const FileStamp& mine = t.fingerprint.file;
+  for (size_t i = 0; i < plan.tables.size(); ++i) {
+    const Table& other = plan.tables[i];
+    if (other.target == t.target) return std::optional<size_t>(i);
+    const FileStamp& theirs = other.fingerprint.file;
+    if ((mine.device == 0 && mine.file == 0) || theirs.device != mine.device ||
+        theirs.file != mine.file) {
+      continue;
+    }
+    VARNELLE_ASSIGN_OR_RETURN(const std::string where, RealPath(fs, t.target));
+    VARNELLE_ASSIGN_OR_RETURN(const std::string other_where, RealPath(fs, other.target));
+    if (where == other_where) return std::optional<size_t>(i);
+  }
+  return std::optional<size_t>();
+}
+
+// Opens the tables of every language, each file once.
+Status OpenTables(FileSystem& fs, const DialogueTables& tables, const StringIndex& index,
+                  Plan& plan) {
   const bool languages = !tables.locale.empty() && !tables.other_languages.empty();
   std::vector<LanguageTables> all = {{tables.locale, tables.main, tables.female}};
   all.insert(all.end(), tables.other_languages.begin(), tables.other_languages.end());
@@ -353,14 +409,16 @@ Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSav
         Table main, OpenTable(fs, all[l].main, locale, kMainScratchName, kBackupName));
     main.language = l;
     if (l == 0) VARNELLE_RETURN_IF_ERROR(CheckAgainstIndex(fs, main, index));
-    plan.tables.push_back(std::move(main));
-    if (!all[l].female.empty()) {
-      VARNELLE_ASSIGN_OR_RETURN(Table female, OpenTable(fs, all[l].female, locale,
-                                                        kFemaleScratchName, kFemaleBackupName));
-      female.language = l;
-      female.female = true;
-      plan.tables.push_back(std::move(female));
-    }
+    VARNELLE_ASSIGN_OR_RETURN(const auto same, SameTableAs(fs, plan, main));
+    plan.main_of.push_back(same ? *same : plan.tables.size());
+    if (!same) plan.tables.push_back(std::move(main));
+    if (all[l].female.empty()) continue;
+    VARNELLE_ASSIGN_OR_RETURN(Table female, OpenTable(fs, all[l].female, locale,
+                                                      kFemaleScratchName, kFemaleBackupName));
+    female.language = l;
+    female.female = true;
+    VARNELLE_ASSIGN_OR_RETURN(const auto same_female, SameTableAs(fs, plan, female));
+    if (!same_female) plan.tables.push_back(std::move(female));
   }
   for (const Table& t : plan.tables) {
     if (t.header.entry_count_field != t.header.entries) {
@@ -369,12 +427,38 @@ Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSav
                            std::to_string(t.header.entries) + "; the count is now right.");
     }
   }
+  return Status::Ok();
+}
+
+// Everything a save needs, checked before anything is written. An item whose references are
+// not the ones shown gives a plan of nothing but `found`.
+Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                   const TextsToSave& request, const StringIndex& index,
+                   std::optional<ItemRefs>& found) {
+  Plan plan;
+  VARNELLE_RETURN_IF_ERROR(OpenTables(fs, tables, index, plan));
   VARNELLE_RETURN_IF_ERROR(PlanInStep(plan));
   VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, CheckItem(fs, item));
-  if (!item.refs_from_another_game) {
-    for (Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(ReadOldTexts(t, refs));
+  if (item.shown_refs && refs != *item.shown_refs) {
+    found = refs;
+    return plan;
   }
-  ChooseTexts(plan, texts, !item.refs_from_another_game);
+  const std::optional<ItemRefs> old_refs =
+      item.refs_from_another_game ? item.replaced_refs : std::optional<ItemRefs>(refs);
+  if (old_refs) {
+    for (Table& t : plan.tables) {
+      VARNELLE_RETURN_IF_ERROR(NamedAs(ReadOldTexts(t, *old_refs), t.name, t.Shown()));
+    }
+  }
+  ChooseTexts(plan, request);
+  // A text the edited table already holds is no new one: its length stops nothing.
+  const Table& edited = plan.tables.front();
+  for (size_t k = 0; k < request.texts.size(); ++k) {
+    const std::optional<std::string>& given = request.texts[k];
+    if (given && *given != edited.old_texts[k].value_or(std::string())) {
+      VARNELLE_RETURN_IF_ERROR(CheckNewText(k, *given));
+    }
+  }
   for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckRoom(t));
   for (const Table& t : plan.tables) VARNELLE_RETURN_IF_ERROR(CheckWritable(fs, t));
   return plan;
@@ -562,6 +646,47 @@ bool HoldsToken(std::string_view text) {
   return false;
 }
 
+std::string ListedAsWords(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+bool OtherLanguages::Names(const std::string& locale) const {
+  if (pass_on == PassOn::kAll) return true;
+  if (pass_on != PassOn::kListed) return false;
+  return std::any_of(locales.begin(), locales.end(),
+                     [&](const std::string& l) { return SameNameIgnoringCase(l, locale); });
+}
+
+OtherText CompareWithEdited(const std::optional<std::string>& edited_before,
+                            const std::optional<std::string>& other) {
+  if (!other || other->empty()) return OtherText::kNone;
+  if (edited_before && *other == *edited_before) return OtherText::kSame;
+  return OtherText::kOwn;
+}
+
+Status CannotBe(const char* verb, size_t slot, const std::string& why) {
+  return Status::Error("The " + std::string(kSlotNames[slot]) + " cannot be " + verb + ": " + why);
+}
+
+Status CheckNewText(size_t slot, std::string_view bytes) {
+  const std::string name = kSlotNames[slot];
+  if (bytes.size() > kMaxStringLength) {
+    return Status::Error("The " + name + " is " + std::to_string(bytes.size()) +
+                         " bytes long; the game shows no text longer than " +
+                         std::to_string(kMaxStringLength) + " bytes.");
+  }
+  if (const size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
+    return Status::Error("The " + name + " holds a zero byte (at " + std::to_string(zero) +
+                         "), where the game would cut the text short.");
+  }
+  return Status::Ok();
+}
+
 DialogueTables DialogueTablesIn(FileSystem& fs, const std::string& game_folder) {
   DialogueTables tables;
   tables.main = GameFile(fs, game_folder, kDialogueFileName);
@@ -589,10 +714,21 @@ std::string LockPath(FileSystem& fs, const DialogueTables& tables) {
 }
 
 SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
-                            const std::array<std::string, 4>& texts, StringIndex& index) {
+                            const TextsToSave& texts, StringIndex& index) {
   SaveOutcome outcome;
   const std::string& item_path = item.path;
-  auto checked = Check(fs, tables, item, texts, index);
+  const std::string item_name = DisplayName(item_path);
+  outcome.item_path = item_path;
+  std::optional<ItemRefs> found;
+  auto checked = Check(fs, tables, item, texts, index, found);
+  if (found) {
+    outcome.item_changed = true;
+    outcome.found_refs = *found;
+    outcome.status = Status::Error(item_name +
+                                   " was saved by another program since Varnelle showed its "
+                                   "texts. Nothing was saved.");
+    return outcome;
+  }
   if (checked) {
     if (Status st = RemoveLeftovers(fs, *checked); !st.ok()) checked = st;
   }
@@ -602,22 +738,23 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
   }
   Plan& plan = *checked;
   Table& main = plan.tables[0];
-  const std::string item_name = DisplayName(item_path);
   outcome.backup_path = main.backup;
 
-  // Until a table is renamed into place, a failure changes no table.
-  auto fail_unchanged = [&](const std::string& message) {
-    for (const Table& t : plan.tables) {
+  // What a failure leaves of the save's own: its scratch tables and next backups, from table
+  // `first` on.
+  auto remove_scratch = [&](size_t first) {
+    for (size_t i = first; i < plan.tables.size(); ++i) {
+      const Table& t = plan.tables[i];
       for (const std::string& scratch : {t.scratch, BackupScratch(t)}) {
         if (fs.Exists(scratch)) (void)fs.Remove(scratch);
       }
     }
+  };
+  // Until the main table is renamed into place, a failure changes no table.
+  auto fail_unchanged = [&](const std::string& message) {
+    remove_scratch(0);
     outcome.status = Status::Error(message + " " + NotChanged(plan));
     return outcome;
-  };
-  auto backup_failed = [&](const Table& t, const Status& st) {
-    return fail_unchanged("Could not keep the previous " + t.Shown() + " as " +
-                          DisplayName(t.backup) + ": " + st.message() + ".");
   };
   for (const Table& t : plan.tables) {
     Status st = WriteNewFile(fs, t.scratch, [&](WritableFile& out) {
@@ -625,50 +762,62 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
     });
     // The new table is used as the old one was: same permissions, owner and group.
     if (st.ok()) st = fs.CopyAccess(t.target, t.scratch);
-    if (!st.ok()) return fail_unchanged(st.message() + ".");
+    if (!st.ok()) return fail_unchanged(NamedAs(st, t.name, t.Shown()).message() + ".");
   }
   for (const Table& t : plan.tables) {
-    if (Status st = MakeBackup(fs, t); !st.ok()) return backup_failed(t, st);
+    if (Status st = MakeBackup(fs, t); !st.ok()) {
+      return fail_unchanged("Could not keep the previous " + t.Shown() + " as " +
+                            DisplayName(t.backup) + ": " + st.message() + ".");
+    }
   }
   for (Table& t : plan.tables) t.file.reset();
   for (const Table& t : plan.tables) {
     if (Status st = CheckStillAsRead(fs, t); !st.ok()) return fail_unchanged(st.message());
   }
-  // Only a save that will put its tables in place replaces their backups.
-  for (const Table& t : plan.tables) {
-    if (Status st = PutBackupInPlace(fs, t); !st.ok()) return backup_failed(t, st);
-  }
-  // A backup beside a link, away from the file it keeps, must be on disk before that file goes.
-  std::set<std::string> target_folders;
-  for (const Table& t : plan.tables) target_folders.insert(FolderForSync(t.target));
-  for (const Table& t : plan.tables) {
-    const std::string folder = FolderForSync(t.backup);
-    if (target_folders.count(folder)) continue;
-    if (Status st = fs.SyncFolder(folder); !st.ok()) return fail_unchanged(st.message() + ".");
-  }
-
-  if (Status st = fs.Rename(main.scratch, main.target); !st.ok()) {
-    return fail_unchanged(st.message() + ".");
-  }
-  // The new strings are in the main table: the index follows it from here on, whatever happens
-  // to the female table or the item.
-  outcome.dialogue_replaced = true;
-  GrowIndex(index, main, outcome.strrefs);
 
   const std::string kept = main.Shown() + " now holds the four new texts, but ";
   const std::string save_again =
       " The item still shows its old texts; save again to point it at "
       "the new ones.";
-  for (size_t i = 1; i < plan.tables.size(); ++i) {
+  // Each table goes into place, then its backup: a backup changes only with its table.
+  for (size_t i = 0; i < plan.tables.size(); ++i) {
     const Table& t = plan.tables[i];
     if (Status st = fs.Rename(t.scratch, t.target); !st.ok()) {
-      for (size_t j = i; j < plan.tables.size(); ++j) (void)fs.Remove(plan.tables[j].scratch);
+      if (i == 0) return fail_unchanged(st.message() + ".");
+      remove_scratch(i);
       outcome.status = Status::Error(kept + t.Shown() + " could not be replaced: " + st.message() +
                                      "." + save_again);
       return outcome;
     }
+    if (i == 0) {
+      // The new strings are in the main table: the index follows it from here on, whatever
+      // happens to the other tables or the item.
+      outcome.dialogue_replaced = true;
+      GrowIndex(index, main, outcome.strrefs);
+    }
+    if (Status st = PutBackupInPlace(fs, t); !st.ok()) {
+      remove_scratch(i + 1);
+      outcome.status = Status::Error(kept + "the previous " + t.Shown() + " could not be kept as " +
+                                     DisplayName(t.backup) + ": " + st.message() + "." +
+                                     save_again);
+      return outcome;
+    }
   }
-  for (const std::string& folder : target_folders) {
+  // On disk, the backups first: a backup beside a link, away from the file it keeps, is there
+  // before the new table can be.
+  std::vector<std::string> folders;
+  auto add_folder = [&](const std::string& folder) {
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  };
+  std::set<std::string> target_folders;
+  for (const Table& t : plan.tables) target_folders.insert(FolderForSync(t.target));
+  for (const Table& t : plan.tables) {
+    if (!target_folders.count(FolderForSync(t.backup))) add_folder(FolderForSync(t.backup));
+  }
+  for (const std::string& folder : target_folders) add_folder(folder);
+  for (const std::string& folder : folders) {
     if (Status st = fs.SyncFolder(folder); !st.ok()) {
       // Until the renames are on disk the item must not point at the new strings.
       outcome.status = Status::Error(kept + item_name +
@@ -693,6 +842,7 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
                                    st.message() + ".");
   }
   if (outcome.status.ok()) {
+    outcome.texts = main.texts;
     outcome.notes = std::move(plan.notes);
     TellLanguages(plan, outcome);
   }
@@ -714,8 +864,7 @@ Result<std::unique_ptr<FileLock>> LockDialogueTables(FileSystem& fs, const Dialo
 }
 
 SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
-                          const std::array<std::string, 4>& texts, StringIndex& index,
-                          const FileLock* held) {
+                          const TextsToSave& texts, StringIndex& index, const FileLock* held) {
   if (held) return SaveHoldingLock(fs, tables, item, texts, index);
   auto lock = LockDialogueTables(fs, tables);
   if (!lock) {
@@ -724,6 +873,14 @@ SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const It
     return outcome;
   }
   return SaveHoldingLock(fs, tables, item, texts, index);
+}
+
+SaveOutcome SaveItemTexts(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                          const std::array<std::string, 4>& texts, StringIndex& index,
+                          const FileLock* held) {
+  TextsToSave all;
+  for (size_t k = 0; k < texts.size(); ++k) all.texts[k] = texts[k];
+  return SaveItemTexts(fs, tables, item, all, index, held);
 }
 
 }  // namespace varnelle

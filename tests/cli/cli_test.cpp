@@ -1065,6 +1065,133 @@ TEST_F(CliTest, VersionAndHelp) {
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, HasSubstr("varnelle-cli [--game DIR] [--encoding NAME] show ITEM"));
 }
+// A translator's day on an Enhanced Edition of three languages and an item with no texts yet:
+// each save puts its words into the language edited and into those that have none; a language
+// with a text keeps it, also the same words as the language edited showed, until the user
+// passes the change on. A package exported and imported back with its save keeps the
+// translations too.
+TEST(CliTranslationTest, EachLanguageKeepsItsWordsUntilTheUserPassesAChangeOn) {
+  TempFolder game;
+  TempFolder elsewhere;
+  for (const char* locale : {"en_US", "fr_FR", "de_DE"}) {
+    stdfs::create_directories(game / "lang" / locale);
+    WriteFile(game / "lang" / locale / "dialog.tlk", MakeDialogue({locale}));
+  }
+  stdfs::create_directory(game / "override");
+  WriteFile(game / "chitin.key", testing::MakeResourceKey({}, {}));
+  WriteFile(game / "override/BLADE.ITM", MakeItem({-1, -1, -1, -1}));
+  auto run = [&](const char* locale, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", game.path().string(), "--language", locale});
+    return RunCli(args, elsewhere.path());
+  };
+  // The four texts each language shows now.
+  auto shows = [&](const char* locale) {
+    const auto strings = GameReads(ReadFile(game / "lang" / locale / "dialog.tlk"));
+    const ItemRefs refs =
+        ReadItemRefs(RealFileSystem(), (game / "override/BLADE.ITM").string()).value();
+    std::array<std::string, 4> texts;
+    for (size_t k = 0; k < 4; ++k) {
+      const auto r = static_cast<size_t>(refs[k]);
+      texts[k] = r < strings.size() ? strings[r] : "<none>";
+    }
+    return texts;
+  };
+  using Four = std::array<std::string, 4>;
+  const std::string epee = "\u00C9p\u00E9e de l'aube";
+  const std::string schwert = "Schwert der Morgenr\u00F6te";
+
+  Ran english = run("en_US", {"set", "BLADE", "--unidentified-name", "Sword",
+                              "--identified-name", "Sword of Dawn",
+                              "--unidentified-description", "A sword.",
+                              "--identified-description", "It shines at dawn."});
+  ASSERT_EQ(english.status, 0) << english.err;
+  EXPECT_THAT(english.out, HasSubstr("The new texts went into all 3 languages.\n"));
+  const Four all_english = {"Sword", "Sword of Dawn", "A sword.", "It shines at dawn."};
+  for (const char* locale : {"en_US", "fr_FR", "de_DE"}) EXPECT_EQ(shows(locale), all_english);
+
+  Ran french = run("fr_FR", {"set", "BLADE", "--identified-name", epee});
+  ASSERT_EQ(french.status, 0) << french.err;
+  EXPECT_THAT(french.out,
+              HasSubstr("de_DE and en_US showed the same identified name as fr_FR did and kept "
+                        "it; give them the new text too with --also-languages de_DE,en_US.\n"));
+  EXPECT_EQ(shows("en_US"), all_english);
+  EXPECT_EQ(shows("de_DE"), all_english);
+  EXPECT_EQ(shows("fr_FR"), (Four{"Sword", epee, "A sword.", "It shines at dawn."}));
+
+  Ran german = run("de_DE", {"set", "BLADE", "--identified-name", schwert});
+  ASSERT_EQ(german.status, 0) << german.err;
+  EXPECT_EQ(shows("en_US"), all_english);
+  EXPECT_EQ(shows("fr_FR"), (Four{"Sword", epee, "A sword.", "It shines at dawn."}));
+  EXPECT_EQ(shows("de_DE"), (Four{"Sword", schwert, "A sword.", "It shines at dawn."}));
+
+  // A word every language still copies, mended once for all that show it.
+  Ran mended = run("en_US", {"set", "BLADE", "--unidentified-name", "Blade", "--also-languages",
+                             "same"});
+  ASSERT_EQ(mended.status, 0) << mended.err;
+  EXPECT_EQ(shows("en_US"), (Four{"Blade", "Sword of Dawn", "A sword.", "It shines at dawn."}));
+  EXPECT_EQ(shows("fr_FR"), (Four{"Blade", epee, "A sword.", "It shines at dawn."}));
+  EXPECT_EQ(shows("de_DE"), (Four{"Blade", schwert, "A sword.", "It shines at dawn."}));
+
+  // The English item packed and imported back: the French and German names stay.
+  ASSERT_EQ(run("en_US", {"export", "BLADE", (elsewhere / "BLADE.KPX").string()}).status, 0);
+  Ran back = run("en_US", {"import", (elsewhere / "BLADE.KPX").string(), "--save"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(shows("en_US"), (Four{"Blade", "Sword of Dawn", "A sword.", "It shines at dawn."}));
+  EXPECT_EQ(shows("fr_FR"), (Four{"Blade", epee, "A sword.", "It shines at dawn."}));
+  EXPECT_EQ(shows("de_DE"), (Four{"Blade", schwert, "A sword.", "It shines at dawn."}));
+
+  // A language the game does not have, or a game of one language, is a mistake in the command.
+  const auto before = FolderContents(game.path());
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } mistakes[] = {
+      {{"set", "BLADE", "--identified-name", "x", "--also-languages", "it_IT"},
+       "--also-languages it_IT: the game has no such language; its languages are de_DE, en_US, "
+       "fr_FR"},
+      {{"set", "BLADE", "--identified-name", "x", "--also-languages", "fr_FR,"},
+       "--also-languages takes same, all, or locales separated by commas"},
+      {{"import", (elsewhere / "BLADE.KPX").string(), "--also-languages", "all"},
+       "--also-languages goes with set and import --save"},
+      {{"show", "BLADE", "--also-languages", "all"},
+       "--also-languages goes with set and import --save"},
+  };
+  for (const Case& c : mistakes) {
+    SCOPED_TRACE(c.says);
+    Ran ran = run("en_US", c.args);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_THAT(ran.err, HasSubstr(c.says));
+    EXPECT_EQ(FolderContents(game.path()), before);
+  }
+}
+
+// import --save checks every text as set would before the item is installed: a text longer than
+// the game shows, or one holding a zero byte, installs nothing.
+TEST_F(CliTest, ImportWithSaveChecksTheTextsBeforeInstallingAnything) {
+  const std::string item = MakeItem({0, 1, -1, 3});
+  struct Case {
+    const char* what;
+    PackageTexts texts;
+    const char* says;
+  } cases[] = {
+      {"too long", {"Sword", std::string(40000, 'x'), "", ""},
+       "NEWBLADE.KPX was not installed: The identified name is 40000 bytes long; the game shows "
+       "no text longer than 32767 bytes."},
+      {"a zero byte", {"Sword", std::string("Sun\0Blade", 9), "", ""},
+       "NEWBLADE.KPX was not installed: The identified name holds a zero byte (at 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto package = BuildPackage(item, c.texts, "NEWBLADE.KPX");
+    ASSERT_TRUE(package.ok()) << package.message();
+    WriteFile(elsewhere_ / "NEWBLADE.KPX", *package);
+    const auto before = FolderContents(game_.path());
+    Ran ran = Run({"import", (elsewhere_ / "NEWBLADE.KPX").string(), "--save"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_THAT(ran.err, HasSubstr(c.says));
+    EXPECT_EQ(FolderContents(game_.path()), before);
+  }
+}
 #endif  // _WIN32
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(EditedTextsTest, AMissingTextIsEmptyUntilTypedInto) {
   ASSERT_TRUE(all.ok());
   EXPECT_EQ((*all)[kNameIdentified], "Ring");
   EXPECT_EQ((*all)[kDescIdentified], "");
-  texts.Saved(*all);
+  for (int slot = 0; slot < 4; ++slot) texts.Saved(slot, (*all)[static_cast<size_t>(slot)]);
   EXPECT_FALSE(texts.IsMissing(kNameIdentified));
   EXPECT_TRUE(texts.IsMissing(kDescIdentified));
   EXPECT_FALSE(texts.AnyEdited());

@@ -16,6 +16,7 @@
 #include "editor/game_choices.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
+#include "packages/package_import.h"
 #include "strings/save.h"
 #include "archives/resource_key.h"
 #include "support/archive_fixtures.h"
@@ -337,6 +338,63 @@ TEST_F(EditorTest, AFailedSaveChangesNothingAndSaysWhy) {
   EXPECT_THAT(prompts_.shown[0].text, HasSubstr("The unidentified name cannot be saved"));
   EXPECT_FALSE(Saved());
   EXPECT_TRUE(editor_->HasUnsavedTexts());
+}
+
+// Another program saved the item since the window showed it: the save asks before it saves
+// over that; Yes saves the user's edit with the other program's texts where the user typed
+// nothing, No saves nothing and shows the other program's texts in the boxes left alone.
+TEST_F(EditorTest, ASaveAsksBeforeSavingOverAnotherProgramsSaveOfTheItem) {
+  for (Answer answer : {Answer::kYes, Answer::kNo}) {
+    SCOPED_TRACE(answer == Answer::kYes ? "Yes" : "No");
+    fs_ = MemoryFileSystem{};
+    prompts_ = ScriptedPrompts{};
+    SetUp();
+    Open();
+    editor_->TextChanged(kDescUnidentified, "A dull stone.", TextSource::kUser);
+    std::vector<std::string> grown = kTexts;
+    grown.push_back("Ruby of the Deep");
+    fs_.files["/game/Dialog.tlk"] = MakeDialogue(grown);
+    fs_.files["/game/RUBY.ITM"] = MakeItem({0, 4, 2, 3});
+    prompts_.Script(answer);
+    EXPECT_EQ(editor_->Save(), answer == Answer::kYes) << Shown();
+    ASSERT_FALSE(prompts_.shown.empty());
+    EXPECT_EQ(prompts_.shown[0].title, "Item Changed");
+    EXPECT_EQ(prompts_.shown[0].text,
+              "RUBY.ITM was saved by another program since Varnelle showed its texts. Save your "
+              "changes over that program's texts?");
+    EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
+    EXPECT_EQ(prompts_.shown[0].default_answer, Answer::kNo);
+    EXPECT_EQ(editor_->Text(kNameIdentified), "Ruby of the Deep");
+    EXPECT_EQ(editor_->Text(kDescUnidentified), "A dull stone.");
+    const auto strings = testing::GameReads(fs_.files["/game/Dialog.tlk"]);
+    const ItemRefs refs = ReadItemRefs(fs_, "/game/RUBY.ITM").value();
+    if (answer == Answer::kYes) {
+      EXPECT_EQ(refs, (ItemRefs{5, 6, 7, 8}));
+      EXPECT_EQ(strings[6], "Ruby of the Deep");
+      EXPECT_EQ(strings[7], "A dull stone.");
+      EXPECT_FALSE(editor_->HasUnsavedTexts());
+    } else {
+      EXPECT_EQ(refs, (ItemRefs{0, 4, 2, 3}));
+      EXPECT_EQ(strings.size(), 5u);
+      EXPECT_EQ(Message(),
+                "Dialog.tlk was changed by another program since Varnelle read it; it was read "
+                "again. Nothing was saved.");
+      EXPECT_TRUE(editor_->HasUnsavedTexts());
+    }
+  }
+}
+
+// An encoding this system cannot convert is said, as the command line says it, and the texts
+// are read as windows-1252.
+TEST_F(EditorTest, AnEncodingThatCannotBeConvertedIsSaid) {
+  settings_.Remember({"/game/", "", "x-no-such-encoding"});
+  prompts_ = ScriptedPrompts{};
+  Start("/game/");
+  EXPECT_THAT(prompts_.texts(),
+              ElementsAre("The encoding x-no-such-encoding is not one Varnelle can convert here, "
+                          "so the game's texts are read and written as windows-1252. Choose the "
+                          "game's encoding with File > Game Folder... if that is not it."));
+  EXPECT_EQ(editor_->encoding().name(), "windows-1252");
 }
 
 // The sentence the window and the command line both say, with the female table when there is one.
@@ -833,6 +891,89 @@ TEST_F(LanguageMenuTest, AnOriginalGameHasNoLanguageMenu) {
   Start("/game/");
   EXPECT_TRUE(editor_->LanguageChoices().empty());
   EXPECT_FALSE(editor_->Commands().languages);
+}
+
+// An Enhanced Edition of three languages, en_US in use: de_DE shows the same identified name as
+// en_US, fr_FR its own.
+class OtherLanguagesTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    AddFile(fs_, "/ee/lang/en_US/dialog.tlk", MakeDialogue({"Red", "Ring"}));
+    AddFile(fs_, "/ee/lang/fr_FR/dialog.tlk", MakeDialogue({"Rouge", "Anneau"}));
+    AddFile(fs_, "/ee/lang/de_DE/dialog.tlk", MakeDialogue({"Rot", "Ring"}));
+    AddFile(fs_, "/ee/chitin.key", "x");
+    AddFile(fs_, "/ee/override/RUBY.ITM", MakeItem({0, 1, -1, -1}));
+    Start("/ee/");
+  }
+  // The identified name `locale` shows now.
+  std::string Shows(const std::string& locale) {
+    const auto strings = testing::GameReads(fs_.files["/ee/lang/" + locale + "/dialog.tlk"]);
+    const ItemRefs refs = ReadItemRefs(fs_, "/ee/override/RUBY.ITM").value();
+    return strings.at(static_cast<size_t>(refs[kNameIdentified]));
+  }
+};
+
+// A changed text goes to a language that shows the same old text only when the user says so:
+// Yes gives it the new text, No keeps its own, Cancel saves nothing.
+TEST_F(OtherLanguagesTest, TheUserSaysWhetherALanguageShowingTheSameOldTextTakesTheChange) {
+  struct Case {
+    Answer answer;
+    bool saved;
+    const char* de_after;
+  } cases[] = {{Answer::kYes, true, "Gold ring"},
+               {Answer::kNo, true, "Ring"},
+               {Answer::kCancel, false, "Ring"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    fs_ = MemoryFileSystem{};
+    prompts_ = ScriptedPrompts{};
+    SetUp();
+    ASSERT_TRUE(editor_->OpenItem("/ee/override/RUBY.ITM", "RUBY.ITM"));
+    editor_->TextChanged(kNameIdentified, "Gold ring", TextSource::kUser);
+    prompts_.Script(c.answer);
+    EXPECT_EQ(editor_->Save(), c.saved) << Shown();
+    ASSERT_FALSE(prompts_.shown.empty());
+    const Prompt& asked = prompts_.shown[0];
+    EXPECT_EQ(asked.title, "Other Languages");
+    EXPECT_EQ(asked.text,
+              "Deutsch (de_DE) shows the same identified name as English (en_US) did. Give it "
+              "the new text too?");
+    EXPECT_EQ(asked.buttons, Buttons::kYesNoCancel);
+    EXPECT_EQ(asked.default_answer, Answer::kNo);
+    EXPECT_EQ(Shows("en_US"), c.saved ? "Gold ring" : "Ring");
+    EXPECT_EQ(Shows("fr_FR"), "Anneau");
+    EXPECT_EQ(Shows("de_DE"), c.de_after);
+    EXPECT_EQ(editor_->HasUnsavedTexts(), !c.saved);
+    EXPECT_EQ(fs_.Exists("/ee/lang/en_US/dialog.bak"), c.saved);
+  }
+  // Nothing to ask when no other language shows the text being changed.
+  prompts_ = ScriptedPrompts{};
+  editor_->TextChanged(kNameIdentified, "Ring", TextSource::kUser);
+  editor_->TextChanged(kNameUnidentified, "Crimson", TextSource::kUser);
+  ASSERT_TRUE(editor_->Save()) << Shown();
+  EXPECT_EQ(prompts_.shown.at(0).title, "End Of Process");
+}
+
+// An import's save: the texts of the item it replaces are the old ones, so a translation of them
+// stays and the question is asked of the languages showing the same old text.
+TEST_F(OtherLanguagesTest, AnImportIsSavedAgainstTheItemItReplaces) {
+  auto package = BuildPackage(MakeItem({900, 901, 902, 903}), {"Red", "Gold ring", "", ""},
+                              "RUBY.KPX");
+  ASSERT_TRUE(package.ok()) << package.message();
+  AddFile(fs_, "/packages/RUBY.KPX", *package);
+  prompts_.Script(Answer::kYes);  // save it now
+  prompts_.Script(Answer::kNo);   // de_DE keeps its text
+  ScriptedDialog<ImportStart, ImportForm> dialog{
+      {{"/packages", "RUBY.KPX", "RUBY", "windows-1252"}}};
+  editor_->ImportItem("/packages/RUBY.KPX", dialog.Run());
+  EXPECT_THAT(dialog.answers, ElementsAre(true));
+  EXPECT_THAT(prompts_.texts(), ::testing::Contains("Deutsch (de_DE) shows the same identified "
+                                                   "name as English (en_US) did. Give it the "
+                                                   "new text too?"));
+  EXPECT_FALSE(editor_->HasUnsavedTexts());
+  EXPECT_EQ(Shows("en_US"), "Gold ring");
+  EXPECT_EQ(Shows("fr_FR"), "Anneau");
+  EXPECT_EQ(Shows("de_DE"), "Ring");
 }
 
 }  // namespace

@@ -128,21 +128,21 @@ TEST_F(ItemHistoryTest, WhereTheItemLivedAndWhichLanguagesTookTheTexts) {
     std::vector<std::string> languages;
   } cases[] = {
       {"override, another spelling of its folder",
-       {(game_ / "override/../override/sw1h01.itm").string(), std::nullopt},
+       ItemToSave((game_ / "override/../override/sw1h01.itm").string()),
        "",
        {},
        "SW1H01.ITM",
        ItemPlace::kOverride,
        {}},
       {"saved out of an archive",
-       {(game_ / "override/RING01.ITM").string(), "bytes"},
+       ItemToSave((game_ / "override/RING01.ITM").string(), "bytes"),
        "en_US",
        {},
        "RING01.ITM",
        ItemPlace::kFromArchive,
        {"en_US"}},
       {"a file elsewhere",
-       {(data_ / "mine.itm").string(), std::nullopt},
+       ItemToSave((data_ / "mine.itm").string()),
        "fr_FR",
        {"fr_FR", "de_DE"},
        stdfs::weakly_canonical(data_ / "mine.itm").string(),
@@ -164,9 +164,11 @@ TEST_F(ItemHistoryTest, WhereTheItemLivedAndWhichLanguagesTookTheTexts) {
   }
   // An item just installed from a package: its references were another game's, every text is
   // new, and they are no version of it here.
+  ItemToSave installed((game_ / "override/NEW.ITM").string());
+  installed.refs_from_another_game = true;
   const SaveRecord imported =
       RecordOfSave(fs_, layout,
-                   SaveToRecord{{(game_ / "override/NEW.ITM").string(), std::nullopt, true},
+                   SaveToRecord{installed,
                                 {0, 1, 2, 3},
                                 {"a", "b", "c", "d"},
                                 {"a", "b", "c", "d"}},

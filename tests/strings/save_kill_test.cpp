@@ -90,8 +90,10 @@ void KillSavesAndCheck(Tables kind) {
   options.locale = "en_US";
   auto layout = DescribeGame(fs, game.prefix(), options);
   ASSERT_TRUE(layout.ok()) << layout.message();
-  SaveOutcome out =
-      SaveItemTexts(fs, DialogueTablesOf(*layout), item, {"a", "b", "c", "d"}, *index);
+  TextsToSave texts;
+  texts.also.pass_on = PassOn::kAll;
+  texts.texts = {"a", "b", "c", "d"};
+  SaveOutcome out = SaveItemTexts(fs, DialogueTablesOf(*layout), ItemToSave(item), texts, *index);
   ASSERT_TRUE(out.status.ok()) << out.status.message();
   const int32_t first = ReadItemRefs(fs, item).value()[0];
   for (const std::string& table : tables) {

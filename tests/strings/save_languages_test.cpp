@@ -65,6 +65,18 @@ class LanguagesTest : public testing::SaveFixture {
     Index(tables.main);
     return SaveTexts(tables, texts, fs, from_another_game);
   }
+  // Saves the identified name alone (nullopt: left alone), passed on as `also` says.
+  SaveOutcome SaveName(const Opt& name, const OtherLanguages& also,
+                       const ItemToSave& item = ItemToSave{}) {
+    const DialogueTables tables = Tables();
+    Index(tables.main);
+    TextsToSave texts;
+    texts.also = also;
+    texts.texts[kNameIdentified] = name;
+    ItemToSave to_save = item;
+    to_save.path = ItemPath();
+    return SaveItemTexts(RealFileSystem(), tables, to_save, texts, index_);
+  }
   // What the table `name` now holds at strref `strref`.
   std::string At(const std::string& name, int32_t strref) {
     const auto strings = GameReads(ReadFile(game_ / name));
@@ -72,68 +84,96 @@ class LanguagesTest : public testing::SaveFixture {
   }
 };
 
-// Text by text, what each table of each language takes. fr_FR has both tables; de_DE has
-// dialog.tlk alone and holds what fr_FR's dialog.tlk holds.
-TEST_F(LanguagesTest, EachTableTakesItsOwnWordingOrTheNewText) {
+// The rule, for the identified name, en_US edited (its tables "Ring" and "Her ring"): what each
+// table of fr_FR takes by what it held, by the languages the change is passed on to; de_DE (its
+// dialog.tlk alone) holds what fr_FR's dialog.tlk holds.
+TEST_F(LanguagesTest, AChangedTextGoesWhereTheLanguageHasNoneOrTheUserPassesItOn) {
+  const OtherLanguages none;
+  const OtherLanguages same{PassOn::kSame, {}};
+  const OtherLanguages all{PassOn::kAll, {}};
+  const OtherLanguages french{PassOn::kListed, {"fr_FR"}};
+  const std::vector<std::string> nobody;
+  const std::vector<std::string> both = {"de_DE", "fr_FR"};
   struct Case {
     const char* what;
-    Opt en, en_f, fr, fr_f;  // at the item's old strref; nullopt: the table is too short
-    const char* saved;       // the identified name as the user left it in en_US
-    const char* en_after;
+    Opt fr, fr_f;  // fr_FR's tables at the item's old strref; nullopt: the table is too short
+    Opt given;     // the identified name saved; nullopt: left alone
+    OtherLanguages also;
     const char* en_f_after;
     const char* fr_after;
     const char* fr_f_after;
-    bool fr_kept;  // fr_FR kept its own translation in one of its tables
+    const char* de_after;
+    std::vector<std::string> kept_same;  // languages that kept the same old text
   } cases[] = {
-      // Texts left alone: every table keeps its own wording.
-      {"unchanged, translated", "Ring", "Ring", "Anneau", "Bague", "Ring", "Ring", "Ring", "Anneau",
-       "Bague", false},
-      {"unchanged, the female table's own wording", "Ring", "Her ring", "Ring", "Sa bague", "Ring",
-       "Ring", "Her ring", "Ring", "Sa bague", false},
-      {"unchanged, untranslated", "Ring", "Ring", "Ring", "Ring", "Ring", "Ring", "Ring", "Ring",
-       "Ring", false},
-      {"unchanged, missing: the edited language's text", "Ring", "Her ring", std::nullopt,
-       std::nullopt, "Ring", "Ring", "Her ring", "Ring", "Her ring", false},
-      // Changed texts: the edited language takes them in both tables, another language where it
-      // had no translation of its own.
-      {"changed, translated", "Ring", "Ring", "Anneau", "Bague", "Gold ring", "Gold ring",
-       "Gold ring", "Anneau", "Bague", true},
-      {"changed, the edited female wording replaced too", "Ring", "Her ring", "Anneau", "Bague",
-       "Gold ring", "Gold ring", "Gold ring", "Anneau", "Bague", true},
-      {"changed, untranslated", "Ring", "Ring", "Ring", "Ring", "Gold ring", "Gold ring",
-       "Gold ring", "Gold ring", "Gold ring", false},
-      {"changed, untranslated from the female wording", "Ring", "Her ring", "Ring", "Her ring",
-       "Gold ring", "Gold ring", "Gold ring", "Gold ring", "Gold ring", false},
-      {"changed, missing", "Ring", "Ring", std::nullopt, std::nullopt, "Gold ring", "Gold ring",
-       "Gold ring", "Gold ring", "Gold ring", false},
-      {"changed, empty", "Ring", "Ring", "", "", "Gold ring", "Gold ring", "Gold ring", "Gold ring",
-       "Gold ring", false},
-      {"changed, only the female table translated", "Ring", "Ring", "Ring", "Bague", "Gold ring",
-       "Gold ring", "Gold ring", "Gold ring", "Bague", true},
-      {"changed, only the male table translated", "Ring", "Ring", "Anneau", "Ring", "Gold ring",
-       "Gold ring", "Gold ring", "Anneau", "Gold ring", true},
+      // A language with its own text keeps it, unless it is passed the change by name or all.
+      {"own text, none", "Anneau", "Bague", "Gold ring", none, "Gold ring", "Anneau", "Bague",
+       "Anneau", nobody},
+      {"own text, same", "Anneau", "Bague", "Gold ring", same, "Gold ring", "Anneau", "Bague",
+       "Anneau", nobody},
+      {"own text, all", "Anneau", "Bague", "Gold ring", all, "Gold ring", "Gold ring", "Gold ring",
+       "Gold ring", nobody},
+      {"own text, fr_FR listed", "Anneau", "Bague", "Gold ring", french, "Gold ring", "Gold ring",
+       "Gold ring", "Anneau", nobody},
+      // The same old text is no proof of a copy: it is kept unless passed on.
+      {"same old text, none", "Ring", "Sa bague", "Gold ring", none, "Gold ring", "Ring",
+       "Sa bague", "Ring", both},
+      {"same old text, same", "Ring", "Sa bague", "Gold ring", same, "Gold ring", "Gold ring",
+       "Gold ring", "Gold ring", nobody},
+      {"same old text, fr_FR listed", "Ring", "Sa bague", "Gold ring", french, "Gold ring",
+       "Gold ring", "Gold ring", "Ring", {"de_DE"}},
+      // No text: the new one, in both tables.
+      {"missing, none", std::nullopt, std::nullopt, "Gold ring", none, "Gold ring", "Gold ring",
+       "Gold ring", "Gold ring", nobody},
+      {"empty, none", "", "", "Gold ring", none, "Gold ring", "Gold ring", "Gold ring",
+       "Gold ring", nobody},
+      {"own text, its female table short", "Anneau", std::nullopt, "Gold ring", none, "Gold ring",
+       "Anneau", "Anneau", "Anneau", nobody},
+      // A text left alone keeps each table's own wording; one given as it was goes only where
+      // it is passed by name.
+      {"left alone, all", "Anneau", "Bague", std::nullopt, all, "Her ring", "Anneau", "Bague",
+       "Anneau", nobody},
+      {"given unchanged, none", "Anneau", "Bague", "Ring", none, "Her ring", "Anneau", "Bague",
+       "Anneau", nobody},
+      {"given unchanged, fr_FR listed", "Anneau", "Bague", "Ring", french, "Her ring", "Ring",
+       "Ring", "Anneau", nobody},
+      {"left alone, missing: the edited language's wording", std::nullopt, std::nullopt,
+       std::nullopt, none, "Her ring", "Ring", "Her ring", "Ring", nobody},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeGame(c.en, c.en_f, c.fr, c.fr_f, c.fr);
-    SaveOutcome out = Save({"", c.saved, "", ""});
+    MakeGame("Ring", "Her ring", c.fr, c.fr_f, c.fr);
+    SaveOutcome out = SaveName(c.given, c.also);
     ASSERT_TRUE(out.status.ok()) << out.status.message();
     const int32_t name = Refs()[kNameIdentified];
     EXPECT_EQ(name, 3);
-    EXPECT_EQ(At("lang/en_US/dialog.tlk", name), c.en_after);
+    EXPECT_EQ(At("lang/en_US/dialog.tlk", name), c.given.value_or("Ring"));
     EXPECT_EQ(At("lang/en_US/dialogF.tlk", name), c.en_f_after);
     EXPECT_EQ(At("lang/fr_FR/dialog.tlk", name), c.fr_after);
     EXPECT_EQ(At("lang/fr_FR/dialogF.tlk", name), c.fr_f_after);
-    EXPECT_EQ(At("lang/de_DE/dialog.tlk", name), c.fr_after);
-    // The languages in the order of their folders' names, the edited one first.
-    const bool de_kept = c.fr_kept && std::string(c.fr_after) != c.saved;
-    std::vector<std::string> took = {"en_US"}, kept;
-    (de_kept ? kept : took).push_back("de_DE");
-    (c.fr_kept ? kept : took).push_back("fr_FR");
-    if (std::string(c.saved) == *c.en) took.clear();  // nothing changed, nothing to tell
-    EXPECT_EQ(out.languages_took, took);
-    EXPECT_EQ(out.languages_kept, kept);
+    EXPECT_EQ(At("lang/de_DE/dialog.tlk", name), c.de_after);
+    EXPECT_EQ(out.languages_same, c.kept_same);
+    EXPECT_EQ(out.same_slots, c.kept_same.empty() ? std::vector<int>{}
+                                                   : std::vector<int>{kNameIdentified});
   }
+}
+
+// An import's save: the item installed still names the other game's strings; the texts of the
+// item it replaced are the old ones, so a translation of them is kept, and a language that had
+// none takes the package's text.
+TEST_F(LanguagesTest, AnImportIsSavedAgainstTheTextsOfTheItemItReplaced) {
+  MakeGame("Ring", "Her ring", "Anneau", "Bague", std::nullopt);
+  PutItem({900, 901, 902, 903});  // the package's item, its strrefs another game's
+  ItemToSave imported;
+  imported.refs_from_another_game = true;
+  imported.replaced_refs = ItemRefs{-1, 1, -1, -1};
+  SaveOutcome out = SaveName("Ring", OtherLanguages{}, imported);
+  ASSERT_TRUE(out.status.ok()) << out.status.message();
+  const int32_t name = Refs()[kNameIdentified];
+  EXPECT_EQ(At("lang/en_US/dialog.tlk", name), "Ring");
+  EXPECT_EQ(At("lang/en_US/dialogF.tlk", name), "Her ring");
+  EXPECT_EQ(At("lang/fr_FR/dialog.tlk", name), "Anneau");
+  EXPECT_EQ(At("lang/fr_FR/dialogF.tlk", name), "Bague");
+  EXPECT_EQ(At("lang/de_DE/dialog.tlk", name), "Ring");
 }
 
 // Every table takes four strings at the same strrefs, keeps its backup in its own folder, and
@@ -153,7 +193,8 @@ TEST_F(LanguagesTest, EveryTableOfEveryLanguageTakesTheStringsAtTheSameStrrefs) 
       {"lang/en_US/dialog.tlk", {"en", "Ring", "Ruby", "Gold ring", "", "It glows."}},
       {"lang/en_US/dialogF.tlk", {"en f", "Ring", "Ruby", "Gold ring", "", "It glows."}},
       {"lang/fr_FR/dialog.tlk", {"fr", "Anneau", "Ruby", "Anneau", "", "It glows."}},
-      {"lang/fr_FR/dialogF.tlk", {"fr f", "Ring", "Ruby", "Gold ring", "", "It glows."}},
+      // fr_FR keeps its own translation in both tables: the short one takes its dialog.tlk's.
+      {"lang/fr_FR/dialogF.tlk", {"fr f", "Ring", "Ruby", "Anneau", "", "It glows."}},
       {"lang/de_DE/dialog.tlk", {"de", "Ring", "Ruby", "Gold ring", "", "It glows."}},
   };
   for (const auto& [name, strings] : expected) {
@@ -180,16 +221,25 @@ TEST_F(LanguagesTest, EveryTableOfEveryLanguageTakesTheStringsAtTheSameStrrefs) 
 }
 
 TEST_F(LanguagesTest, TheSentenceSaysHowManyLanguagesTookTheTexts) {
-  MakeGame("Ring", "Ring", "Ring", "Ring", "Ring");
-  EXPECT_EQ(Save({"", "Gold ring", "", ""}).languages_sentence,
-            "The new texts went into all 3 languages.");
-  MakeGame("Ring", "Ring", "Anneau", "Anneau", "Ring");
-  EXPECT_EQ(Save({"", "Gold ring", "", ""}).languages_sentence,
-            "The new texts went into 2 of 3 languages; fr_FR kept its own translation.");
-  MakeGame("Ring", "Ring", "Anneau", "Anneau", "Reif");
-  EXPECT_EQ(Save({"", "Gold ring", "", ""}).languages_sentence,
-            "The new texts went into 1 of 3 languages; de_DE and fr_FR kept their own "
-            "translations.");
+  struct Case {
+    Opt fr, de;
+    const char* said;
+  } cases[] = {
+      {"", std::nullopt, "The new texts went into all 3 languages."},
+      {"Anneau", "", "The new texts went into 2 of 3 languages; fr_FR kept its own translation."},
+      {"Anneau", "Reif",
+       "The new texts went into 1 of 3 languages; de_DE and fr_FR kept their own translations."},
+      {"Ring", "Reif",
+       "The new texts went into 1 of 3 languages; de_DE kept its own translation; fr_FR kept the "
+       "text it shared with en_US."},
+      {"Ring", "Ring",
+       "The new texts went into 1 of 3 languages; de_DE and fr_FR kept the texts they shared "
+       "with en_US."},
+  };
+  for (const Case& c : cases) {
+    MakeGame("Ring", "Ring", c.fr, c.fr, c.de);
+    EXPECT_EQ(Save({"", "Gold ring", "", ""}).languages_sentence, c.said);
+  }
 }
 
 // An item just installed from a package names another game's strings: nothing is kept from
@@ -246,21 +296,35 @@ TEST_F(LanguagesTest, AnotherLanguagesTableThatCannotTakeTheTextsStopsTheSave) {
 
 // A failure at every single file operation of a save into three languages, two tables behind:
 // each table and the item exactly as before or as after, the item never pointing past a table,
-// nothing of the save's own left behind.
+// nothing of the save's own left behind, and a backup replaced only with its table.
 TEST_F(LanguagesTest, FailureAtEveryStepLosesNothing) {
   const Texts texts = {"Ruby", "Gold ring", "", "It glows."};
-  MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
+  const std::vector<std::pair<std::string, std::string>> tables = {
+      {"lang/en_US/dialog.tlk", "lang/en_US/dialog.bak"},
+      {"lang/en_US/dialogF.tlk", "lang/en_US/dialogF.bak"},
+      {"lang/fr_FR/dialog.tlk", "lang/fr_FR/dialog.bak"},
+      {"lang/fr_FR/dialogF.tlk", "lang/fr_FR/dialogF.bak"},
+      {"lang/de_DE/dialog.tlk", "lang/de_DE/dialog.bak"}};
+  auto make_game = [&] {
+    MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
+    for (const auto& [table, backup] : tables) Put({{backup, "an older backup"}});
+  };
+  make_game();
   ASSERT_TRUE(Save(texts).status.ok());
   const auto after = FolderContents(game_.path());
-  const std::vector<std::string> tables = {"lang/en_US/dialog.tlk", "lang/en_US/dialogF.tlk",
-                                           "lang/fr_FR/dialog.tlk", "lang/fr_FR/dialogF.tlk",
-                                           "lang/de_DE/dialog.tlk"};
+  std::vector<std::string> names;
+  for (const auto& [table, backup] : tables) names.push_back(table);
   const int completed_at = testing::FailEachOperationInTurn(600, [&](testing::FaultFileSystem& fs) {
-    MakeGame("Ring", "Ring", "Anneau", std::nullopt, std::nullopt);
+    make_game();
     const auto before = FolderContents(game_.path());
     SaveOutcome out = Save(texts, false, fs);
-    testing::ExpectAsBeforeOrAfter(before, FolderContents(game_.path()), after, tables,
-                                   "override/RUBY.ITM");
+    const auto now = FolderContents(game_.path());
+    testing::ExpectAsBeforeOrAfter(before, now, after, names, "override/RUBY.ITM");
+    for (const auto& [table, backup] : tables) {
+      if (now.at(table) == before.at(table)) {
+        EXPECT_EQ(now.at(backup), before.at(backup)) << backup << " changed, " << table << " not";
+      }
+    }
     if (!out.status.ok()) {
       EXPECT_FALSE(out.status.message().empty());
     }

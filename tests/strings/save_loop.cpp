@@ -29,9 +29,12 @@ int main(int argc, char** argv) {
   for (int n = 0;; ++n) {
     const std::string tag = std::to_string(n);
     // Texts long enough that a save takes a while and can be caught in the middle.
-    std::array<std::string, 4> texts = {"Name " + tag, "True name " + tag,
-                                        std::string(3000, 'u') + tag, std::string(9000, 'i') + tag};
-    SaveOutcome out = SaveItemTexts(fs, tables, argv[2], texts, *index);
+    // Every language takes them, also where it showed the same old text as the one edited.
+    TextsToSave texts;
+    texts.also.pass_on = PassOn::kAll;
+    texts.texts = {"Name " + tag, "True name " + tag, std::string(3000, 'u') + tag,
+                   std::string(9000, 'i') + tag};
+    SaveOutcome out = SaveItemTexts(fs, tables, ItemToSave(argv[2]), texts, *index);
     if (!out.status.ok()) {
       std::cerr << out.status.message() << "\n";
       return 1;

@@ -25,6 +25,8 @@ struct Game {
   // An Enhanced Edition of three languages: en_US (edited) and fr_FR each with `male` and
   // `female`, de_DE with `male` alone.
   bool languages = false;
+  // And en_GB, whose dialog.tlk is a link to en_US's: one table by two names.
+  bool linked_language = false;
 };
 
 // One table of a game: where it is, what it holds before the save, where its backup goes.
@@ -67,6 +69,9 @@ DialogueTables DialogueTablesOf(const Game& game, FileSystem& fs) {
   tables.other_languages = {
       {"fr_FR", "game/lang/fr_FR/dialog.tlk", "game/lang/fr_FR/dialogF.tlk"},
       {"de_DE", "game/lang/de_DE/dialog.tlk", ""}};
+  if (game.linked_language) {
+    tables.other_languages.push_back({"en_GB", "game/lang/en_GB/dialog.tlk", ""});
+  }
   return tables;
 }
 
@@ -90,6 +95,10 @@ std::unique_ptr<Run> SaveWithCut(const Game& game, bool hard_links, int k, bool 
       fs.MakeFolderDurably(std::string("game/lang/") + locale);
     }
     for (const TableFile& t : TablesOf(game)) fs.PutDurably(t.path, t.before);
+    if (game.linked_language) {
+      fs.MakeFolderDurably("game/lang/en_GB");
+      fs.PutLinkDurably("game/lang/en_GB/dialog.tlk", "game/lang/en_US/dialog.tlk");
+    }
   } else if (game.linked) {
     fs.MakeFolderDurably("shared");
     fs.PutDurably("shared/Dialog.tlk", game.male);
@@ -120,11 +129,13 @@ TEST(SavePowerCutTest, EveryCutLeavesTheGameWhole) {
       {MakeDialogue(male), MakeDialogue({"A"})},
       {MakeDialogue(male), "", true},
       {MakeDialogue(male), MakeDialogue({"A", "BB", "", "CCC"}), false, true},
+      {MakeDialogue(male), MakeDialogue({"A", "BB", "", "CCC"}), false, true, true},
   };
   for (const Game& game : games) {
     for (bool links : {true, false}) {
       const std::vector<TableFile> tables = TablesOf(game);
-      SCOPED_TRACE(std::string(game.languages         ? "three languages"
+      SCOPED_TRACE(std::string(game.linked_language ? "four languages, two of one table"
+                               : game.languages       ? "three languages"
                                : game.female.empty() ? "one table"
                                                      : "two tables") +
                    (game.linked ? " through a link" : "") +
@@ -152,6 +163,13 @@ TEST(SavePowerCutTest, EveryCutLeavesTheGameWhole) {
           ASSERT_TRUE(now == t.before || is_new) << t.path << " is neither before nor after";
           if (is_new) {
             EXPECT_EQ(fs.Read(t.backup), t.before) << "the old " << t.path << " was not kept";
+          } else if (!game.linked) {
+            // A backup changes only with its table. (Beside a link into another folder it must
+            // be on disk before the table can be, so a cut between the two folders' flushes may
+            // leave it renewed: then it holds the table itself.)
+            const std::optional<std::string> older =
+                i == 0 ? std::optional<std::string>("an older backup") : std::nullopt;
+            EXPECT_EQ(fs.Read(t.backup), older) << t.backup << " changed, " << t.path << " not";
           }
           if (item_now == new_item) {
             EXPECT_TRUE(is_new) << "the item points past " << t.path;

@@ -85,6 +85,12 @@ class FaultUpdatable final : public UpdatableFile {
 }  // namespace
 
 Status FaultFileSystem::Step(const std::string& what) {
+  for (const auto& [step, message] : always_) {
+    if (what.starts_with(step)) {
+      log_.push_back("FAILED " + what);
+      return Status::Error(message);
+    }
+  }
   ++count_;
   if (fail_at_ > 0 && count_ == fail_at_) {
     log_.push_back("FAILED " + what);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -18,6 +19,11 @@ class FaultFileSystem final : public FileSystem {
     fail_at_ = k;
     count_ = 0;
     log_.clear();
+  }
+  // Besides: every operation whose description starts with `step` ("list /g/lang/de_DE",
+  // "open /g/lang/de_DE/dialog.tlk") fails with `message`, as a disk error or a permission would.
+  void FailEvery(std::string step, std::string message) {
+    always_.push_back({std::move(step), std::move(message)});
   }
   int count() const { return count_; }
   bool failed() const { return fail_at_ > 0 && count_ >= fail_at_; }
@@ -54,6 +60,7 @@ class FaultFileSystem final : public FileSystem {
   FileSystem& base_;
   int fail_at_ = 0;
   int count_ = 0;
+  std::vector<std::pair<std::string, std::string>> always_;
   std::vector<std::string> log_;
 };
 

@@ -48,7 +48,8 @@ class SaveFixture : public ::testing::Test {
   // Saves `texts` into `tables` and points the item at them, through `fs`, with index_.
   SaveOutcome SaveTexts(const DialogueTables& tables, const Texts& texts,
                         FileSystem& fs = RealFileSystem(), bool refs_from_another_game = false) {
-    ItemToSave item{ItemPath(), std::nullopt, refs_from_another_game};
+    ItemToSave item(ItemPath());
+    item.refs_from_another_game = refs_from_another_game;
     return SaveItemTexts(fs, tables, item, texts, index_);
   }
   // The references the item holds now.

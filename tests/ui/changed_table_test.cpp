@@ -159,15 +159,19 @@ TEST_F(ChangedTableTest, SaveAfterAnOutsideAppendAddsAfterWhatTheOtherProgramAdd
   EXPECT_EQ(Boxes(), (QStringList{"Pale stone", "Opal of Dusk", "A milky stone.", "It shimmers."}));
 }
 
-// The other program saved the very item open: the texts the user left alone are saved as the
-// other program left them, the user's edit as typed.
+// The other program saved the very item open: the window asks before it saves over that, and
+// on Yes the texts the user left alone are saved as the other program left them, the user's
+// edit as typed.
 TEST_F(ChangedTableTest, SaveKeepsWhatAnotherProgramSavedOfTheSameItemWhereTheUserTypedNothing) {
   testing::TypeAtEnd(Box(*w_, kDescIdentified), QStringLiteral(" In the dark."));
   SetFromOutside("RUBY.ITM", {"Red stone", "Ruby of the Deep", "A red stone.", "It glows."});
 
+  prompts_.Script(Answer::kYes);
   Action(*w_, "MNUsave")->trigger();
 
-  ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
+  ASSERT_EQ(prompts_.shown.size(), 2u) << testing::AllShown(prompts_);
+  EXPECT_EQ(prompts_.shown[0].title, "Item Changed");
+  EXPECT_EQ(prompts_.shown[1].text, "              Done !");
   EXPECT_EQ(GameShows("RUBY.ITM"),
             (std::array<std::string, 4>{"Red stone", "Ruby of the Deep", "A red stone.",
                                         "It glows. In the dark."}));
