@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "dialogue_generator.h"
+#include "packages/mod_export.h"
+#include "packages/mod_files.h"
 #include "packages/package_export.h"
 #include "packages/package_import.h"
 #include "platform/file_system.h"
@@ -430,6 +432,97 @@ void BM_PackageDurableCopy(benchmark::State& state, bool package) {
   DurableCopyLoop(state, {file}, {FolderOf(file)});
 }
 
+// ---- A mod of many items ----------------------------------------------------------------------
+
+constexpr size_t kModItems = 500;
+constexpr size_t kModLanguages = 15;
+
+// 500 items of 400 bytes on disk, each with names and descriptions of a few hundred bytes in 15
+// languages (UTF-8, as in an Enhanced Edition), a tenth of the names shared by two items.
+ModOfItems MakeModOfItems(const std::string& folder) {
+  const char* const locales[kModLanguages] = {"en_US", "de_DE", "fr_FR", "es_ES", "it_IT",
+                                              "pl_PL", "ru_RU", "cs_CZ", "ja_JP", "ko_KR",
+                                              "zh_CN", "pt_BR", "tr_TR", "uk_UA", "hu_HU"};
+  const char* const words[] = {"sword",
+                               "of",
+                               "the",
+                               "ancient",
+                               "\u00E9p\u00E9e",
+                               "worn",
+                               "by",
+                               "a",
+                               "king",
+                               "STATISTICS:",
+                               "THAC0",
+                               "+2",
+                               "1d8",
+                               "\u043C\u0435\u0447",
+                               "~rare~",
+                               "100%",
+                               "\"old\"",
+                               "slashing"};
+  unsigned seed = 11;
+  auto text = [&](size_t length) {
+    std::string out;
+    while (out.size() < length) {
+      seed = seed * 1103515245u + 12345u;
+      out += words[(seed >> 16) % std::size(words)];
+      out += (seed >> 8) % 13 == 0 ? "\r\n" : " ";
+    }
+    return out;
+  };
+  std::filesystem::create_directories(folder + "items");
+  ModOfItems mod;
+  mod.items.reserve(kModItems);
+  mod.folder = folder + "mods";
+  std::filesystem::create_directories(mod.folder);
+  for (size_t i = 0; i < kModItems; ++i) {
+    ModItem& item = mod.items.emplace_back();
+    item.item_name = "IT" + std::to_string(100000 + i) + ".ITM";
+    item.item_path = folder + "items/" + item.item_name;
+    WriteFile(item.item_path, MakeItem({1, 2, 3, 4}, 400));
+    for (size_t l = 0; l < kModLanguages; ++l) {
+      ModLanguage language{locales[l], ModLanguageForLocale(locales[l]), {}};
+      language.texts = {text(15), text(25), text(300), text(600)};
+      if (i % 10 == 1) language.texts[0] = mod.items[i - 1].languages[l].texts[0];
+      item.languages.push_back(std::move(language));
+    }
+  }
+  return mod;
+}
+
+// The export of a mod of 500 items in 15 languages: every file written and flushed under the
+// temporary name, the folders flushed, renamed into place. Each round writes a mod of its own
+// name; the one before is removed while the clock is stopped.
+void BM_ModExport(benchmark::State& state) {
+  const std::string folder = MakeGameFolder(0, "mod-export");
+  ModOfItems mod = MakeModOfItems(folder);
+  int round = 0;
+  for (auto _ : state) {
+    mod.mod_name = "pack" + std::to_string(round++);
+    auto written = ExportMod(RealFileSystem(), mod);
+    if (!written) return state.SkipWithError(written.message().c_str());
+    state.PauseTiming();
+    std::filesystem::remove_all(written->path);
+    state.ResumeTiming();
+  }
+}
+
+// Its limit: a durable copy of every file of the mod, each of its folders flushed once.
+void BM_ModDurableCopy(benchmark::State& state) {
+  const std::string folder = MakeGameFolder(0, "mod-durable");
+  ModOfItems mod = MakeModOfItems(folder);
+  mod.mod_name = "pack";
+  auto written = ExportMod(RealFileSystem(), mod);
+  if (!written) return state.SkipWithError(written.message().c_str());
+  std::vector<std::string> files;
+  std::vector<std::string> folders = {written->path};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(written->path)) {
+    (entry.is_directory() ? folders : files).push_back(entry.path().string());
+  }
+  DurableCopyLoop(state, files, folders);
+}
+
 // ---- Memory of a save --------------------------------------------------------------------------
 
 int64_t StatusKilobytes(const char* field) {
@@ -635,6 +728,8 @@ void RegisterAll() {
   Timed("startup/empty_window", kMs, BM_EmptyWindowStartUp, false);
   Timed("startup/empty_window_with_text", kMs, BM_EmptyWindowStartUp, true);
   Timed("export_1mb", kMs, BM_Export);
+  Timed("mod_export/500_items_15_languages", kMs, BM_ModExport);
+  Timed("mod_durable_copy/500_items_15_languages", kMs, BM_ModDurableCopy);
   Timed("import_1mb", kMs, BM_Import);
   Timed("item_copy_flush_1mb", kMs, BM_ItemCopyFlush);
 }

@@ -50,7 +50,8 @@ class ModExportTest : public ::testing::Test {
 
   // The folder as the export leaves it, beside `others`.
   FolderSnapshot Written(FolderSnapshot others = {}) const {
-    const ModDescription description{"vnring", "VNRING", "Ada", {"english", "french"}};
+    const ModDescription description{
+        "vnring", {{"VNRING", {1, 2, 3, 4}, kEnglish[1]}}, "Ada", {"english", "french"}};
     others["vnring"] = "<folder>";
     others["vnring/vnring.tp2"] = ModInstallerScript(description);
     others["vnring/VNRING.ITM"] = item_;
@@ -96,16 +97,20 @@ TEST_F(ModExportTest, NothingIsWrittenWhenACheckFails) {
     const char* says;
   } cases[] = {
       {"a bad mod name", [](ModToWrite& m) { m.mod_name = "my ring"; }, "may hold only"},
-      {"an item name the game cannot find",
-       [](ModToWrite& m) { m.item_name = "VNRINGLONG.ITM"; }, "1 to 8 characters"},
-      {"a text no delimiter holds",
-       [](ModToWrite& m) { m.languages[1].texts[2] = "~\"%~"; },
+      {"an item name the game cannot find", [](ModToWrite& m) { m.item_name = "VNRINGLONG.ITM"; },
+       "1 to 8 characters"},
+      {"a text no delimiter holds", [](ModToWrite& m) { m.languages[1].texts[2] = "~\"%~"; },
        "French: The unidentified description cannot be written"},
       {"no language", [](ModToWrite& m) { m.languages.clear(); }, "it has no language"},
       {"a missing item", [this](ModToWrite& m) { m.item_path = (items_ / "gone.itm").string(); },
        "Could not open gone.itm"},
-      {"a missing folder",
-       [this](ModToWrite& m) { m.folder = (out_ / "missing").string(); }, "does not exist"},
+      {"a missing folder", [this](ModToWrite& m) { m.folder = (out_ / "missing").string(); },
+       "does not exist"},
+      {"an item named with a dot", [](ModToWrite& m) { m.item_name = "x.itm.ITM"; }, "holds \".\""},
+      {"an item named like a device", [](ModToWrite& m) { m.item_name = "AUX.ITM"; },
+       "Windows keeps the name AUX for a device"},
+      {"a mod name taken for an option", [](ModToWrite& m) { m.mod_name = "-vnring"; },
+       "may not start with \"-\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,6 +145,240 @@ TEST_F(ModExportTest, ExistingModFolderIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(FolderContents(out_.path()), Written());
 }
 
+// Only a mod folder, one holding the .tp2 of the mod's name, is ever replaced; whatever else
+// bears the name is left as it is, --replace or not.
+TEST_F(ModExportTest, OnlyAModFolderIsEverReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } refused[] = {
+      {"a folder without the script",
+       [this] { WriteFile(out_ / "vnring/notes.txt", "the modder's notes"); }},
+      {"a folder with another mod's script",
+       [this] { WriteFile(out_ / "vnring/setup-other.tp2", "another mod"); }},
+      {"a file", [this] { WriteFile(out_ / "vnring", "a file"); }},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(out_.path());
+    std::filesystem::create_directories(out_.path());
+    c.make();
+    const FolderSnapshot before = FolderContents(out_.path());
+    ModToWrite mod = Mod();
+    mod.replace = true;
+    auto written = ExportMod(RealFileSystem(), mod);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.message(), "The mod vnring was not written: vnring in " +
+                                     out_.path().string() +
+                                     " is not a mod (it holds no vnring.tp2), so it is never "
+                                     "replaced; choose another mod name or folder.");
+    EXPECT_EQ(FolderContents(out_.path()), before);
+  }
+  // The script in another letter case is the mod's all the same.
+  std::filesystem::remove_all(out_.path());
+  std::filesystem::create_directories(out_.path());
+  WriteFile(out_ / "vnring/VNRING.TP2", "an older script");
+  ModToWrite mod = Mod();
+  mod.replace = true;
+  ASSERT_TRUE(ExportMod(RealFileSystem(), mod).ok());
+  EXPECT_EQ(FolderContents(out_.path()), Written());
+}
+
+// A game folder's own folders are never a mod's place, nor a mod's name there, even planted with
+// a script of that name; a mod beside them, as players install mods, is written.
+TEST_F(ModExportTest, GameFolderOwnFoldersAreNeverTheMods) {
+  TempFolder game;
+  WriteFile(game / "chitin.key", "key");
+  WriteFile(game / "lang/en_US/dialog.tlk", "table");
+  WriteFile(game / "lang/lang.tp2", "planted");
+  WriteFile(game / "override/SW1H01.ITM", "item");
+  const FolderSnapshot before = FolderContents(game.path());
+  struct Case {
+    std::string folder;
+    const char* mod_name;
+    const char* says;
+  } cases[] = {
+      {game.path().string(), "lang", "is a game folder, whose own folder lang is no mod's"},
+      {game.path().string(), "OVERRIDE", "is a game folder, whose own folder OVERRIDE is no mod's"},
+      {game.path().string(), "music", "is a game folder, whose own folder music is no mod's"},
+      {(game / "override").string(), "vnring", "is the game's own folder override"},
+      {(game / "lang").string() + "/", "vnring", "is the game's own folder lang"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.mod_name);
+    ModToWrite mod = Mod();
+    mod.folder = c.folder;
+    mod.mod_name = c.mod_name;
+    mod.replace = true;
+    auto written = ExportMod(RealFileSystem(), mod);
+    ASSERT_FALSE(written.ok());
+    EXPECT_THAT(written.message(), HasSubstr(c.says));
+    EXPECT_EQ(FolderContents(game.path()), before);
+  }
+  ModToWrite beside = Mod();
+  beside.folder = game.path().string();
+  ASSERT_TRUE(ExportMod(RealFileSystem(), beside).ok());
+  EXPECT_TRUE(std::filesystem::exists(game / "vnring/vnring.tp2"));
+}
+
+// The folders under the export's temporary names go only when an export made them.
+TEST_F(ModExportTest, FoldersUnderTheTemporaryNamesAreRemovedOnlyWhenAnExportMadeThem) {
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false when the system cannot make the case
+    const char* left;            // the name left alone
+  } cases[] = {
+      {"a new folder holding the user's file",
+       [this] {
+         WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
+         WriteFile(out_ / "vnring.varnelle-new/photos/cat.jpg", "a cat");
+         return true;
+       },
+       "vnring.varnelle-new"},
+      {"a new folder holding a link",
+       [this] {
+         std::filesystem::create_directories(out_ / "vnring.varnelle-new");
+         std::error_code no_links;
+         std::filesystem::create_symlink(items_ / "vnring.itm",
+                                         out_ / "vnring.varnelle-new/VNRING.ITM", no_links);
+         return !no_links;
+       },
+       "vnring.varnelle-new"},
+      {"a file under the new folder's name",
+       [this] {
+         WriteFile(out_ / "vnring.varnelle-new", "a file");
+         return true;
+       },
+       "vnring.varnelle-new"},
+      {"an old folder holding the user's file, with a mod folder to set aside",
+       [this] {
+         WriteFile(out_ / "vnring/vnring.tp2", "an older script");
+         WriteFile(out_ / "vnring.varnelle-old/thesis.txt", "years of work");
+         return true;
+       },
+       "vnring.varnelle-old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(out_.path());
+    std::filesystem::create_directories(out_.path());
+    if (!c.make()) continue;
+    const FolderSnapshot before = FolderContents(out_.path());
+    ModToWrite mod = Mod();
+    mod.replace = true;
+    auto written = ExportMod(RealFileSystem(), mod);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.message(), "The mod vnring was not written: " + std::string(c.left) + " in " +
+                                     out_.path().string() +
+                                     " was not made by an export of this mod, so it is left "
+                                     "alone; move it away and export again.");
+    EXPECT_EQ(FolderContents(out_.path()), before);
+    EXPECT_EQ(ReadFile(items_ / "vnring.itm"), item_);
+  }
+  // With no mod folder to set aside, a folder under the old name that no export made is no
+  // concern of the export: the mod is written beside it.
+  std::filesystem::remove_all(out_.path());
+  std::filesystem::create_directories(out_.path());
+  WriteFile(out_ / "vnring.varnelle-old/thesis.txt", "years of work");
+  ASSERT_TRUE(ExportMod(RealFileSystem(), Mod()).ok());
+  EXPECT_EQ(FolderContents(out_.path()),
+            Written({{"vnring.varnelle-old", "<folder>"},
+                     {"vnring.varnelle-old/thesis.txt", "years of work"}}));
+}
+
+// A mod of several items: one script copying each, one setup.tra per language holding every
+// item's texts, a text shared by items (in every language) written once, the female table's
+// wording as the second string.
+TEST_F(ModExportTest, ModOfSeveralItems) {
+  const std::string belt = MakeItem({8, 9, 10, 11}, 200);
+  WriteFile(items_ / "vnbelt.itm", belt);
+  ModOfItems mod;
+  mod.folder = out_.path().string();
+  mod.mod_name = "vnpack";
+  ModLanguage ring_en{"en_US", "english", {"Ring", "Ring of Fire", "A ring.", "RING"}};
+  ring_en.female[1] = "Ring of Fire (hers)";
+  const ModLanguage ring_fr{"fr_FR", "french", {"Anneau", "Anneau de feu", "Un anneau.", "ANNEAU"}};
+  // The belt's identified name is the ring's in English but not in French: not shared. Its
+  // unidentified name is the ring's in both: shared.
+  const ModLanguage belt_en{"en_US", "english", {"Ring", "Ring of Fire", "A belt.", "BELT"}};
+  const ModLanguage belt_fr{"fr_FR", "french", {"Anneau", "Ceinture de feu", "Un anneau.", "X"}};
+  mod.items = {{"vnring.itm", (items_ / "vnring.itm").string(), std::nullopt, {ring_en, ring_fr}},
+               {"VNBELT.ITM", (items_ / "vnbelt.itm").string(), std::nullopt, {belt_en, belt_fr}}};
+  auto written = ExportMod(RealFileSystem(), mod);
+  ASSERT_TRUE(written.ok()) << written.message();
+  EXPECT_EQ(ReadFile(out_ / "vnpack/tra/english/setup.tra"),
+            "@1 = ~Ring~\n@2 = ~Ring of Fire~ ~Ring of Fire (hers)~\n@3 = ~A ring.~\n"
+            "@4 = ~RING~\n@5 = ~Ring of Fire~\n@6 = ~A belt.~\n@7 = ~BELT~\n");
+  EXPECT_EQ(ReadFile(out_ / "vnpack/tra/french/setup.tra"),
+            "@1 = ~Anneau~\n@2 = ~Anneau de feu~\n@3 = ~Un anneau.~\n@4 = ~ANNEAU~\n"
+            "@5 = ~Ceinture de feu~\n@6 = ~Un anneau.~\n@7 = ~X~\n");
+  const std::string script = ReadFile(out_ / "vnpack/vnpack.tp2");
+  EXPECT_THAT(script, HasSubstr("COPY ~vnpack/VNRING.ITM~ ~override~\n  SAY NAME1 @1\n"
+                                "  SAY NAME2 @2\n  SAY UNIDENTIFIED_DESC @3\n  SAY DESC @4\n"
+                                "COPY ~vnpack/VNBELT.ITM~ ~override~\n  SAY NAME1 @1\n"
+                                "  SAY NAME2 @5\n  SAY UNIDENTIFIED_DESC @6\n  SAY DESC @7\n"));
+  EXPECT_EQ(ReadFile(out_ / "vnpack/VNRING.ITM"), item_);
+  EXPECT_EQ(ReadFile(out_ / "vnpack/VNBELT.ITM"), belt);
+  EXPECT_THAT(ReadFile(out_ / "vnpack/readme.txt"),
+              HasSubstr("  VNRING.ITM   Ring of Fire\r\n  VNBELT.ITM   Ring of Fire\r\n"));
+  EXPECT_EQ(ModContentsSentence(mod), "2 items, with their texts in English, French");
+
+  // Items the mod cannot hold together.
+  struct Case {
+    const char* what;
+    std::function<void(ModOfItems&)> change;
+    const char* says;
+  } cases[] = {
+      {"an item named twice", [](ModOfItems& m) { m.items[1].item_name = "VnRing.itm"; },
+       "VNRING.ITM is named twice."},
+      {"items of other languages", [](ModOfItems& m) { m.items[1].languages.pop_back(); },
+       "the languages of VNBELT.ITM are not those of the other items."},
+      {"a text no delimiter holds",
+       [](ModOfItems& m) { m.items[1].languages[1].texts[3] = "~\"%~"; },
+       "French, VNBELT.ITM: The identified description cannot be written"},
+      {"no item", [](ModOfItems& m) { m.items.clear(); }, "it has no item."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModOfItems changed = mod;
+    changed.mod_name = "other";
+    c.change(changed);
+    auto refused = ExportMod(RealFileSystem(), changed);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(
+        refused.message().starts_with(std::string("The mod other was not written: ") + c.says))
+        << refused.message();
+    EXPECT_FALSE(std::filesystem::exists(out_ / "other"));
+  }
+}
+
+// An original game's texts are in its code page; the mod carries them in UTF-8 as well, which
+// the installer takes in an Enhanced Edition.
+TEST_F(ModExportTest, CodePageTextsAreWrittenInUtf8TooForEnhancedEditions) {
+  ModToWrite mod = Mod();
+  mod.languages = {{"",
+                    "french",
+                    {"\xC9p\xE9"
+                     "e",
+                     "L\xE2me ~fine~", "", "100% \x80"}}};
+  mod.languages[0].female[3] = "100% \x80 (elle)";
+  mod.languages[0].code_page = "windows-1252";
+  ASSERT_TRUE(ExportMod(RealFileSystem(), mod).ok());
+  EXPECT_EQ(ReadFile(out_ / "vnring/tra/french/setup.tra"),
+            "@1 = ~\xC9p\xE9"
+            "e~\n@2 = \"L\xE2me ~fine~\"\n@3 = ~~\n"
+            "@4 = ~100% \x80~ ~100% \x80 (elle)~\n");
+  EXPECT_EQ(ReadFile(out_ / "vnring/tra/french/utf8/setup.tra"),
+            "@1 = ~\u00C9p\u00E9"
+            "e~\n@2 = \"L\u00E2me ~fine~\"\n@3 = ~~\n"
+            "@4 = ~100% \u20AC~ ~100% \u20AC (elle)~\n");
+  EXPECT_THAT(ReadFile(out_ / "vnring/vnring.tp2"),
+              HasSubstr("LOAD_TRA ~vnring/tra/%LANGUAGE%/utf8/setup.tra~"));
+  // The readme names the item in UTF-8.
+  EXPECT_THAT(ReadFile(out_ / "vnring/readme.txt"),
+              HasSubstr("  VNRING.ITM   L\u00E2me ~fine~\r\n"));
+}
+
 // What the mod's dialog says and when it may write.
 TEST(ModDialogTest, ContentsQuestionAndWhenTheModMayBeWritten) {
   ModToWrite mod;
@@ -157,13 +396,10 @@ TEST(ModDialogTest, ContentsQuestionAndWhenTheModMayBeWritten) {
 TEST_F(ModExportTest, LeftoversOfAnInterruptedExportAreCleared) {
   WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
   WriteFile(out_ / "vnring.varnelle-new/tra/english/setup.tra", "half");
-  // A system without symbolic links (Windows without the right to make them) leaves the link out.
-  std::error_code no_links;
-  std::filesystem::create_symlink(items_.path(), out_ / "vnring.varnelle-new/link", no_links);
+  WriteFile(out_ / "vnring.varnelle-new/VNRING.ITM", "half");
+  std::filesystem::create_directories(out_ / "vnring.varnelle-new/tra/french/utf8");
   ASSERT_TRUE(ExportMod(RealFileSystem(), Mod()).ok());
   EXPECT_EQ(FolderContents(out_.path()), Written());
-  // A link among them went as a name; what it led to is untouched.
-  EXPECT_EQ(ReadFile(items_ / "vnring.itm"), item_);
 
   // The folder a finished export replaced but could not delete goes with the next replace.
   WriteFile(out_ / "vnring.varnelle-old/readme.txt", "old");
@@ -310,6 +546,77 @@ TEST_F(ModLanguagesTest, OwnLanguageFirstThenEachWhoseTextsDiffer) {
   auto unknown = ModLanguagesOf(RealFileSystem(), layout, {}, refs_, edited, {"it_IT"});
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.message(), "The game has no language it_IT (it has de_DE, en_US, fr_FR).");
+}
+
+// The female table's wording comes with a text where it differs, in every language; a text the
+// modder changed has none (the save gives both tables the new one).
+TEST_F(ModLanguagesTest, FemaleWordingComesWithTheTexts) {
+  Language("en_US", kEnglish);
+  WriteFile(game_ / "lang/en_US/dialogF.tlk",
+            MakeDialogue({kEnglish[0], "Ring of ~Ciri~ (hers)", kEnglish[2], "RING (hers)"}));
+  Language("fr_FR", kFrench);
+  WriteFile(game_ / "lang/fr_FR/dialogF.tlk",
+            MakeDialogue({"Anneau (elle)", kFrench[1], kFrench[2], kFrench[3]}));
+  PackageTexts edited = kEnglish;
+  edited[3] = "RING, retouched";
+  auto languages = ModLanguagesOf(RealFileSystem(), Layout("en_US"), {}, refs_, edited);
+  ASSERT_TRUE(languages.ok()) << languages.message();
+  ASSERT_THAT(Names(*languages), ::testing::ElementsAre("en_US:english", "fr_FR:french"));
+  using Female = std::array<std::optional<std::string>, 4>;
+  EXPECT_EQ((*languages)[0].texts, edited);
+  EXPECT_EQ((*languages)[0].female, (Female{std::nullopt, "Ring of ~Ciri~ (hers)"}));
+  EXPECT_EQ((*languages)[1].female, (Female{"Anneau (elle)"}));
+  // Two languages differing only in their female wording are both carried.
+  Language("de_DE", kEnglish);
+  auto with_german = ModLanguagesOf(RealFileSystem(), Layout("en_US"), {}, refs_, kEnglish);
+  ASSERT_TRUE(with_german.ok()) << with_german.message();
+  EXPECT_THAT(Names(*with_german),
+              ::testing::ElementsAre("en_US:english", "de_DE:german", "fr_FR:french"));
+}
+
+// A mod of several items carries every language in which one of them differs; an item whose
+// texts a language's table lacks takes those of the language in use there, marked missing.
+TEST_F(ModLanguagesTest, ItemsOfAModShareItsLanguages) {
+  const PackageTexts belt_en = {"Belt", "Belt of Giants", "A belt.", ""};
+  const PackageTexts belt_de = {"G\u00FCrtel", "G\u00FCrtel der Riesen", "Ein G\u00FCrtel.", ""};
+  auto table = [](const PackageTexts& a, const PackageTexts& b) {
+    return MakeDialogue({a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]});
+  };
+  WriteFile(game_ / "lang/en_US/dialog.tlk", table(kEnglish, belt_en));
+  WriteFile(game_ / "lang/de_DE/dialog.tlk", table(kEnglish, belt_de));  // the ring untranslated
+  WriteFile(game_ / "lang/es_ES/dialog.tlk", table(kEnglish, belt_en));  // nothing translated
+  WriteFile(game_ / "lang/fr_FR/dialog.tlk",
+            MakeDialogue({kFrench[0], kFrench[1], kFrench[2], kFrench[3]}));  // no belt yet
+  const std::vector<ItemForMod> items = {
+      {"VNRING.ITM", "ring.itm", std::nullopt, ItemRefs{0, 1, 2, 3}, kEnglish},
+      {"VNBELT.ITM", "belt.itm", std::nullopt, ItemRefs{4, 5, 6, 7}, belt_en},
+  };
+  auto mod = ModItemsOf(RealFileSystem(), Layout("en_US"), {}, items);
+  ASSERT_TRUE(mod.ok()) << mod.message();
+  ASSERT_EQ(mod->size(), 2u);
+  EXPECT_EQ((*mod)[0].item_name, "VNRING.ITM");
+  EXPECT_EQ((*mod)[1].item_path, "belt.itm");
+  for (const ModItem& item : *mod) {
+    EXPECT_THAT(Names(item.languages),
+                ::testing::ElementsAre("en_US:english", "de_DE:german", "fr_FR:french"));
+  }
+  const ModItem& ring = (*mod)[0];
+  const ModItem& belt = (*mod)[1];
+  EXPECT_EQ(ring.languages[1].texts, kEnglish);
+  EXPECT_EQ(belt.languages[1].texts, belt_de);
+  EXPECT_EQ(ring.languages[2].texts, kFrench);
+  // Empty, or borrowed from English: missing.
+  EXPECT_EQ(belt.languages[0].missing, (std::array<bool, 4>{false, false, false, true}));
+  EXPECT_EQ(belt.languages[2].texts, belt_en);
+  EXPECT_EQ(belt.languages[2].missing, (std::array<bool, 4>{true, true, true, true}));
+  EXPECT_EQ(ring.languages[2].missing, (std::array<bool, 4>{}));
+
+  // Languages named: exactly those, a language lacking an item's texts included all the same.
+  auto chosen = ModItemsOf(RealFileSystem(), Layout("en_US"), {}, items, {"fr_FR", "es_ES"});
+  ASSERT_TRUE(chosen.ok()) << chosen.message();
+  EXPECT_THAT(Names((*chosen)[1].languages),
+              ::testing::ElementsAre("fr_FR:french", "es_ES:spanish"));
+  EXPECT_EQ((*chosen)[1].languages[0].texts, belt_en);
 }
 
 TEST_F(ModLanguagesTest, ItemWithForeignReferencesHasOnlyTheLanguageInUse) {
