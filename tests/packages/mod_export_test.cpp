@@ -429,18 +429,40 @@ TEST_F(ModExportTest, ModFolderSetAsideByAnExportCutShortIsReplacedOnlyWhenAsked
 }
 
 TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
+  // A mod of two items in a code page, whose language folder also holds the texts in UTF-8.
+  const std::string belt = MakeItem({8, 9, 10, 11}, 200);
+  WriteFile(items_ / "vnbelt.itm", belt);
+  ModOfItems two = ModOfOneItem(Mod());
+  two.items[0].languages = {{"", "french", kFrench}};
+  two.items[0].languages[0].code_page = "windows-1252";
+  two.items.push_back({"VNBELT.ITM", (items_ / "vnbelt.itm").string(), std::nullopt,
+                       two.items[0].languages});
+  two.items[1].languages[0].texts[1] = "Ceinture \xE0 la ~fine~ boucle";
   // Where an older mod folder is: none, in place, or set aside by an export cut short.
-  for (const char* existing : {"", "vnring", "vnring.varnelle-old"}) {
-    SCOPED_TRACE(*existing ? std::string("replacing ") + existing : "a new mod folder");
+  struct Case {
+    const char* existing;
+    ModOfItems mod;
+  } cases[] = {{"", ModOfOneItem(Mod())},
+               {"vnring", ModOfOneItem(Mod())},
+               {"vnring.varnelle-old", ModOfOneItem(Mod())},
+               {"vnring", two}};
+  for (Case& c : cases) {
+    const std::string existing = c.existing;
+    SCOPED_TRACE((existing.empty() ? "a new mod folder" : "replacing " + existing) + " with " +
+                 std::to_string(c.mod.items.size()) + " item(s)");
     std::filesystem::remove_all(out_.path());
     std::filesystem::create_directories(out_.path());
     WriteFile(out_ / "other.txt", "untouched");
-    if (*existing) {
+    // What the export leaves when nothing fails.
+    ASSERT_TRUE(ExportMod(RealFileSystem(), c.mod).ok());
+    const FolderSnapshot after = FolderContents(out_.path());
+    if (c.mod.items.size() == 1) ASSERT_EQ(after, Written({{"other.txt", "untouched"}}));
+    std::filesystem::remove_all(out_ / "vnring");
+    if (!existing.empty()) {
       WriteFile(out_ / existing / "vnring.tp2", "an older script");
       WriteFile(out_ / existing / "tra/german/setup.tra", "older texts");
     }
     const FolderSnapshot before = FolderContents(out_.path());
-    const FolderSnapshot after = Written({{"other.txt", "untouched"}});
     auto restore = [&] {
       std::filesystem::remove_all(out_.path());
       std::filesystem::create_directories(out_.path());
@@ -452,10 +474,9 @@ TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
         }
       }
     };
-    ModToWrite mod = Mod();
-    mod.replace = true;
-    const int completed_at = testing::FailEachOperationInTurn(200, [&](FaultFileSystem& fs) {
-      auto written = ExportMod(fs, mod);
+    c.mod.replace = true;
+    const int completed_at = testing::FailEachOperationInTurn(300, [&](FaultFileSystem& fs) {
+      auto written = ExportMod(fs, c.mod);
       FolderSnapshot now = FolderContents(out_.path());
       if (!written.ok()) {
         ASSERT_TRUE(fs.failed());
@@ -480,6 +501,7 @@ TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
     });
     EXPECT_GT(completed_at, 0) << "the export never ran through";
   }
+  EXPECT_EQ(ReadFile(out_ / "other.txt"), "untouched");
 }
 
 // An Enhanced Edition with a table per language, the texts of one item at strrefs 0 to 3.
