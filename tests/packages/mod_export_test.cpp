@@ -456,7 +456,9 @@ TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
     // What the export leaves when nothing fails.
     ASSERT_TRUE(ExportMod(RealFileSystem(), c.mod).ok());
     const FolderSnapshot after = FolderContents(out_.path());
-    if (c.mod.items.size() == 1) ASSERT_EQ(after, Written({{"other.txt", "untouched"}}));
+    if (c.mod.items.size() == 1) {
+      ASSERT_EQ(after, Written({{"other.txt", "untouched"}}));
+    }
     std::filesystem::remove_all(out_ / "vnring");
     if (!existing.empty()) {
       WriteFile(out_ / existing / "vnring.tp2", "an older script");
