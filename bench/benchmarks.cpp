@@ -438,39 +438,11 @@ constexpr size_t kModItems = 500;
 constexpr size_t kModLanguages = 15;
 
 // 500 items of 400 bytes on disk, each with names and descriptions of a few hundred bytes in 15
-// languages (UTF-8, as in an Enhanced Edition), a tenth of the names shared by two items.
+// languages (as in an Enhanced Edition), a tenth of the names shared by two items.
 ModOfItems MakeModOfItems(const std::string& folder) {
   const char* const locales[kModLanguages] = {"en_US", "de_DE", "fr_FR", "es_ES", "it_IT",
                                               "pl_PL", "ru_RU", "cs_CZ", "ja_JP", "ko_KR",
                                               "zh_CN", "pt_BR", "tr_TR", "uk_UA", "hu_HU"};
-  const char* const words[] = {"sword",
-                               "of",
-                               "the",
-                               "ancient",
-                               "\u00E9p\u00E9e",
-                               "worn",
-                               "by",
-                               "a",
-                               "king",
-                               "STATISTICS:",
-                               "THAC0",
-                               "+2",
-                               "1d8",
-                               "\u043C\u0435\u0447",
-                               "~rare~",
-                               "100%",
-                               "\"old\"",
-                               "slashing"};
-  unsigned seed = 11;
-  auto text = [&](size_t length) {
-    std::string out;
-    while (out.size() < length) {
-      seed = seed * 1103515245u + 12345u;
-      out += words[(seed >> 16) % std::size(words)];
-      out += (seed >> 8) % 13 == 0 ? "\r\n" : " ";
-    }
-    return out;
-  };
   std::filesystem::create_directories(folder + "items");
   ModOfItems mod;
   mod.items.reserve(kModItems);
@@ -483,7 +455,9 @@ ModOfItems MakeModOfItems(const std::string& folder) {
     WriteFile(item.item_path, MakeItem({1, 2, 3, 4}, 400));
     for (size_t l = 0; l < kModLanguages; ++l) {
       ModLanguage language{locales[l], ModLanguageForLocale(locales[l]), {}};
-      language.texts = {text(15), text(25), text(300), text(600)};
+      const auto seed = static_cast<uint32_t>(4 * (i * kModLanguages + l));
+      language.texts = {MakeItemName(seed), MakeItemName(seed + 1), MakeItemDescription(seed + 2),
+                        MakeItemDescription(seed + 3)};
       if (i % 10 == 1) language.texts[0] = mod.items[i - 1].languages[l].texts[0];
       item.languages.push_back(std::move(language));
     }

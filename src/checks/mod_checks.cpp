@@ -23,16 +23,6 @@ std::string TableOf(const GameLayout& layout, const ModLanguage& language) {
   return "";
 }
 
-// "Czech", "Czech and Polish", "Czech, Polish and Russian".
-std::string Listed(const std::vector<std::string>& names) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 ModFindings CheckModTexts(FileSystem& fs, const GameLayout& layout, const ModOfItems& mod,
@@ -119,8 +109,12 @@ ModFindings CheckModTexts(FileSystem& fs, const GameLayout& layout, const ModOfI
     out.notes.push_back("No " + without_dictionary[0] +
                         " dictionary is installed: spelling is not checked.");
   } else if (without_dictionary.size() > 1) {
-    out.notes.push_back("No dictionary of " + Listed(without_dictionary) +
-                        " is installed: their spelling is not checked.");
+    std::string languages;
+    for (const std::string& name : without_dictionary) {
+      languages += (languages.empty() ? "" : ", ") + name;
+    }
+    out.notes.push_back("No dictionary is installed for " + languages +
+                        ": their spelling is not checked.");
   }
   return out;
 }

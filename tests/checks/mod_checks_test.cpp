@@ -62,7 +62,7 @@ TEST(ModChecksTest, EveryItemInEveryLanguageMissingTextsFirst) {
           "VNBELT.ITM in French, identified description: The text is not valid UTF-8 at byte 4: "
           "the game shows nothing or garbage there."));
   EXPECT_EQ(found.findings[4].finding.kind, FindingKind::kUnknownToken);
-  EXPECT_THAT(found.notes, ElementsAre("No dictionary of English and French is installed: their "
+  EXPECT_THAT(found.notes, ElementsAre("No dictionary is installed for English, French: their "
                                        "spelling is not checked."));
 }
 
