@@ -467,7 +467,7 @@ ModOfItems MakeModOfItems(const std::string& folder) {
 
 // The export of a mod of 500 items in 15 languages: every file written and flushed under the
 // temporary name, the folders flushed, renamed into place. Each round writes a mod of its own
-// name; the one before is removed while the clock is stopped.
+// name; the one before is removed, and the removal flushed, while the clock is stopped.
 void BM_ModExport(benchmark::State& state) {
   const std::string folder = MakeGameFolder(0, "mod-export");
   ModOfItems mod = MakeModOfItems(folder);
@@ -478,6 +478,7 @@ void BM_ModExport(benchmark::State& state) {
     if (!written) return state.SkipWithError(written.message().c_str());
     state.PauseTiming();
     std::filesystem::remove_all(written->path);
+    SyncFile(mod.folder);
     state.ResumeTiming();
   }
 }
