@@ -544,37 +544,36 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModOfItems& mod) {
     }
   }
   // What is left under the temporary names goes only when an export made it: the new folder
-  // half-written, or the old one set aside (a mod folder, or what remains of one).
-  auto made_by_an_export = [&](const std::string& path, bool mod_set_aside) -> Result<bool> {
-    if (mod_set_aside) {
-      VARNELLE_ASSIGN_OR_RETURN(const bool is_mod, IsModFolder(fs, path, mod.mod_name));
-      if (is_mod) return true;
-    }
-    return HoldsOnlyWhatAnExportWrites(fs, path, mod.mod_name, 0);
-  };
+  // half-written; under the old name, a mod folder set aside, or what an export left of one.
   auto not_ours = [&](const std::string& path) {
     return fail(Status::Error(DisplayName(path) + " in " + mod.folder +
                               " was not made by an export of this mod, so it is left alone; "
                               "move it away and export again."));
   };
-  bool old_is_ours = false;
+  bool old_is_mod = false;
+  bool old_is_leftover = false;
   if (fs.Exists(old)) {
-    auto ours = made_by_an_export(old, true);
-    if (!ours) return fail(ours.status());
-    // A folder of that name the export did not make is no business of it, unless the mod
-    // folder must be set aside under its name.
-    if (!*ours && in_place) return not_ours(old);
-    old_is_ours = *ours;
+    auto is_mod = IsModFolder(fs, old, mod.mod_name);
+    if (!is_mod) return fail(is_mod.status());
+    old_is_mod = *is_mod;
+    if (!old_is_mod) {
+      auto leftover = HoldsOnlyWhatAnExportWrites(fs, old, mod.mod_name, 0);
+      if (!leftover) return fail(leftover.status());
+      old_is_leftover = *leftover;
+      // A folder of that name the export did not make is no business of it, unless the mod
+      // folder must be set aside under its name.
+      if (!old_is_leftover && in_place) return not_ours(old);
+    }
   }
   const bool fresh_left = fs.Exists(fresh);
   if (fresh_left) {
-    auto ours = made_by_an_export(fresh, false);
+    auto ours = HoldsOnlyWhatAnExportWrites(fs, fresh, mod.mod_name, 0);
     if (!ours) return fail(ours.status());
     if (!*ours) return not_ours(fresh);
   }
   // An export cut short between its two renames left the mod folder set aside, with none in its
   // place: that is the modder's mod folder still, under another name.
-  const bool set_aside = !in_place && old_is_ours;
+  const bool set_aside = !in_place && old_is_mod;
   const bool replacing = in_place || set_aside;
   if (replacing && !mod.replace) {
     return fail(Status::Error(
@@ -588,7 +587,7 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModOfItems& mod) {
   if (fresh_left) {
     if (Status st = RemoveTree(fs, fresh); !st.ok()) return fail(st);
   }
-  if (in_place && old_is_ours) {
+  if ((in_place && old_is_mod) || old_is_leftover) {
     if (Status st = RemoveTree(fs, old); !st.ok()) return fail(st);
   }
 

@@ -394,6 +394,9 @@ TEST(ModDialogTest, ContentsQuestionAndWhenTheModMayBeWritten) {
 }
 
 TEST_F(ModExportTest, LeftoversOfAnInterruptedExportAreCleared) {
+  // What a removal cut short left of a mod folder set aside: no mod any more, gone with the
+  // next export.
+  WriteFile(out_ / "vnring.varnelle-old/tra/english/setup.tra", "old");
   WriteFile(out_ / "vnring.varnelle-new/vnring.tp2", "half");
   WriteFile(out_ / "vnring.varnelle-new/tra/english/setup.tra", "half");
   WriteFile(out_ / "vnring.varnelle-new/VNRING.ITM", "half");
