@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogue_generator.h"
@@ -268,14 +270,19 @@ void BM_CopyFlush(benchmark::State& state, uint32_t count) {
 
 // The least any crash-safe replacement does: the same bytes written to a new file (in the kernel
 // where it can), the file flushed, renamed over the old one, the folder flushed. For each of
-// `files`, their folder flushed once at the end.
+// `files`, their folder flushed once at the end. With `flush_at_once` above 1, every file is
+// copied first and the copies flushed that many at a time, as the file system then commits them
+// together.
 void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& files,
-                     const std::vector<std::string>& folders) {
+                     const std::vector<std::string>& folders, size_t flush_at_once = 1) {
   int64_t bytes = 0;
+  auto flush = [&](int fd) {
+    if (::fsync(fd) != 0) state.SkipWithError("cannot flush the copy");
+  };
   for (auto _ : state) {
+    std::vector<int> copies;
     for (const std::string& from : files) {
-      const std::string to = from + ".copy";
-      const std::string temp = to + ".new";
+      const std::string temp = from + ".copy.new";
       ::unlink(temp.c_str());
       const auto size = static_cast<size_t>(std::filesystem::file_size(from));
       int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -286,11 +293,32 @@ void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& fi
         if (n <= 0) return state.SkipWithError("cannot copy");
         done += static_cast<size_t>(n);
       }
-      if (::fsync(out) != 0) state.SkipWithError("cannot flush the copy");
-      ::close(out);
       ::close(in);
-      if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      if (flush_at_once == 1) {
+        flush(out);
+        ::close(out);
+        const std::string to = from + ".copy";
+        if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      } else {
+        copies.push_back(out);
+      }
       bytes += static_cast<int64_t>(size);
+    }
+    if (flush_at_once > 1) {
+      std::atomic<size_t> next{0};
+      auto work = [&] {
+        for (size_t i = next++; i < copies.size(); i = next++) flush(copies[i]);
+      };
+      std::vector<std::thread> helpers;
+      for (size_t t = 1; t < flush_at_once; ++t) helpers.emplace_back(work);
+      work();
+      for (std::thread& helper : helpers) helper.join();
+      for (size_t i = 0; i < files.size(); ++i) {
+        ::close(copies[i]);
+        const std::string temp = files[i] + ".copy.new";
+        const std::string to = files[i] + ".copy";
+        if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      }
     }
     for (const std::string& folder : folders) {
       int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -483,8 +511,9 @@ void BM_ModExport(benchmark::State& state) {
   }
 }
 
-// Its limit: a durable copy of every file of the mod, each of its folders flushed once.
-void BM_ModDurableCopy(benchmark::State& state) {
+// Its limit: a durable copy of every file of the mod, each of its folders flushed once; the
+// copies flushed eight at a time, as the export flushes its files, or one after another.
+void BM_ModDurableCopy(benchmark::State& state, size_t flush_at_once) {
   const std::string folder = MakeGameFolder(0, "mod-durable");
   ModOfItems mod = MakeModOfItems(folder);
   mod.mod_name = "pack";
@@ -495,7 +524,7 @@ void BM_ModDurableCopy(benchmark::State& state) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(written->path)) {
     (entry.is_directory() ? folders : files).push_back(entry.path().string());
   }
-  DurableCopyLoop(state, files, folders);
+  DurableCopyLoop(state, files, folders, flush_at_once);
 }
 
 // ---- Memory of a save --------------------------------------------------------------------------
@@ -704,7 +733,8 @@ void RegisterAll() {
   Timed("startup/empty_window_with_text", kMs, BM_EmptyWindowStartUp, true);
   Timed("export_1mb", kMs, BM_Export);
   Timed("mod_export/500_items_15_languages", kMs, BM_ModExport);
-  Timed("mod_durable_copy/500_items_15_languages", kMs, BM_ModDurableCopy);
+  Timed("mod_durable_copy/500_items_15_languages", kMs, BM_ModDurableCopy, 8);
+  Timed("mod_durable_copy_one_by_one/500_items_15_languages", kMs, BM_ModDurableCopy, 1);
   Timed("import_1mb", kMs, BM_Import);
   Timed("item_copy_flush_1mb", kMs, BM_ItemCopyFlush);
 }

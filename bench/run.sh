@@ -106,7 +106,11 @@ awk '
     line("import of a 1 MB item", "", "import_1mb", "item_durable_copy_1mb",
          "durable copy of the item", "1.3")
     line("export of a mod of 500 items in 15 languages", "", "mod_export/500_items_15_languages",
-         "mod_durable_copy/500_items_15_languages", "durable copy of its files", "")
+         "mod_durable_copy/500_items_15_languages",
+         "durable copy of its files, flushed eight at a time", "1.3")
+    line("export of a mod of 500 items in 15 languages", "", "mod_export/500_items_15_languages",
+         "mod_durable_copy_one_by_one/500_items_15_languages",
+         "durable copy of its files, flushed one after another", "")
     if ("mod_export/500_items_15_languages" in t) {
       v = t["mod_export/500_items_15_languages"]
       printf "export of a mod of 500 items in 15 languages: %s, target 1 s — %s\n",

@@ -300,27 +300,41 @@ Result<bool> HoldsOnlyWhatAnExportWrites(FileSystem& fs, const std::string& path
   return true;
 }
 
-// A mod folder being written under its temporary name.
+// A mod folder being written under its temporary name: its folders and files made, then every
+// file forced to the disk at once, then its folders, the deepest first.
 class ModFolderWriter {
  public:
   ModFolderWriter(FileSystem& fs, std::string root) : fs_(fs), root_(std::move(root)) {}
 
   Status Folder(const std::string& relative) {
-    return fs_.CreateFolder(relative.empty() ? root_ : JoinPath(root_, relative));
+    const std::string path = relative.empty() ? root_ : JoinPath(root_, relative);
+    VARNELLE_RETURN_IF_ERROR(fs_.CreateFolder(path));
+    folders_.push_back(path);
+    return Status::Ok();
   }
   Status File(const std::string& relative, const FileWriter& write) {
-    return WriteNewFile(fs_, JoinPath(root_, relative), write);
+    const std::string path = JoinPath(root_, relative);
+    VARNELLE_ASSIGN_OR_RETURN(auto file, fs_.CreateNew(path));
+    files_.push_back(path);
+    VARNELLE_RETURN_IF_ERROR(write(*file));
+    return file->Close();
   }
   Status Text(const std::string& relative, const std::string& text) {
     return File(relative, [&](WritableFile& out) { return out.Append(text); });
   }
-  Status Sync(const std::string& relative) {
-    return fs_.SyncFolder(relative.empty() ? root_ : JoinPath(root_, relative));
+  Status Sync() {
+    VARNELLE_RETURN_IF_ERROR(fs_.SyncFiles(files_));
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+      VARNELLE_RETURN_IF_ERROR(fs_.SyncFolder(*folder));
+    }
+    return Status::Ok();
   }
 
  private:
   FileSystem& fs_;
   std::string root_;
+  std::vector<std::string> files_;
+  std::vector<std::string> folders_;  // in the order they were made
 };
 
 // The translation files of a mod, one per language, and the numbers of every item's texts in
@@ -613,12 +627,9 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModOfItems& mod) {
       const std::string utf8 = JoinPath(folder, "utf8");
       st = writer.Folder(utf8);
       if (st.ok()) st = writer.Text(JoinPath(utf8, "setup.tra"), translations->utf8_files[l]);
-      if (st.ok()) st = writer.Sync(utf8);
     }
-    if (st.ok()) st = writer.Sync(folder);
   }
-  if (st.ok()) st = writer.Sync("tra");
-  if (st.ok()) st = writer.Sync("");
+  if (st.ok()) st = writer.Sync();
   // Then renamed into place, the old one set aside first and put back when that fails.
   if (st.ok() && in_place) st = fs.Rename(target, old);
   if (st.ok()) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "packages/mod_files.h"
@@ -11,6 +12,7 @@
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
+#include "support/power_cut_fs.h"
 
 namespace varnelle {
 namespace {
@@ -431,6 +433,31 @@ TEST_F(ModExportTest, ModFolderSetAsideByAnExportCutShortIsReplacedOnlyWhenAsked
   EXPECT_EQ(FolderContents(out_.path()), Written());
 }
 
+// A fresh folder on a memory disk where the system has one (/dev/shm), where flushing a file
+// costs nothing; else in the temporary folder. It goes, with everything in it, when it goes.
+class QuickFolder {
+ public:
+  QuickFolder() {
+#ifndef _WIN32
+    std::string pattern = "/dev/shm/varnelle-XXXXXX";
+    if (std::filesystem::is_directory("/dev/shm") && ::mkdtemp(pattern.data())) {
+      path_ = pattern;
+      return;
+    }
+#endif
+    path_ = fallback_.path();
+  }
+  ~QuickFolder() {
+    std::error_code ignored;
+    if (path_ != fallback_.path()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  TempFolder fallback_;
+  std::filesystem::path path_;
+};
+
 TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
   // A mod of two items in a code page, whose language folder also holds the texts in UTF-8.
   const std::string belt = MakeItem({8, 9, 10, 11}, 200);
@@ -449,40 +476,45 @@ TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
                {"vnring", ModOfOneItem(Mod())},
                {"vnring.varnelle-old", ModOfOneItem(Mod())},
                {"vnring", two}};
+  // The walk writes thousands of files: on a memory disk where the system has one, where the
+  // flushes cost nothing.
+  const QuickFolder quick;
+  const std::filesystem::path out = quick.path();
   for (Case& c : cases) {
+    c.mod.folder = out.string();
     const std::string existing = c.existing;
     SCOPED_TRACE((existing.empty() ? "a new mod folder" : "replacing " + existing) + " with " +
                  std::to_string(c.mod.items.size()) + " item(s)");
-    std::filesystem::remove_all(out_.path());
-    std::filesystem::create_directories(out_.path());
-    WriteFile(out_ / "other.txt", "untouched");
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    WriteFile(out / "other.txt", "untouched");
     // What the export leaves when nothing fails.
     ASSERT_TRUE(ExportMod(RealFileSystem(), c.mod).ok());
-    const FolderSnapshot after = FolderContents(out_.path());
+    const FolderSnapshot after = FolderContents(out);
     if (c.mod.items.size() == 1) {
       ASSERT_EQ(after, Written({{"other.txt", "untouched"}}));
     }
-    std::filesystem::remove_all(out_ / "vnring");
+    std::filesystem::remove_all(out / "vnring");
     if (!existing.empty()) {
-      WriteFile(out_ / existing / "vnring.tp2", "an older script");
-      WriteFile(out_ / existing / "tra/german/setup.tra", "older texts");
+      WriteFile(out / existing / "vnring.tp2", "an older script");
+      WriteFile(out / existing / "tra/german/setup.tra", "older texts");
     }
-    const FolderSnapshot before = FolderContents(out_.path());
+    const FolderSnapshot before = FolderContents(out);
     auto restore = [&] {
-      std::filesystem::remove_all(out_.path());
-      std::filesystem::create_directories(out_.path());
+      std::filesystem::remove_all(out);
+      std::filesystem::create_directories(out);
       for (const auto& [name, contents] : before) {
         if (contents == "<folder>") {
-          std::filesystem::create_directories(out_ / name);
+          std::filesystem::create_directories(out / name);
         } else {
-          WriteFile(out_ / name, contents);
+          WriteFile(out / name, contents);
         }
       }
     };
     c.mod.replace = true;
     const int completed_at = testing::FailEachOperationInTurn(300, [&](FaultFileSystem& fs) {
       auto written = ExportMod(fs, c.mod);
-      FolderSnapshot now = FolderContents(out_.path());
+      FolderSnapshot now = FolderContents(out);
       if (!written.ok()) {
         ASSERT_TRUE(fs.failed());
         EXPECT_THAT(written.message(), HasSubstr("The mod vnring was not written: "));
@@ -506,7 +538,82 @@ TEST_F(ModExportTest, FailureAtAnyStepLeavesTheFolderAsBeforeOrAsAfter) {
     });
     EXPECT_GT(completed_at, 0) << "the export never ran through";
   }
-  EXPECT_EQ(ReadFile(out_ / "other.txt"), "untouched");
+  EXPECT_EQ(ReadFile(out / "other.txt"), "untouched");
+}
+
+// Everything under `folder` on the power-cut disk: relative path -> bytes, "<folder>" for a
+// folder.
+FolderSnapshot PowerCutContents(testing::PowerCutFileSystem& fs, const std::string& folder,
+                                const std::string& prefix = "") {
+  FolderSnapshot out;
+  auto entries = fs.ListFolder(folder);
+  if (!entries) return out;
+  for (const FolderEntry& entry : *entries) {
+    const std::string path = folder + "/" + entry.name;
+    const std::string name = prefix + entry.name;
+    if (entry.is_folder) {
+      out[name] = "<folder>";
+      out.merge(PowerCutContents(fs, path, name + "/"));
+    } else {
+      out[name] = fs.Read(path).value_or("<unreadable>");
+    }
+  }
+  return out;
+}
+
+// The power cut after every step of an export of two items, new or replacing an older mod, on a
+// disk that keeps only what was flushed: the mod folder is the older one or the new one, whole,
+// every file as written; once the export has said it is done, a cut changes nothing.
+TEST_F(ModExportTest, PowerCutAtAnyStepLeavesNoTornMod) {
+  const std::string belt = MakeItem({8, 9, 10, 11}, 200);
+  ModOfItems mod = ModOfOneItem(Mod());
+  mod.folder = "out";
+  mod.replace = true;
+  mod.items[0].item_path = "items/vnring.itm";
+  mod.items.push_back({"VNBELT.ITM", "items/vnbelt.itm", std::nullopt, mod.items[0].languages});
+  mod.items[1].languages[0].texts[1] = "Belt";
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "replacing an older mod" : "a new mod");
+    auto fresh = [&](int k) {
+      auto fs = std::make_unique<testing::PowerCutFileSystem>();
+      fs->MakeFolderDurably("items");
+      fs->PutDurably("items/vnring.itm", item_);
+      fs->PutDurably("items/vnbelt.itm", belt);
+      fs->MakeFolderDurably("out");
+      if (older) {
+        fs->MakeFolderDurably("out/vnring");
+        fs->PutDurably("out/vnring/vnring.tp2", "an older script");
+        fs->MakeFolderDurably("out/vnring/tra");
+        fs->MakeFolderDurably("out/vnring/tra/german");
+        fs->PutDurably("out/vnring/tra/german/setup.tra", "older texts");
+      }
+      fs->CutPowerAfter(k);
+      return fs;
+    };
+    auto uncut = fresh(0);
+    const FolderSnapshot before = PowerCutContents(*uncut, "out/vnring");
+    ASSERT_TRUE(ExportMod(*uncut, mod).ok());
+    const FolderSnapshot after = PowerCutContents(*uncut, "out/vnring");  // as written
+    // The script, two items, the readme, tra and its two languages with their texts.
+    ASSERT_EQ(after.size(), 9u);
+    ASSERT_EQ(after.at("VNBELT.ITM"), belt);
+    int k = 1;
+    for (;; ++k) {
+      SCOPED_TRACE("power cut after operation " + std::to_string(k));
+      auto fs = fresh(k);
+      const bool done = ExportMod(*fs, mod).ok();
+      const bool cut = fs->power_cut();
+      fs->DropUnflushed();
+      const FolderSnapshot now = PowerCutContents(*fs, "out/vnring");
+      ASSERT_TRUE(now == before || now == after) << "the mod is torn";
+      if (!cut) {
+        EXPECT_TRUE(done);
+        EXPECT_EQ(now, after) << "the export said it was done, but a cut undid it";
+        break;
+      }
+    }
+    EXPECT_GT(k, 20);
+  }
 }
 
 // An Enhanced Edition with a table per language, the texts of one item at strrefs 0 to 3.
