@@ -407,6 +407,173 @@ Result<Translations> TranslationsOf(const std::vector<ModItem>& items) {
   return out;
 }
 
+// What the script and the readme say of `mod`, every name checked, and its translation files.
+Result<ModDescription> DescribeMod(const ModOfItems& mod, Translations& translations) {
+  VARNELLE_RETURN_IF_ERROR(CheckModName(mod.mod_name));
+  if (mod.items.empty()) return Status::Error("it has no item.");
+  const std::vector<ModLanguage>& languages = mod.items.front().languages;
+  if (languages.empty()) return Status::Error("it has no language.");
+  ModDescription description{mod.mod_name, {}, mod.author, {}};
+  for (const ModLanguage& language : languages) {
+    description.languages.push_back(language.name);
+    description.utf8_for_enhanced_editions |= !language.code_page.empty();
+  }
+  for (const ModItem& item : mod.items) {
+    VARNELLE_ASSIGN_OR_RETURN(const std::string name, ModItemName(item.item_name));
+    if (std::any_of(description.items.begin(), description.items.end(),
+                    [&](const ModItemEntry& before) { return before.name == name; })) {
+      return Status::Error(name + ".ITM is named twice.");
+    }
+    const bool same_languages =
+        std::equal(item.languages.begin(), item.languages.end(), languages.begin(), languages.end(),
+                   [](const ModLanguage& a, const ModLanguage& b) {
+                     return a.name == b.name && a.code_page == b.code_page;
+                   });
+    if (!same_languages) {
+      return Status::Error("the languages of " + item.item_name +
+                           " are not those of the other items.");
+    }
+    // The readme names the item in the modder's own language.
+    const ModLanguage& own = item.languages.front();
+    const auto code_page = TextEncoding::Named(own.code_page.empty() ? "UTF-8" : own.code_page);
+    description.items.push_back(
+        {name, {}, code_page ? code_page->ToUtf8(own.texts[1]) : own.texts[1]});
+  }
+  VARNELLE_ASSIGN_OR_RETURN(translations, TranslationsOf(mod.items));
+  for (size_t i = 0; i < mod.items.size(); ++i) {
+    description.items[i].strings = translations.numbers[i];
+  }
+  return description;
+}
+
+// The length of each item's file, which can be read (0 for an item of the archives). Each is
+// opened again when it is copied, so that a mod of many items never holds many files open.
+Result<std::vector<uint64_t>> ItemLengths(FileSystem& fs, const ModOfItems& mod) {
+  std::vector<uint64_t> lengths(mod.items.size());
+  for (size_t i = 0; i < mod.items.size(); ++i) {
+    if (mod.items[i].item_bytes) continue;
+    VARNELLE_ASSIGN_OR_RETURN(const auto file, fs.OpenForReading(mod.items[i].item_path));
+    VARNELLE_ASSIGN_OR_RETURN(lengths[i], file->Size());
+  }
+  return lengths;
+}
+
+// What is where the mod goes, and what the export may do with it.
+struct ModPlace {
+  bool in_place = false;       // a mod folder of the name, to replace
+  bool set_aside = false;      // none, but one set aside by an export cut short, to replace
+  bool fresh_left = false;     // a new folder an export cut short left half-written
+  bool old_to_remove = false;  // under the old name, what a finished export left
+};
+
+// Checks the folder the mod goes into: a folder that may be written, no game folder's own, and
+// under the mod's name and the temporary ones only what an export may replace or remove.
+Result<ModPlace> CheckModPlace(FileSystem& fs, const ModOfItems& mod) {
+  if (!fs.IsFolder(mod.folder)) {
+    return Status::Error("the folder " + mod.folder + " does not exist.");
+  }
+  if (!fs.IsWritable(mod.folder)) {
+    return Status::Error("the folder " + mod.folder + " is read-only.");
+  }
+
+  // A game folder's own folders are the game's: none is ever a mod's place, nor its name.
+  const std::string folder_name = DisplayName(WithoutFinalSeparators(mod.folder));
+  if (IsGameOwnFolderName(folder_name)) {
+    const std::string above = FolderOf(WithoutFinalSeparators(mod.folder));
+    if (auto entries = fs.ListFolder(above.empty() ? "." : above);
+        entries && !FindEntry(*entries, "chitin.key", false).empty()) {
+      return Status::Error(mod.folder + " is the game's own folder " + folder_name +
+                           "; a mod goes into the game folder or elsewhere.");
+    }
+  }
+  VARNELLE_ASSIGN_OR_RETURN(const std::vector<FolderEntry> entries, fs.ListFolder(mod.folder));
+  if (IsGameOwnFolderName(mod.mod_name) && !FindEntry(entries, "chitin.key", false).empty()) {
+    return Status::Error(mod.folder + " is a game folder, whose own folder " + mod.mod_name +
+                         " is no mod's; choose another mod name.");
+  }
+
+  const std::string target = ModFolderPath(mod);
+  const std::string fresh = NewFolderFor(target);
+  const std::string old = OldFolderFor(target);
+  ModPlace place;
+  place.in_place = fs.Exists(target);
+  if (place.in_place) {
+    VARNELLE_ASSIGN_OR_RETURN(const bool is_mod, IsModFolder(fs, target, mod.mod_name));
+    if (!is_mod) {
+      return Status::Error(mod.mod_name + " in " + mod.folder + " is not a mod (it holds no " +
+                           mod.mod_name +
+                           ".tp2), so it is never replaced; choose another mod name or folder.");
+    }
+  }
+  // What is left under the temporary names goes only when an export made it: the new folder
+  // half-written; under the old name, a mod folder set aside, or what an export left of one.
+  auto not_ours = [&](const std::string& path) {
+    return Status::Error(DisplayName(path) + " in " + mod.folder +
+                         " was not made by an export of this mod, so it is left alone; move it "
+                         "away and export again.");
+  };
+  if (fs.Exists(old)) {
+    VARNELLE_ASSIGN_OR_RETURN(const bool old_is_mod, IsModFolder(fs, old, mod.mod_name));
+    // An export cut short between its two renames left the mod folder set aside, with none in
+    // its place: that is the modder's mod folder still, under another name.
+    place.set_aside = old_is_mod && !place.in_place;
+    place.old_to_remove = old_is_mod && place.in_place;
+    if (!old_is_mod) {
+      VARNELLE_ASSIGN_OR_RETURN(place.old_to_remove,
+                                HoldsOnlyWhatAnExportWrites(fs, old, mod.mod_name, 0));
+      // A folder of that name the export did not make is no business of it, unless the mod
+      // folder must be set aside under its name.
+      if (!place.old_to_remove && place.in_place) return not_ours(old);
+    }
+  }
+  place.fresh_left = fs.Exists(fresh);
+  if (place.fresh_left) {
+    VARNELLE_ASSIGN_OR_RETURN(const bool ours,
+                              HoldsOnlyWhatAnExportWrites(fs, fresh, mod.mod_name, 0));
+    if (!ours) return not_ours(fresh);
+  }
+  if ((place.in_place || place.set_aside) && !mod.replace) {
+    return Status::Error(mod.mod_name + " already exists in " + mod.folder +
+                         (place.set_aside ? ", set aside as " + DisplayName(old) +
+                                                " by an export that was cut short."
+                                          : "."));
+  }
+  return place;
+}
+
+// The mod's folder written whole at `folder` and forced to the disk.
+Status WriteModFolder(FileSystem& fs, const std::string& folder, const ModOfItems& mod,
+                      const ModDescription& description, const Translations& translations,
+                      const std::vector<uint64_t>& item_lengths) {
+  ModFolderWriter writer(fs, folder);
+  VARNELLE_RETURN_IF_ERROR(writer.Folder(""));
+  VARNELLE_RETURN_IF_ERROR(writer.Text(mod.mod_name + ".tp2", ModInstallerScript(description)));
+  for (size_t i = 0; i < mod.items.size(); ++i) {
+    const ModItem& item = mod.items[i];
+    VARNELLE_RETURN_IF_ERROR(
+        writer.File(description.items[i].name + ".ITM", [&](WritableFile& out) -> Status {
+          if (item.item_bytes) return out.Append(*item.item_bytes);
+          VARNELLE_ASSIGN_OR_RETURN(const auto in, fs.OpenForReading(item.item_path));
+          return out.AppendFrom(*in, 0, item_lengths[i]);
+        }));
+  }
+  VARNELLE_RETURN_IF_ERROR(writer.Text("readme.txt", ModReadme(description)));
+  VARNELLE_RETURN_IF_ERROR(writer.Folder("tra"));
+  const std::vector<ModLanguage>& languages = mod.items.front().languages;
+  for (size_t l = 0; l < languages.size(); ++l) {
+    const std::string language = JoinPath("tra", languages[l].name);
+    VARNELLE_RETURN_IF_ERROR(writer.Folder(language));
+    VARNELLE_RETURN_IF_ERROR(writer.Text(JoinPath(language, "setup.tra"), translations.files[l]));
+    if (!languages[l].code_page.empty()) {
+      const std::string utf8 = JoinPath(language, "utf8");
+      VARNELLE_RETURN_IF_ERROR(writer.Folder(utf8));
+      VARNELLE_RETURN_IF_ERROR(
+          writer.Text(JoinPath(utf8, "setup.tra"), translations.utf8_files[l]));
+    }
+  }
+  return writer.Sync();
+}
+
 }  // namespace
 
 Result<std::vector<ModItem>> ModItemsOf(FileSystem& fs, const GameLayout& layout,
@@ -468,173 +635,37 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModToWrite& mod) {
 }
 
 Result<ModWritten> ExportMod(FileSystem& fs, const ModOfItems& mod) {
-  const std::string target = ModFolderPath(mod);
-  const std::string not_written = "The mod " + mod.mod_name + " was not written: ";
-  auto fail = [&](const Status& cause) { return Status::Error(not_written + cause.message()); };
-
-  // Everything the mod needs, before anything is written.
-  if (Status st = CheckModName(mod.mod_name); !st.ok()) return fail(st);
-  if (mod.items.empty()) return fail(Status::Error("it has no item."));
-  const std::vector<ModLanguage>& languages = mod.items.front().languages;
-  if (languages.empty()) return fail(Status::Error("it has no language."));
-  ModDescription description{mod.mod_name, {}, mod.author, {}};
-  for (const ModLanguage& language : languages) {
-    description.languages.push_back(language.name);
-    description.utf8_for_enhanced_editions |= !language.code_page.empty();
-  }
-  for (const ModItem& item : mod.items) {
-    auto name = ModItemName(item.item_name);
-    if (!name) return fail(name.status());
-    if (std::any_of(description.items.begin(), description.items.end(),
-                    [&](const ModItemEntry& before) { return before.name == *name; })) {
-      return fail(Status::Error(*name + ".ITM is named twice."));
-    }
-    const bool same_languages =
-        std::equal(item.languages.begin(), item.languages.end(), languages.begin(), languages.end(),
-                   [](const ModLanguage& a, const ModLanguage& b) {
-                     return a.name == b.name && a.code_page == b.code_page;
-                   });
-    if (!same_languages) {
-      return fail(Status::Error("the languages of " + item.item_name +
-                                " are not those of the other items."));
-    }
-    // The readme names the item in the modder's own language.
-    const ModLanguage& own = item.languages.front();
-    const auto code_page = TextEncoding::Named(own.code_page.empty() ? "UTF-8" : own.code_page);
-    description.items.push_back(
-        {*name, {}, code_page ? code_page->ToUtf8(own.texts[1]) : own.texts[1]});
-  }
-  auto translations = TranslationsOf(mod.items);
-  if (!translations) return fail(translations.status());
-  for (size_t i = 0; i < mod.items.size(); ++i) {
-    description.items[i].strings = translations->numbers[i];
-  }
-  // The items' files can be read; each is opened again when it is copied, so that a mod of
-  // many items never holds many files open.
-  std::vector<uint64_t> item_lengths(mod.items.size());
-  for (size_t i = 0; i < mod.items.size(); ++i) {
-    const ModItem& item = mod.items[i];
-    if (item.item_bytes) continue;
-    auto opened = fs.OpenForReading(item.item_path);
-    if (!opened) return fail(opened.status());
-    auto size = (*opened)->Size();
-    if (!size) return fail(size.status());
-    item_lengths[i] = *size;
-  }
-  if (!fs.IsFolder(mod.folder)) {
-    return fail(Status::Error("the folder " + mod.folder + " does not exist."));
-  }
-  if (!fs.IsWritable(mod.folder)) {
-    return fail(Status::Error("the folder " + mod.folder + " is read-only."));
-  }
-
-  // A game folder's own folders are the game's: none is ever a mod's place, nor its name.
-  const std::string folder_name = DisplayName(WithoutFinalSeparators(mod.folder));
-  if (IsGameOwnFolderName(folder_name)) {
-    const std::string above = FolderOf(WithoutFinalSeparators(mod.folder));
-    if (auto entries = fs.ListFolder(above.empty() ? "." : above);
-        entries && !FindEntry(*entries, "chitin.key", false).empty()) {
-      return fail(Status::Error(mod.folder + " is the game's own folder " + folder_name +
-                                "; a mod goes into the game folder or elsewhere."));
-    }
-  }
-  auto entries = fs.ListFolder(mod.folder);
-  if (!entries) return fail(entries.status());
-  if (IsGameOwnFolderName(mod.mod_name) && !FindEntry(*entries, "chitin.key", false).empty()) {
-    return fail(Status::Error(mod.folder + " is a game folder, whose own folder " + mod.mod_name +
-                              " is no mod's; choose another mod name."));
-  }
-
-  const std::string fresh = NewFolderFor(target);
-  const std::string old = OldFolderFor(target);
-  const bool in_place = fs.Exists(target);
-  if (in_place) {
-    auto is_mod = IsModFolder(fs, target, mod.mod_name);
-    if (!is_mod) return fail(is_mod.status());
-    if (!*is_mod) {
-      return fail(Status::Error(
-          mod.mod_name + " in " + mod.folder + " is not a mod (it holds no " + mod.mod_name +
-          ".tp2), so it is never replaced; choose another mod name or folder."));
-    }
-  }
-  // What is left under the temporary names goes only when an export made it: the new folder
-  // half-written; under the old name, a mod folder set aside, or what an export left of one.
-  auto not_ours = [&](const std::string& path) {
-    return fail(Status::Error(DisplayName(path) + " in " + mod.folder +
-                              " was not made by an export of this mod, so it is left alone; "
-                              "move it away and export again."));
+  auto fail = [&](const Status& cause) {
+    return Status::Error("The mod " + mod.mod_name + " was not written: " + cause.message());
   };
-  bool old_is_mod = false;
-  bool old_is_leftover = false;
-  if (fs.Exists(old)) {
-    auto is_mod = IsModFolder(fs, old, mod.mod_name);
-    if (!is_mod) return fail(is_mod.status());
-    old_is_mod = *is_mod;
-    if (!old_is_mod) {
-      auto leftover = HoldsOnlyWhatAnExportWrites(fs, old, mod.mod_name, 0);
-      if (!leftover) return fail(leftover.status());
-      old_is_leftover = *leftover;
-      // A folder of that name the export did not make is no business of it, unless the mod
-      // folder must be set aside under its name.
-      if (!old_is_leftover && in_place) return not_ours(old);
-    }
-  }
-  const bool fresh_left = fs.Exists(fresh);
-  if (fresh_left) {
-    auto ours = HoldsOnlyWhatAnExportWrites(fs, fresh, mod.mod_name, 0);
-    if (!ours) return fail(ours.status());
-    if (!*ours) return not_ours(fresh);
-  }
-  // An export cut short between its two renames left the mod folder set aside, with none in its
-  // place: that is the modder's mod folder still, under another name.
-  const bool set_aside = !in_place && old_is_mod;
-  const bool replacing = in_place || set_aside;
-  if (replacing && !mod.replace) {
-    return fail(Status::Error(
-        mod.mod_name + " already exists in " + mod.folder +
-        (set_aside ? ", set aside as " + DisplayName(old) + " by an export that was cut short."
-                   : ".")));
-  }
+  // Everything the mod needs, before anything is written.
+  Translations translations;
+  auto description = DescribeMod(mod, translations);
+  if (!description) return fail(description.status());
+  auto item_lengths = ItemLengths(fs, mod);
+  if (!item_lengths) return fail(item_lengths.status());
+  auto place = CheckModPlace(fs, mod);
+  if (!place) return fail(place.status());
 
   // Leftovers of an export that was cut short go first: the new folder half-written, and the old
   // one a finished export put aside but did not delete.
-  if (fresh_left) {
+  const std::string target = ModFolderPath(mod);
+  const std::string fresh = NewFolderFor(target);
+  const std::string old = OldFolderFor(target);
+  if (place->fresh_left) {
     if (Status st = RemoveTree(fs, fresh); !st.ok()) return fail(st);
   }
-  if ((in_place && old_is_mod) || old_is_leftover) {
+  if (place->old_to_remove) {
     if (Status st = RemoveTree(fs, old); !st.ok()) return fail(st);
   }
 
-  // The whole mod under its temporary name, forced to the disk.
-  ModFolderWriter writer(fs, fresh);
-  Status st = writer.Folder("");
-  if (st.ok()) st = writer.Text(mod.mod_name + ".tp2", ModInstallerScript(description));
-  for (size_t i = 0; st.ok() && i < mod.items.size(); ++i) {
-    const ModItem& item = mod.items[i];
-    st = writer.File(description.items[i].name + ".ITM", [&](WritableFile& out) -> Status {
-      if (item.item_bytes) return out.Append(*item.item_bytes);
-      VARNELLE_ASSIGN_OR_RETURN(const auto in, fs.OpenForReading(item.item_path));
-      return out.AppendFrom(*in, 0, item_lengths[i]);
-    });
-  }
-  if (st.ok()) st = writer.Text("readme.txt", ModReadme(description));
-  if (st.ok()) st = writer.Folder("tra");
-  for (size_t l = 0; st.ok() && l < languages.size(); ++l) {
-    const std::string folder = JoinPath("tra", languages[l].name);
-    st = writer.Folder(folder);
-    if (st.ok()) st = writer.Text(JoinPath(folder, "setup.tra"), translations->files[l]);
-    if (st.ok() && !languages[l].code_page.empty()) {
-      const std::string utf8 = JoinPath(folder, "utf8");
-      st = writer.Folder(utf8);
-      if (st.ok()) st = writer.Text(JoinPath(utf8, "setup.tra"), translations->utf8_files[l]);
-    }
-  }
-  if (st.ok()) st = writer.Sync();
-  // Then renamed into place, the old one set aside first and put back when that fails.
-  if (st.ok() && in_place) st = fs.Rename(target, old);
+  // The whole mod under its temporary name, forced to the disk, then renamed into place, the
+  // old one set aside first and put back when that fails.
+  Status st = WriteModFolder(fs, fresh, mod, *description, translations, *item_lengths);
+  if (st.ok() && place->in_place) st = fs.Rename(target, old);
   if (st.ok()) {
     st = fs.Rename(fresh, target);
-    if (!st.ok() && in_place) {
+    if (!st.ok() && place->in_place) {
       if (Status back = fs.Rename(old, target); !back.ok()) {
         (void)RemoveTree(fs, fresh);
         return fail(Status::Error(st.message() + "; the old mod folder is now " +
@@ -652,7 +683,7 @@ Result<ModWritten> ExportMod(FileSystem& fs, const ModOfItems& mod) {
     written.notes.push_back("The mod is written, but a power cut soon could still undo it: " +
                             synced.message());
   }
-  if (replacing) {
+  if (place->in_place || place->set_aside) {
     if (Status removed = RemoveTree(fs, old); !removed.ok()) {
       written.notes.push_back("The old mod folder is left as " + DisplayName(old) +
                               "; delete it by hand: " + removed.message());
