@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogue_generator.h"
+#include "packages/mod_export.h"
+#include "packages/mod_files.h"
 #include "packages/package_export.h"
 #include "packages/package_import.h"
 #include "platform/file_system.h"
@@ -266,14 +270,19 @@ void BM_CopyFlush(benchmark::State& state, uint32_t count) {
 
 // The least any crash-safe replacement does: the same bytes written to a new file (in the kernel
 // where it can), the file flushed, renamed over the old one, the folder flushed. For each of
-// `files`, their folder flushed once at the end.
+// `files`, their folder flushed once at the end. With `flush_at_once` above 1, every file is
+// copied first and the copies flushed that many at a time, as the file system then commits them
+// together.
 void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& files,
-                     const std::vector<std::string>& folders) {
+                     const std::vector<std::string>& folders, size_t flush_at_once = 1) {
   int64_t bytes = 0;
+  auto flush = [&](int fd) {
+    if (::fsync(fd) != 0) state.SkipWithError("cannot flush the copy");
+  };
   for (auto _ : state) {
+    std::vector<int> copies;
     for (const std::string& from : files) {
-      const std::string to = from + ".copy";
-      const std::string temp = to + ".new";
+      const std::string temp = from + ".copy.new";
       ::unlink(temp.c_str());
       const auto size = static_cast<size_t>(std::filesystem::file_size(from));
       int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -284,11 +293,32 @@ void DurableCopyLoop(benchmark::State& state, const std::vector<std::string>& fi
         if (n <= 0) return state.SkipWithError("cannot copy");
         done += static_cast<size_t>(n);
       }
-      if (::fsync(out) != 0) state.SkipWithError("cannot flush the copy");
-      ::close(out);
       ::close(in);
-      if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      if (flush_at_once == 1) {
+        flush(out);
+        ::close(out);
+        const std::string to = from + ".copy";
+        if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      } else {
+        copies.push_back(out);
+      }
       bytes += static_cast<int64_t>(size);
+    }
+    if (flush_at_once > 1) {
+      std::atomic<size_t> next{0};
+      auto work = [&] {
+        for (size_t i = next++; i < copies.size(); i = next++) flush(copies[i]);
+      };
+      std::vector<std::thread> helpers;
+      for (size_t t = 1; t < flush_at_once; ++t) helpers.emplace_back(work);
+      work();
+      for (std::thread& helper : helpers) helper.join();
+      for (size_t i = 0; i < files.size(); ++i) {
+        ::close(copies[i]);
+        const std::string temp = files[i] + ".copy.new";
+        const std::string to = files[i] + ".copy";
+        if (::rename(temp.c_str(), to.c_str()) != 0) state.SkipWithError("cannot rename the copy");
+      }
     }
     for (const std::string& folder : folders) {
       int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -428,6 +458,73 @@ void BM_PackageDurableCopy(benchmark::State& state, bool package) {
     file = *written;
   }
   DurableCopyLoop(state, {file}, {FolderOf(file)});
+}
+
+// ---- A mod of many items ----------------------------------------------------------------------
+
+constexpr size_t kModItems = 500;
+constexpr size_t kModLanguages = 15;
+
+// 500 items of 400 bytes on disk, each with names and descriptions of a few hundred bytes in 15
+// languages (as in an Enhanced Edition), a tenth of the names shared by two items.
+ModOfItems MakeModOfItems(const std::string& folder) {
+  const char* const locales[kModLanguages] = {"en_US", "de_DE", "fr_FR", "es_ES", "it_IT",
+                                              "pl_PL", "ru_RU", "cs_CZ", "ja_JP", "ko_KR",
+                                              "zh_CN", "pt_BR", "tr_TR", "uk_UA", "hu_HU"};
+  std::filesystem::create_directories(folder + "items");
+  ModOfItems mod;
+  mod.items.reserve(kModItems);
+  mod.folder = folder + "mods";
+  std::filesystem::create_directories(mod.folder);
+  for (size_t i = 0; i < kModItems; ++i) {
+    ModItem& item = mod.items.emplace_back();
+    item.item_name = "IT" + std::to_string(100000 + i) + ".ITM";
+    item.item_path = folder + "items/" + item.item_name;
+    WriteFile(item.item_path, MakeItem({1, 2, 3, 4}, 400));
+    for (size_t l = 0; l < kModLanguages; ++l) {
+      ModLanguage language{locales[l], ModLanguageForLocale(locales[l]), {}};
+      const auto seed = static_cast<uint32_t>(4 * (i * kModLanguages + l));
+      language.texts = {MakeItemName(seed), MakeItemName(seed + 1), MakeItemDescription(seed + 2),
+                        MakeItemDescription(seed + 3)};
+      if (i % 10 == 1) language.texts[0] = mod.items[i - 1].languages[l].texts[0];
+      item.languages.push_back(std::move(language));
+    }
+  }
+  return mod;
+}
+
+// The export of a mod of 500 items in 15 languages: every file written and flushed under the
+// temporary name, the folders flushed, renamed into place. Each round writes a mod of its own
+// name; the one before is removed, and the removal flushed, while the clock is stopped.
+void BM_ModExport(benchmark::State& state) {
+  const std::string folder = MakeGameFolder(0, "mod-export");
+  ModOfItems mod = MakeModOfItems(folder);
+  int round = 0;
+  for (auto _ : state) {
+    mod.mod_name = "pack" + std::to_string(round++);
+    auto written = ExportMod(RealFileSystem(), mod);
+    if (!written) return state.SkipWithError(written.message().c_str());
+    state.PauseTiming();
+    std::filesystem::remove_all(written->path);
+    SyncFile(mod.folder);
+    state.ResumeTiming();
+  }
+}
+
+// Its limit: a durable copy of every file of the mod, each of its folders flushed once; the
+// copies flushed eight at a time, as the export flushes its files, or one after another.
+void BM_ModDurableCopy(benchmark::State& state, size_t flush_at_once) {
+  const std::string folder = MakeGameFolder(0, "mod-durable");
+  ModOfItems mod = MakeModOfItems(folder);
+  mod.mod_name = "pack";
+  auto written = ExportMod(RealFileSystem(), mod);
+  if (!written) return state.SkipWithError(written.message().c_str());
+  std::vector<std::string> files;
+  std::vector<std::string> folders = {written->path};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(written->path)) {
+    (entry.is_directory() ? folders : files).push_back(entry.path().string());
+  }
+  DurableCopyLoop(state, files, folders, flush_at_once);
 }
 
 // ---- Memory of a save --------------------------------------------------------------------------
@@ -678,6 +775,9 @@ void RegisterAll() {
   Timed("startup/empty_window", kMs, BM_EmptyWindowStartUp, false);
   Timed("startup/empty_window_with_text", kMs, BM_EmptyWindowStartUp, true);
   Timed("export_1mb", kMs, BM_Export);
+  Timed("mod_export/500_items_15_languages", kMs, BM_ModExport);
+  Timed("mod_durable_copy/500_items_15_languages", kMs, BM_ModDurableCopy, 8);
+  Timed("mod_durable_copy_one_by_one/500_items_15_languages", kMs, BM_ModDurableCopy, 1);
   Timed("import_1mb", kMs, BM_Import);
   Timed("item_copy_flush_1mb", kMs, BM_ItemCopyFlush);
 }

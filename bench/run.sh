@@ -108,6 +108,17 @@ awk '
          "durable copy of the package", "1.3")
     line("import of a 1 MB item", "", "import_1mb", "item_durable_copy_1mb",
          "durable copy of the item", "1.3")
+    line("export of a mod of 500 items in 15 languages", "", "mod_export/500_items_15_languages",
+         "mod_durable_copy/500_items_15_languages",
+         "durable copy of its files, flushed eight at a time", "1.3")
+    line("export of a mod of 500 items in 15 languages", "", "mod_export/500_items_15_languages",
+         "mod_durable_copy_one_by_one/500_items_15_languages",
+         "durable copy of its files, flushed one after another", "")
+    if ("mod_export/500_items_15_languages" in t) {
+      v = t["mod_export/500_items_15_languages"]
+      printf "export of a mod of 500 items in 15 languages: %s, target 1 s — %s\n",
+        show(v, u["mod_export/500_items_15_languages"]), v <= 1000 ? "met" : "MISSED"
+    }
     line("varnelle-cli show, a whole process", "319127", "cli/show", "cli/four_strings_process",
          "a process that only reads the four strings", "1.2")
     line("varnelle-cli set, a whole process (median of 21)", "319127", "cli/set",

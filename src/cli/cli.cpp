@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "archives/resource_key.h"
+#include "checks/mod_checks.h"
 #include "checks/personal_words.h"
 #include "checks/speller.h"
 #include "checks/whitespace.h"
@@ -362,36 +363,64 @@ class Command {
     return kDone;
   }
 
-  // The item and its texts as a mod for the installer players use. The command line knows no
-  // user's name: the mod's author is "unknown".
+  // Items and their texts as a mod for the installer players use. The command line knows no
+  // user's name: the mod's author is --author, else "unknown". The texts are checked first, in
+  // every language of the mod, and what is found is printed; --strict then writes nothing.
   int ExportAsMod() {
-    auto item = FindItem(inv_.item);
-    if (!item) return Fail(item.message());
-    PackageTexts texts;
-    ItemRefs refs{};
-    for (size_t k = 0; k < 4; ++k) {
-      texts[k] = item->texts[k].bytes;
-      refs[k] = item->texts[k].strref;
+    std::vector<ItemForMod> items;
+    for (const std::string& word : inv_.items) {
+      auto item = FindItem(word);
+      if (!item) return Fail(item.message());
+      ItemForMod& mod_item = items.emplace_back();
+      mod_item.item_name = item->name;
+      mod_item.item_path = item->path;
+      mod_item.item_bytes = item->archive_bytes;
+      ItemRefs refs{};
+      for (size_t k = 0; k < 4; ++k) {
+        // A damaged table is no item without texts: nothing goes into the mod as if it were.
+        if (item->texts[k].missing == MissingText::kUnreadable) return Fail(item->texts[k].why);
+        mod_item.own_texts[k] = item->texts[k].bytes;
+        refs[k] = item->texts[k].strref;
+      }
+      mod_item.refs = refs;
     }
-    ModToWrite mod;
-    mod.mod_name = inv_.mod_name.value_or(DefaultModName(item->name));
-    auto languages = ModLanguagesOf(fs_, game_.layout, LayoutOptionsFromEnvironment(), refs,
-                                    texts, inv_.languages);
-    if (!languages) {
-      return Fail("The mod " + mod.mod_name + " was not written: " + languages.message());
-    }
+    ModOfItems mod;
+    mod.mod_name = inv_.mod_name.value_or(DefaultModName(items.front().item_name));
+    const std::string not_written = "The mod " + mod.mod_name + " was not written: ";
+    const LayoutOptions options = LayoutOptionsFromEnvironment();
+    auto mod_items = ModItemsOf(fs_, game_.layout, options, items, inv_.languages);
+    if (!mod_items) return Fail(not_written + mod_items.message());
     mod.folder = inv_.output;
-    mod.item_name = item->name;
-    mod.item_path = item->path;
-    mod.item_bytes = item->archive_bytes;
-    mod.languages = std::move(*languages);
+    mod.items = std::move(*mod_items);
+    mod.author = inv_.author.value_or("");
     mod.replace = inv_.replace;
     mod.how_to_replace = "give --replace to replace it";
+    // A folder the mod cannot go into is said before the texts are checked.
+    if (Status st = CheckFolderToWriteIn(fs_, mod.folder); !st.ok()) {
+      return Fail(not_written + st.message());
+    }
+
+    const ModFindings checked = CheckModTexts(
+        fs_, game_.layout, mod,
+        {options.user_locale, DictionaryFoldersFromEnvironment(), SettingsFolderFromEnvironment()});
+    for (const ModFinding& finding : checked.findings) {
+      *env_.err << "varnelle-cli: " << ModFindingLine(finding) << "\n";
+    }
+    for (const std::string& note : checked.notes) *env_.err << "varnelle-cli: " << note << "\n";
+    if (inv_.strict && !checked.findings.empty()) {
+      return Fail(not_written + FindingsCount(checked.findings.size()) +
+                  ", and --strict was given.");
+    }
+
     auto written = ExportMod(fs_, mod);
     if (!written) return Fail(written.message());
     std::string names;
-    for (const ModLanguage& language : mod.languages) names += (names.empty() ? "" : ", ") + language.name;
-    *env_.out << "Wrote the mod " << written->path << " (" << names << ").\n";
+    for (const ModLanguage& language : mod.items.front().languages) {
+      names += (names.empty() ? "" : ", ") + language.name;
+    }
+    *env_.out << "Wrote the mod " << written->path;
+    if (mod.items.size() > 1) *env_.out << " of " << mod.items.size() << " items";
+    *env_.out << " (" << names << ").\n";
     for (const std::string& note : written->notes) *env_.err << "varnelle-cli: " << note << "\n";
     return kDone;
   }

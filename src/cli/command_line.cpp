@@ -57,8 +57,9 @@ std::string UsageText() {
          "               [--identified-description TEXT] [--tidy]\n"
          "               [--also-languages same|all|LOCALE,...]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
-         "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]\n"
-         "               [--language LOCALE]... [--replace]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM... FOLDER\n"
+         "               [--mod-name NAME] [--language LOCALE]... [--replace] [--author NAME]\n"
+         "               [--strict]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
          "               [--package-encoding NAME] [--save [--also-languages ...]]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
@@ -80,10 +81,13 @@ std::string UsageText() {
          "         same old text), all, or the locales listed (de_DE,fr_FR)\n"
          "export   packs an item and its texts into a .KPX package\n"
          "export-mod  writes FOLDER/NAME, a mod that the WeiDU installer installs in any\n"
-         "         player's game; NAME is the item's name in lower case unless --mod-name\n"
-         "         gives it. An Enhanced Edition's mod holds the language in use and every\n"
-         "         other whose texts differ, or each --language given (en_US, fr_FR...);\n"
-         "         --replace replaces a mod folder already there\n"
+         "         player's game, of one item or more; NAME is the item's name in lower case\n"
+         "         unless --mod-name gives it (needed for more than one item). An Enhanced\n"
+         "         Edition's mod holds the language in use and every other in which an item's\n"
+         "         texts differ, or each --language given (en_US, fr_FR...); --replace replaces\n"
+         "         a mod folder already there; --author names the mod's author. The items'\n"
+         "         texts are checked in every language of the mod first and what is found is\n"
+         "         printed; --strict then writes nothing and exits 1\n"
          "import   installs a package's item into the game's override folder; --save also\n"
          "         saves its texts as new strings, as set does (the texts of the item it\n"
          "         replaces are the old ones; --also-languages as for set); --as NAME installs\n"
@@ -152,6 +156,11 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       return Status::Ok();
     };
     if (++seen[name] > 1 && name != "--language") return Status::Error(name + " is given twice");
+    if (name == "--changed") {
+      return Status::Error(
+          "--changed needs the history of the items saved with Varnelle, which is not kept yet; "
+          "name the items instead");
+    }
     if (name == "--help") {
       inv.verb = Verb::kHelp;
       return inv;
@@ -198,6 +207,10 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.also_languages, ParseOtherLanguages(also));
     } else if (name == "--replace") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.replace));
+    } else if (name == "--author") {
+      VARNELLE_ASSIGN_OR_RETURN(inv.author, take_value());
+    } else if (name == "--strict") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.strict));
     } else if (name == "--all") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.all));
     } else {
@@ -244,9 +257,12 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     inv.output = rest[1];
   } else if (verb == "export-mod") {
     inv.verb = Verb::kExportMod;
-    VARNELLE_RETURN_IF_ERROR(expect(2, "an ITEM and a FOLDER"));
-    inv.item = rest[0];
-    inv.output = rest[1];
+    if (rest.size() < 2) return Status::Error("export-mod needs an ITEM and a FOLDER");
+    inv.items.assign(rest.begin(), rest.end() - 1);
+    inv.output = rest.back();
+    if (inv.items.size() > 1 && !inv.mod_name) {
+      return Status::Error("export-mod needs --mod-name NAME for a mod of more than one item");
+    }
   } else if (verb == "import") {
     inv.verb = Verb::kImport;
     VARNELLE_RETURN_IF_ERROR(expect(1, "a PACKAGE.KPX"));
@@ -289,8 +305,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     inv.language = inv.languages.front();
     inv.languages.clear();
   }
-  if ((inv.mod_name || inv.replace) && inv.verb != Verb::kExportMod) {
-    return Status::Error("--mod-name and --replace go with export-mod");
+  if ((inv.mod_name || inv.replace || inv.author || inv.strict) && inv.verb != Verb::kExportMod) {
+    return Status::Error("--mod-name, --replace, --author and --strict go with export-mod");
   }
   if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
   if (inv.package_encoding && inv.verb != Verb::kImport) {

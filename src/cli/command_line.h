@@ -7,8 +7,8 @@
 //                [--identified-description TEXT] [--tidy]
 //                [--also-languages same|all|LOCALE,...]
 //   varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX
-//   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM FOLDER [--mod-name NAME]
-//                [--language LOCALE]... [--replace]
+//   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM... FOLDER [--mod-name NAME]
+//                [--language LOCALE]... [--replace] [--author NAME] [--strict]
 //   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
 //                [--package-encoding NAME] [--save [--also-languages same|all|LOCALE,...]]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
@@ -60,9 +60,11 @@ struct Invocation {
   std::optional<std::string> mod_name;  // export-mod: --mod-name
   std::vector<std::string> languages;   // export-mod: every --language, in order
   bool replace = false;                 // export-mod: --replace
+  std::optional<std::string> author;    // export-mod: --author
+  bool strict = false;                  // export-mod: --strict
   std::string package;                  // import
   std::vector<int64_t> strrefs;         // string
-  std::vector<std::string> items;       // check
+  std::vector<std::string> items;       // check, export-mod
   bool all = false;                     // check: every item of the game's override folder
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.

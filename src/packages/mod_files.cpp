@@ -75,14 +75,41 @@ std::string AuthorOf(const ModDescription& mod) {
   return mod.author.empty() ? std::string("unknown") : mod.author;
 }
 
-std::string ItemFileOf(const ModDescription& mod) { return mod.item_name + ".ITM"; }
+std::string ItemFileOf(const ModItemEntry& item) { return item.name + ".ITM"; }
+
+// What the installer script and the readme say the mod installs: "SW1H01.ITM", "20 items".
+std::string WhatTheModInstalls(const ModDescription& mod) {
+  if (mod.items.size() == 1) return ItemFileOf(mod.items.front());
+  return std::to_string(mod.items.size()) + " items";
+}
+
+// An item's name on one line of the readme: its lines joined, "(no name)" when it has none.
+std::string ReadmeName(std::string_view name) {
+  std::string out;
+  bool space = false;
+  for (char c : name) {
+    if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out.empty() ? std::string("(no name)") : out;
+}
+
+// The item's fields the installer gives texts, in slot order.
+constexpr std::array<const char*, 4> kSayFields = {"NAME1", "NAME2", "UNIDENTIFIED_DESC", "DESC"};
 
 }  // namespace
 
 std::string DefaultModName(const std::string& item_name) {
   std::string name;
   for (char c : Stem(item_name)) {
-    if (IsModNameCharacter(c)) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (IsModNameCharacter(c) && !(name.empty() && c == '-')) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
   }
   if (name.size() > kModNameMaxLength) name.resize(kModNameMaxLength);
   if (name.empty() || IsWindowsDeviceName(name)) name = "item" + name;
@@ -101,6 +128,11 @@ Status CheckModName(const std::string& name) {
           "The mod's name may hold only letters a to z, digits, \"_\" and \"-\".");
     }
   }
+  if (name.front() == '-') {
+    return Status::Error(
+        "The mod's name may not start with \"-\": the installer would take it "
+        "for an option.");
+  }
   if (IsWindowsDeviceName(name)) {
     return Status::Error("\"" + name + "\" names a device on Windows; choose another name.");
   }
@@ -116,12 +148,16 @@ Result<std::string> ModItemName(const std::string& item_name) {
   for (size_t i = 0; i < stem.size(); ++i) {
     const char c = stem[i];
     const auto u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u >= 0x7F || std::string_view("~\"%/\\:*?<>|").find(c) != std::string::npos) {
+    if (u <= ' ' || u >= 0x7F || std::string_view("~\"%/\\:*?<>|.").find(c) != std::string::npos) {
       return Status::Error(item_name + " cannot be installed by a mod: its name holds " +
                            CharacterNamedAt(stem, i) + ", which a game's item names do not.");
     }
   }
   std::string name(stem);
+  if (IsWindowsDeviceName(name)) {
+    return Status::Error(item_name + " cannot be installed by a mod: Windows keeps the name " +
+                         name + " for a device, so the mod could not be unpacked there.");
+  }
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
@@ -175,41 +211,71 @@ Result<std::string> ModString(std::string_view text) {
                        "delimiter of the installer can hold");
 }
 
+Result<std::string> ModTranslationLine(int number, const ModText& text) {
+  auto quoted = ModString(text.text);
+  if (!quoted) return quoted.status();
+  std::string line = "@" + std::to_string(number) + " = " + *quoted;
+  if (text.female) {
+    auto female = ModString(*text.female);
+    if (!female) return Status::Error("its female wording " + female.message());
+    line += " " + *female;
+  }
+  return line + "\n";
+}
+
 Result<std::string> ModTranslationFile(const PackageTexts& texts) {
   std::string out;
   for (size_t k = 0; k < texts.size(); ++k) {
-    auto quoted = ModString(texts[k]);
-    if (!quoted) {
+    auto line = ModTranslationLine(static_cast<int>(k + 1), {texts[k], std::nullopt});
+    if (!line) {
       return Status::Error("The " + std::string(kSlotNames[k]) +
-                           " cannot be written for the installer: " + quoted.message() + ".");
+                           " cannot be written for the installer: " + line.message() + ".");
     }
-    out += "@" + std::to_string(k + 1) + " = " + *quoted + "\n";
+    out += *line;
   }
   return out;
 }
 
 std::string ModInstallerScript(const ModDescription& mod) {
   auto author = ModString(AuthorOf(mod));
+  const std::string what = WhatTheModInstalls(mod);
   std::vector<std::string> lines = {
-      "// Installs " + ItemFileOf(mod) + " with its four texts. Written by Varnelle.",
+      "// Installs " + what +
+          (mod.items.size() == 1 ? " with its four texts" : " with their texts") +
+          ". Written by Varnelle.",
       "BACKUP ~weidu_external/backup/" + mod.mod_name + "~",
       "AUTHOR " + (author ? *author : std::string("~unknown~")),
       "VERSION ~1~",
-      "",
   };
+  if (mod.utf8_for_enhanced_editions) {
+    lines.insert(
+        lines.end(),
+        {
+            "// The texts are in the code page of the game they were written in. An "
+            "Enhanced Edition's",
+            "// tables hold UTF-8: there the same texts in UTF-8 take their place.",
+            "ALWAYS",
+            "  ACTION_IF GAME_IS ~bgee bg2ee eet iwdee pstee~ THEN BEGIN",
+            "    LOAD_TRA ~" + mod.mod_name + "/tra/%LANGUAGE%/" + kModUtf8Translation + "~",
+            "  END",
+            "END",
+        });
+  }
+  lines.push_back("");
   for (const std::string& language : mod.languages) {
     lines.push_back("LANGUAGE ~" + ModLanguageTitle(language) + "~ ~" + language + "~ ~" +
                     mod.mod_name + "/tra/" + language + "/setup.tra~");
   }
-  lines.insert(lines.end(), {
-                                "",
-                                "BEGIN ~" + ItemFileOf(mod) + " with its texts~",
-                                "COPY ~" + mod.mod_name + "/" + ItemFileOf(mod) + "~ ~override~",
-                                "  SAY NAME1 @1",
-                                "  SAY NAME2 @2",
-                                "  SAY UNIDENTIFIED_DESC @3",
-                                "  SAY DESC @4",
-                            });
+  lines.insert(
+      lines.end(),
+      {"", "BEGIN ~" + what + (mod.items.size() == 1 ? " with its texts~" : " with their texts~")});
+  for (const ModItemEntry& item : mod.items) {
+    lines.push_back("COPY ~" + mod.mod_name + "/" + ItemFileOf(item) + "~ ~override~");
+    for (size_t k = 0; k < kSayFields.size(); ++k) {
+      lines.push_back(std::string("  SAY ") + kSayFields[k] + " @" +
+                      std::to_string(item.strings[k]));
+    }
+  }
   return Lines(lines, "\n");
 }
 
@@ -220,14 +286,37 @@ std::string ModReadme(const ModDescription& mod) {
     languages += ModLanguageTitle(mod.languages[i]);
   }
   const std::string& m = mod.mod_name;
-  return Lines(
+  std::vector<std::string> lines = {m, std::string(m.size(), '='), ""};
+  if (mod.items.size() == 1) {
+    lines.insert(
+        lines.end(),
+        {
+            "This mod installs the item " + WhatTheModInstalls(mod) +
+                " in the game's override folder and",
+            "adds its four texts (its names and descriptions, unidentified and identified) to the",
+            "game's dialogue tables, in " + languages + ".",
+        });
+  } else {
+    lines.insert(
+        lines.end(),
+        {
+            "This mod installs " + WhatTheModInstalls(mod) +
+                " in the game's override folder and adds",
+            "their texts (their names and descriptions, unidentified and identified) to the game's",
+            "dialogue tables, in " + languages + ".",
+        });
+  }
+  lines.push_back("");
+  lines.push_back(mod.items.size() == 1 ? "The item, with its name:"
+                                        : "The items, with their names:");
+  for (const ModItemEntry& item : mod.items) {
+    const std::string file = ItemFileOf(item);
+    lines.push_back("  " + file + std::string(file.size() < 13 ? 13 - file.size() : 1, ' ') +
+                    ReadmeName(item.identified_name));
+  }
+  lines.insert(
+      lines.end(),
       {
-          m,
-          std::string(m.size(), '='),
-          "",
-          "This mod installs the item " + ItemFileOf(mod) + " in the game's override folder and",
-          "adds its four texts (its names and descriptions, unidentified and identified) to the",
-          "game's dialogue tables, in " + languages + ".",
           "",
           "To install it:",
           "1. Copy the folder " + m + ", with everything in it, into the game's folder (the one",
@@ -240,8 +329,8 @@ std::string ModReadme(const ModDescription& mod) {
           "To remove it, run the installer again and choose to uninstall the component.",
           "",
           "Author: " + AuthorOf(mod) + ". Made with Varnelle.",
-      },
-      "\r\n");
+      });
+  return Lines(lines, "\r\n");
 }
 
 }  // namespace varnelle

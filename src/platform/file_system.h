@@ -113,6 +113,11 @@ class FileSystem {
   }
   // Makes the renames, links, removals and new files of the folder durable.
   virtual Status SyncFolder(const std::string& path) = 0;
+  // Forces the bytes of the files at `paths`, written and closed already, to the disk, as each
+  // one's Sync would. A system may flush several at a time, which lets the file system commit
+  // them together where one after another each waits for a commit of its own; by default they
+  // are opened and flushed one after another. An error names a file that could not be flushed.
+  virtual Status SyncFiles(const std::vector<std::string>& paths);
 
   // Whether anything has the name (a link counts, even one that leads nowhere).
   virtual bool Exists(const std::string& path) = 0;

@@ -41,6 +41,15 @@ Status WritableFile::AppendFrom(ReadableFile& in, uint64_t from, uint64_t count)
   return Status::Ok();
 }
 
+Status FileSystem::SyncFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    VARNELLE_ASSIGN_OR_RETURN(auto file, OpenForUpdate(path));
+    VARNELLE_RETURN_IF_ERROR(file->Sync());
+    VARNELLE_RETURN_IF_ERROR(file->Close());
+  }
+  return Status::Ok();
+}
+
 Result<FileStamp> FileSystem::Stamp(const std::string& path) {
   FileStamp stamp;
   VARNELLE_ASSIGN_OR_RETURN(stamp.size, FileSize(path));

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/file_toolkit.h"
@@ -322,6 +325,39 @@ class PosixFileSystem final : public FileSystem {
     ::close(fd);
     // Some file systems cannot sync a folder; that is no reason to fail a save.
     if (rc != 0 && err != EINVAL && err != ENOTSUP) return ErrnoError("Could not write", path, err);
+    return Status::Ok();
+  }
+  // Several files flushed at a time: the file system commits the flushes waiting together in
+  // one journal commit, where one after another each would wait for its own (a mod of 500 items:
+  // 5 s one after another on a loaded virtual disk, 0.15 s eight at a time).
+  Status SyncFiles(const std::vector<std::string>& paths) override {
+    constexpr size_t kAtOnce = 8;
+    std::vector<Status> results(paths.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < paths.size(); i = next++) {
+        Descriptor file(::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC), paths[i]);
+        if (file.fd() < 0) {
+          results[i] = ErrnoError("Could not open", paths[i], errno);
+          continue;
+        }
+        results[i] = file.Sync();
+        if (results[i].ok()) results[i] = file.Close();
+      }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < std::min(kAtOnce, paths.size()); ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the others do the work
+      }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    for (const Status& result : results) {
+      if (!result.ok()) return result;
+    }
     return Status::Ok();
   }
   bool Exists(const std::string& path) override {

@@ -787,8 +787,10 @@ TEST_F(CliTest, ExportModWritesTheModFolder) {
   const auto before = FolderContents(mods);
   Ran again = Run({"export-mod", "SW1H01", mods.string(), "--mod-name", "sw1h01"});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "varnelle-cli: The mod sw1h01 was not written: sw1h01 already exists in " +
-                           mods.string() + "; give --replace to replace it.\n");
+  EXPECT_TRUE(again.err.ends_with(
+      "varnelle-cli: The mod sw1h01 was not written: sw1h01 already exists in " + mods.string() +
+      "; give --replace to replace it.\n"))
+      << again.err;
   EXPECT_EQ(FolderContents(mods), before);
   // Replaced when asked; a C locale's game is taken for English.
   Ran replaced = Run({"export-mod", "SW1H01", mods.string(), "--replace"});
@@ -799,6 +801,82 @@ TEST_F(CliTest, ExportModWritesTheModFolder) {
   Ran bad_name = Run({"export-mod", "SW1H01", mods.string(), "--mod-name", "my sword"});
   EXPECT_EQ(bad_name.status, 1);
   EXPECT_THAT(bad_name.err, HasSubstr("may hold only letters"));
+}
+
+// export-mod of several items: one mod, a text they share written once, the author named, and
+// their texts checked first; --strict writes nothing when the check finds something.
+TEST_F(CliTest, ExportModOfSeveralItemsChecksTheirTextsFirst) {
+  WriteFile(game_ / "Dialog.tlk",
+            MakeDialogue({"Sword", "Sun\xE9 Blade", "", "A blade.\r\nIt shines.", "Short sword",
+                          "A short blade.", "SHORT"}));
+  WriteFile(game_ / "override/SW1H02.ITM", MakeItem({0, 4, 5, 6}));
+  const stdfs::path mods = elsewhere_ / "mods";
+  stdfs::create_directory(mods);
+
+  Ran unnamed = Run({"export-mod", "SW1H01", "SW1H02", mods.string()});
+  EXPECT_EQ(unnamed.status, 2);
+  EXPECT_THAT(unnamed.err, HasSubstr("export-mod needs --mod-name NAME"));
+
+  // SW1H01 names no unidentified description.
+  const std::string missing =
+      "varnelle-cli: SW1H01.ITM in English, unidentified description: The unidentified "
+      "description is missing: the item has none in English.\n";
+  Ran strict =
+      Run({"export-mod", "SW1H01", "SW1H02", mods.string(), "--mod-name", "swords", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_TRUE(strict.err.starts_with(missing)) << strict.err;
+  EXPECT_THAT(strict.err, ::testing::ContainsRegex("varnelle-cli: The mod swords was not written: "
+                                                   "[0-9]+ findings?, and --strict was given.\n$"));
+  EXPECT_TRUE(stdfs::is_empty(mods));
+
+  Ran exported = Run(
+      {"export-mod", "SW1H01", "SW1H02", mods.string(), "--mod-name", "swords", "--author", "Ann"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_TRUE(exported.err.starts_with(missing)) << exported.err;
+  EXPECT_EQ(exported.out,
+            "Wrote the mod " + (mods / "swords").string() + " of 2 items (english).\n");
+  EXPECT_EQ(ReadFile(mods / "swords/tra/english/setup.tra"),
+            "@1 = ~Sword~\n@2 = ~Sun\xE9 Blade~\n@3 = ~~\n@4 = ~A blade.\r\nIt shines.~\n"
+            "@5 = ~Short sword~\n@6 = ~A short blade.~\n@7 = ~SHORT~\n");
+  const std::string script = ReadFile(mods / "swords/swords.tp2");
+  EXPECT_THAT(script, HasSubstr("AUTHOR ~Ann~\n"));
+  EXPECT_THAT(script, HasSubstr("COPY ~swords/SW1H02.ITM~ ~override~\n  SAY NAME1 @1\n"
+                                "  SAY NAME2 @5\n"));
+  EXPECT_EQ(ReadFile(mods / "swords/SW1H02.ITM"), ReadFile(game_ / "override/SW1H02.ITM"));
+  EXPECT_TRUE(ReadFile(mods / "swords/readme.txt").find("  SW1H02.ITM   Short sword\r\n") !=
+              std::string::npos);
+}
+
+// export-mod never replaces a game's own folder, nor writes a mod of an item whose name the game
+// or Windows could not take.
+TEST_F(CliTest, ExportModRefusesGameFoldersAndBadNames) {
+  stdfs::create_directories(game_ / "data");
+  stdfs::create_directories(elsewhere_ / "mods/sw1h01");
+  WriteFile(game_ / "data/ITEMS.BIF", "the game's archive");
+  WriteFile(game_ / "override/DATA.ITM", MakeItem({0, 1, -1, 3}));
+  WriteFile(elsewhere_ / "x.itm.ITM", MakeItem({0, 1, -1, 3}));
+  WriteFile(elsewhere_ / "NUL.ITM", MakeItem({0, 1, -1, 3}));
+  const stdfs::path mods = elsewhere_ / "mods";
+  WriteFile(mods / "sw1h01/notes.txt", "not a mod");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"export-mod", "DATA", game_.path().string(), "--replace"},
+       "is a game folder, whose own folder data is no mod's"},
+      {{"export-mod", "SW1H01", mods.string(), "--replace"},
+       "sw1h01 in " + mods.string() + " is not a mod (it holds no sw1h01.tp2)"},
+      {{"export-mod", "./x.itm.ITM", mods.string()}, "its name holds \".\""},
+      {{"export-mod", "./NUL.ITM", mods.string(), "--mod-name", "nul-item"},
+       "Windows keeps the name NUL for a device"},
+  };
+  const auto game_before = FolderContents(game_.path());
+  const auto mods_before = FolderContents(mods);
+  for (const auto& [args, says] : cases) {
+    SCOPED_TRACE(args[1]);
+    Ran refused = Run(args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr(says));
+    EXPECT_EQ(FolderContents(game_.path()), game_before);
+    EXPECT_EQ(FolderContents(mods), mods_before);
+  }
 }
 
 // An Enhanced Edition: UTF-8 tables under lang/, the item inside the game's archives. A set

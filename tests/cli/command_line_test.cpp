@@ -57,11 +57,21 @@ TEST(ParseCommandLine, SortsGoodCommandLines) {
       {{"export-mod", "RING", "mods", "--language", "fr_FR", "--mod-name=ring", "--language=en_US"},
        [](const Invocation& i) {
          EXPECT_EQ(i.verb, Verb::kExportMod);
-         EXPECT_EQ(i.item, "RING");
+         EXPECT_EQ(i.items, (std::vector<std::string>{"RING"}));
          EXPECT_EQ(i.output, "mods");
          EXPECT_EQ(i.mod_name, "ring");
          EXPECT_EQ(i.languages, (std::vector<std::string>{"fr_FR", "en_US"}));
          EXPECT_FALSE(i.replace);
+         EXPECT_FALSE(i.author.has_value());
+         EXPECT_FALSE(i.strict);
+       }},
+      {{"export-mod", "RING", "./BELT.ITM", "AMUL", "mods", "--mod-name", "pack", "--author",
+        "Ann ~B~", "--strict"},
+       [](const Invocation& i) {
+         EXPECT_EQ(i.items, (std::vector<std::string>{"RING", "./BELT.ITM", "AMUL"}));
+         EXPECT_EQ(i.output, "mods");
+         EXPECT_EQ(i.author, "Ann ~B~");
+         EXPECT_TRUE(i.strict);
        }},
       {{"export-mod", "--replace", "RING", "mods"},
        [](const Invocation& i) {
@@ -124,7 +134,14 @@ TEST(ParseCommandLine, RefusesMistakesSayingWhich) {
       {{"export", "a"}, "export needs an ITEM and an OUT.KPX"},
       {{"import"}, "import needs a PACKAGE.KPX"},
       {{"export-mod", "RING"}, "export-mod needs an ITEM and a FOLDER"},
-      {{"export", "a", "b", "--mod-name", "x"}, "--mod-name and --replace go with export-mod"},
+      {{"export", "a", "b", "--mod-name", "x"},
+       "--mod-name, --replace, --author and --strict go with export-mod"},
+      {{"show", "a", "--strict"},
+       "--mod-name, --replace, --author and --strict go with export-mod"},
+      {{"export-mod", "a", "b", "mods"},
+       "export-mod needs --mod-name NAME for a mod of more than one item"},
+      {{"export-mod", "--changed", "mods", "--mod-name", "x"},
+       "--changed needs the history of the items saved with Varnelle, which is not kept yet"},
       {{"show", "a", "--language", "en_US", "--language", "fr_FR"}, "--language is given twice"},
       {{"export-mod", "a", "b", "--mod-name", "x", "--mod-name", "y"}, "--mod-name is given twice"},
       {{"string"}, "string needs at least one STRREF"},

@@ -68,8 +68,9 @@ TEST(ModFilesTest, NamesOfModsAndItems) {
   struct Default {
     const char* item;
     const char* mod;
-  } defaults[] = {{"SW1H01.ITM", "sw1h01"}, {"Ring#2.itm", "ring2"},   {"VN-EE_1.ITM", "vn-ee_1"},
-                  {"########.ITM", "item"}, {"con.itm", "itemcon"},  {"AX1H10", "ax1h10"}};
+  } defaults[] = {{"SW1H01.ITM", "sw1h01"}, {"Ring#2.itm", "ring2"}, {"VN-EE_1.ITM", "vn-ee_1"},
+                  {"########.ITM", "item"}, {"con.itm", "itemcon"},  {"AX1H10", "ax1h10"},
+                  {"-SWORD.ITM", "sword"},  {"--.ITM", "item"}};
   for (const Default& d : defaults) {
     EXPECT_EQ(DefaultModName(d.item), d.mod) << d.item;
     EXPECT_TRUE(CheckModName(d.mod).ok()) << d.mod;
@@ -84,7 +85,10 @@ TEST(ModFilesTest, NamesOfModsAndItems) {
              {"mod.v2", "only letters"},
              {"caf\xC3\xA9", "only letters"},
              {"NUL", "names a device"},
-             {"com1", "names a device"}};
+             {"com1", "names a device"},
+             // The readme's command would hand these to the installer as options.
+             {"-sword", "may not start with \"-\""},
+             {"--help", "may not start with \"-\""}};
   for (const Bad& b : bad) {
     auto st = CheckModName(b.name);
     ASSERT_FALSE(st.ok()) << b.name;
@@ -108,6 +112,23 @@ TEST(ModFilesTest, NamesOfModsAndItems) {
                           "E.ITM")
                   .message(),
               HasSubstr("its name holds the byte 0xC9 (not UTF-8 text), which"));
+  // A dot would make the installer copy "X.ITM.ITM", which the game never finds; a device's name
+  // makes a mod that cannot be unpacked on Windows.
+  struct BadItem {
+    const char* item;
+    const char* says;
+  } bad_items[] = {{"..ITM", "holds \".\""},
+                   {"x.itm.ITM", "holds \".\""},
+                   {"CON.ITM", "Windows keeps the name CON for a device"},
+                   {"nul.itm", "Windows keeps the name nul for a device"},
+                   {"COM1.ITM", "Windows keeps the name COM1 for a device"},
+                   {"aux", "Windows keeps the name aux for a device"}};
+  for (const BadItem& b : bad_items) {
+    auto name = ModItemName(b.item);
+    ASSERT_FALSE(name.ok()) << b.item;
+    EXPECT_THAT(name.message(), HasSubstr("cannot be installed by a mod"));
+    EXPECT_THAT(name.message(), HasSubstr(b.says));
+  }
 }
 
 TEST(ModFilesTest, LanguageNames) {
@@ -152,8 +173,31 @@ TEST(ModFilesTest, LanguageNames) {
   }
 }
 
+// The female table's wording is the installer's second string of the entry, each wording
+// between its own delimiter.
+TEST(ModFilesTest, FemaleWordingIsTheSecondString) {
+  struct Case {
+    ModText text;
+    const char* line;
+  } cases[] = {
+      {{"Sorcerer", std::nullopt}, "@7 = ~Sorcerer~\n"},
+      {{"Sorcerer", "Sorceress"}, "@7 = ~Sorcerer~ ~Sorceress~\n"},
+      {{"a ~b~", "c"}, "@7 = \"a ~b~\" ~c~\n"},
+      {{"a", "~\"b\"~"}, "@7 = ~a~ %~\"b\"~%\n"},
+      {{"", ""}, "@7 = ~~ ~~\n"},
+  };
+  for (const Case& c : cases) {
+    auto line = ModTranslationLine(7, c.text);
+    ASSERT_TRUE(line.ok()) << line.message();
+    EXPECT_EQ(*line, c.line);
+  }
+  auto bad = ModTranslationLine(7, {"a", "~\"% ends in a tilde~"});
+  ASSERT_FALSE(bad.ok());
+  EXPECT_THAT(bad.message(), HasSubstr("female wording"));
+}
+
 TEST(ModFilesTest, InstallerScriptForTwoLanguages) {
-  const ModDescription mod{"vneering", "VNEERING", "Ada", {"english", "french"}};
+  const ModDescription mod{"vneering", {{"VNEERING"}}, "Ada", {"english", "french"}};
   EXPECT_EQ(ModInstallerScript(mod),
             "// Installs VNEERING.ITM with its four texts. Written by Varnelle.\n"
             "BACKUP ~weidu_external/backup/vneering~\n"
@@ -179,7 +223,7 @@ TEST(ModFilesTest, AuthorIsQuotedLikeATextAndUnknownWhenNotSet) {
                {"Ada ~Lovelace~", "AUTHOR \"Ada ~Lovelace~\"\n"},
                {"Zo\u00EB", "AUTHOR ~Zo\u00EB~\n"}};
   for (const Case& c : cases) {
-    const ModDescription mod{"ring", "RING", c.author, {"english"}};
+    const ModDescription mod{"ring", {{"RING"}}, c.author, {"english"}};
     EXPECT_THAT(ModInstallerScript(mod), HasSubstr(c.line)) << c.author;
     EXPECT_THAT(ModReadme(mod), HasSubstr(std::string("Author: ") +
                                           (*c.author ? c.author : "unknown") + ". Made with"));
@@ -187,7 +231,8 @@ TEST(ModFilesTest, AuthorIsQuotedLikeATextAndUnknownWhenNotSet) {
 }
 
 TEST(ModFilesTest, ReadmeSaysWhatAndHowWithWindowsLineEnds) {
-  const ModDescription mod{"sw1h01", "SW1H01", "", {"english", "french", "german"}};
+  const ModDescription mod{
+      "sw1h01", {{"SW1H01", {1, 2, 3, 4}, "Long Sword"}}, "", {"english", "french", "german"}};
   const std::string readme = ModReadme(mod);
   EXPECT_TRUE(readme.starts_with("sw1h01\r\n======\r\n\r\n"));
   EXPECT_THAT(readme, HasSubstr("installs the item SW1H01.ITM in the game's override folder"));
@@ -195,11 +240,74 @@ TEST(ModFilesTest, ReadmeSaysWhatAndHowWithWindowsLineEnds) {
   EXPECT_THAT(readme, HasSubstr("1. Copy the folder sw1h01"));
   EXPECT_THAT(readme, HasSubstr("weidu sw1h01/sw1h01.tp2"));
   EXPECT_THAT(readme, HasSubstr("setup-sw1h01.exe"));
+  EXPECT_THAT(readme, HasSubstr("The item, with its name:\r\n  SW1H01.ITM   Long Sword\r\n"));
   // Every line ends in CR LF.
   for (size_t at = readme.find('\n'); at != std::string::npos; at = readme.find('\n', at + 1)) {
     ASSERT_GT(at, 0u);
     EXPECT_EQ(readme[at - 1], '\r');
   }
+}
+
+// Several items: one component copying each and saying its texts by their numbers (a shared
+// text by the number it was first given); the readme lists them with their names.
+TEST(ModFilesTest, ModOfSeveralItems) {
+  const ModDescription mod{"vnpack",
+                           {{"VNRING", {1, 2, 3, 4}, "Ring of \u0106iri\u0107"},
+                            {"VNAMUL", {5, 2, 6, 7}, "A\r\nlong\n name "},
+                            {"VNBELT", {8, 9, 6, 10}, ""}},
+                           "",
+                           {"english"}};
+  EXPECT_EQ(ModInstallerScript(mod),
+            "// Installs 3 items with their texts. Written by Varnelle.\n"
+            "BACKUP ~weidu_external/backup/vnpack~\n"
+            "AUTHOR ~unknown~\n"
+            "VERSION ~1~\n"
+            "\n"
+            "LANGUAGE ~English~ ~english~ ~vnpack/tra/english/setup.tra~\n"
+            "\n"
+            "BEGIN ~3 items with their texts~\n"
+            "COPY ~vnpack/VNRING.ITM~ ~override~\n"
+            "  SAY NAME1 @1\n"
+            "  SAY NAME2 @2\n"
+            "  SAY UNIDENTIFIED_DESC @3\n"
+            "  SAY DESC @4\n"
+            "COPY ~vnpack/VNAMUL.ITM~ ~override~\n"
+            "  SAY NAME1 @5\n"
+            "  SAY NAME2 @2\n"
+            "  SAY UNIDENTIFIED_DESC @6\n"
+            "  SAY DESC @7\n"
+            "COPY ~vnpack/VNBELT.ITM~ ~override~\n"
+            "  SAY NAME1 @8\n"
+            "  SAY NAME2 @9\n"
+            "  SAY UNIDENTIFIED_DESC @6\n"
+            "  SAY DESC @10\n");
+  const std::string readme = ModReadme(mod);
+  EXPECT_THAT(readme, HasSubstr("This mod installs 3 items in the game's override folder"));
+  EXPECT_THAT(readme, HasSubstr("The items, with their names:\r\n"
+                                "  VNRING.ITM   Ring of \u0106iri\u0107\r\n"
+                                "  VNAMUL.ITM   A long name\r\n"
+                                "  VNBELT.ITM   (no name)\r\n"));
+}
+
+// A mod of an original game's texts carries them in UTF-8 too, which the installer loads in
+// place of the code page's in an Enhanced Edition.
+TEST(ModFilesTest, CodePageModLoadsUtf8TextsInAnEnhancedEdition) {
+  ModDescription mod{"vnsword", {{"VNSWORD"}}, "", {"french"}};
+  mod.utf8_for_enhanced_editions = true;
+  EXPECT_THAT(ModInstallerScript(mod),
+              HasSubstr("VERSION ~1~\n"
+                        "// The texts are in the code page of the game they were written in. An "
+                        "Enhanced Edition's\n"
+                        "// tables hold UTF-8: there the same texts in UTF-8 take their place.\n"
+                        "ALWAYS\n"
+                        "  ACTION_IF GAME_IS ~bgee bg2ee eet iwdee pstee~ THEN BEGIN\n"
+                        "    LOAD_TRA ~vnsword/tra/%LANGUAGE%/utf8/setup.tra~\n"
+                        "  END\n"
+                        "END\n"
+                        "\n"
+                        "LANGUAGE ~French~ ~french~ ~vnsword/tra/french/setup.tra~\n"));
+  mod.utf8_for_enhanced_editions = false;
+  EXPECT_THAT(ModInstallerScript(mod), ::testing::Not(HasSubstr("ALWAYS")));
 }
 
 }  // namespace

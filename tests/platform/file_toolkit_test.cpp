@@ -345,5 +345,36 @@ TEST(FileStampTest, TellsAFileAppendedToOrReplacedFromTheFileAsItWas) {
   EXPECT_FALSE(fs.Stamp((folder / "gone.tlk").string()).ok());
 }
 
+// Many files flushed at once: each real file system flushes every one (the power-cut disk then
+// keeps their bytes) and names the one it could not open, whichever of them it is.
+TEST(SyncFilesTest, FlushesEveryFileAndNamesTheOneThatCannotBe) {
+  TempFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 20; ++i) {
+    paths.push_back((folder / ("f" + std::to_string(i))).string());
+    WriteFile(paths.back(), "bytes " + std::to_string(i));
+  }
+  EXPECT_TRUE(RealFileSystem().SyncFiles(paths).ok());
+  paths.insert(paths.begin() + 13, (folder / "gone.txt").string());
+  const Status missing = RealFileSystem().SyncFiles(paths);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find("gone.txt"), std::string::npos) << missing.message();
+
+  testing::PowerCutFileSystem disk;
+  disk.MakeFolderDurably("mod");
+  for (const char* name : {"mod/a", "mod/b"}) {
+    auto file = disk.CreateNew(name);
+    ASSERT_TRUE(file.ok());
+    ASSERT_TRUE((*file)->Append(name).ok());
+    ASSERT_TRUE((*file)->Close().ok());
+  }
+  ASSERT_TRUE(disk.SyncFiles({"mod/a", "mod/b"}).ok());
+  ASSERT_TRUE(disk.SyncFolder("mod").ok());
+  disk.DropUnflushed();
+  EXPECT_EQ(disk.Read("mod/a"), "mod/a");
+  EXPECT_EQ(disk.Read("mod/b"), "mod/b");
+}
+
 }  // namespace
 }  // namespace varnelle
+

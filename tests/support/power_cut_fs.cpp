@@ -22,6 +22,19 @@ std::string Normal(std::string path) {
 
 std::string Parent(const std::string& path) { return FolderForSync(Normal(path)); }
 
+// Takes every name below the folder `from` out of `names`, each as it would be below `to`.
+std::vector<std::pair<std::string, std::shared_ptr<Node>>> TakeNamesBelow(
+    std::map<std::string, std::shared_ptr<Node>>& names, const std::string& from,
+    const std::string& to) {
+  const std::string prefix = from + "/";
+  std::vector<std::pair<std::string, std::shared_ptr<Node>>> taken;
+  for (auto it = names.lower_bound(prefix); it != names.end() && it->first.starts_with(prefix);) {
+    taken.emplace_back(to + "/" + it->first.substr(prefix.size()), it->second);
+    it = names.erase(it);
+  }
+  return taken;
+}
+
 Status Missing(const std::string& path) {
   return Status::Error("Could not open " + DisplayName(path) + ": No such file or directory");
 }
@@ -160,6 +173,7 @@ void PowerCutFileSystem::DropUnflushed() {
     node->bytes = node->flushed;
   }
   durable_names_ = names_;
+  folder_moves_.clear();
   cut_after_ = 0;
 }
 
@@ -211,6 +225,18 @@ Status PowerCutFileSystem::Rename(const std::string& from, const std::string& to
   if (Find(to) == node) return Status::Ok();
   names_.erase(Normal(from));
   names_[Normal(to)] = node;
+  if (node->folder) {
+    for (auto& [name, below] : TakeNamesBelow(names_, Normal(from), Normal(to))) {
+      names_[name] = std::move(below);
+    }
+    auto moved = std::find_if(folder_moves_.begin(), folder_moves_.end(),
+                              [&](const FolderMove& m) { return m.folder == node; });
+    if (moved == folder_moves_.end()) {
+      folder_moves_.push_back({node, Normal(from), Normal(to)});
+    } else {
+      moved->to = Normal(to);
+    }
+  }
   return Status::Ok();
 }
 
@@ -249,6 +275,19 @@ Status PowerCutFileSystem::SyncFolder(const std::string& path) {
   for (const auto& [name, node] : names_) {
     if (Parent(name) == folder) durable_names_[name] = node;
   }
+  // The folders renamed here are found on the disk under their new names, with what they hold;
+  // all taken out first, so that a folder moved into the place of another takes only its own.
+  std::vector<std::pair<std::string, std::shared_ptr<Node>>> moved;
+  for (auto m = folder_moves_.begin(); m != folder_moves_.end();) {
+    if (Parent(m->to) == folder && Find(m->to) == m->folder) {
+      auto taken = TakeNamesBelow(durable_names_, m->from, m->to);
+      moved.insert(moved.end(), taken.begin(), taken.end());
+      m = folder_moves_.erase(m);
+    } else {
+      ++m;
+    }
+  }
+  for (auto& [name, node] : moved) durable_names_[name] = std::move(node);
   return Status::Ok();
 }
 

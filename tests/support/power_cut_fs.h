@@ -4,7 +4,8 @@
 // The model is the strict one storage engines test against: a file's bytes reach the disk only
 // when the file is flushed (Sync), and a name (a new file, a rename, a link, a removal, a new
 // folder) only when its folder is flushed (SyncFolder). A cut keeps exactly that and drops the
-// rest, as LevelDB's fault-injection environment does.
+// rest, as LevelDB's fault-injection environment does. What a folder holds goes with it when it
+// is renamed: on the disk, once the folder's new name is flushed in the folder above it.
 #pragma once
 
 #include <map>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -80,6 +82,14 @@ class PowerCutFileSystem final : public FileSystem {
 
   std::map<std::string, std::shared_ptr<Node>> names_;          // the names now
   std::map<std::string, std::shared_ptr<Node>> durable_names_;  // the names on the disk
+  // Folders renamed whose new name is not on the disk yet: the disk keeps what they hold under
+  // their old name until it is.
+  struct FolderMove {
+    std::shared_ptr<Node> folder;
+    std::string from;
+    std::string to;
+  };
+  std::vector<FolderMove> folder_moves_;
   std::shared_ptr<std::set<std::string>> locked_ = std::make_shared<std::set<std::string>>();
   int operations_ = 0;
   int cut_after_ = 0;
