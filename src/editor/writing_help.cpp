@@ -73,7 +73,7 @@ const std::vector<TokenMenuEntry>& TokenMenu() {
   static const std::vector<TokenMenuEntry> entries = [] {
     std::vector<TokenMenuEntry> list;
     for (const KnownToken& token : KnownTokens()) {
-      list.push_back({token.name, std::string(token.name) + "\t" + token.becomes});
+      list.push_back({token.name, std::string(token.name) + "\t" + token.becomes, token.becomes});
     }
     return list;
   }();

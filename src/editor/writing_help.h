@@ -96,6 +96,7 @@ struct BoxState {
 struct TokenMenuEntry {
   std::string token;    // "<CHARNAME>"
   std::string caption;  // "<CHARNAME>\tthe main character's name"
+  std::string becomes;  // "the main character's name"
 };
 const std::vector<TokenMenuEntry>& TokenMenu();
 

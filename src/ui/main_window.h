@@ -37,7 +37,7 @@ class ExportDialog;
 class ItemTextBox;
 class Preferences;
 class StatusSentence;
-class WritingHelp;
+class WritingHelpView;
 
 // What the main window needs from the world; tests give their own.
 struct AppContext {
@@ -98,7 +98,7 @@ class MainWindow : public QMainWindow {
   // The commands list window, while one is open.
   CommandsWindow* commands_window() const;
   // The spelling and tokens of the boxes.
-  WritingHelp* writing_help() const { return writing_help_; }
+  WritingHelpView* writing_help() const { return writing_help_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -186,7 +186,7 @@ class MainWindow : public QMainWindow {
   QAction* about_action_ = nullptr;
   QAction* findings_action_ = nullptr;
 
-  WritingHelp* writing_help_ = nullptr;
+  WritingHelpView* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;
   QMenu* insert_token_menu_ = nullptr;
 
