@@ -72,4 +72,30 @@ std::unique_ptr<Speller> OpenSpeller([[maybe_unused]] FileSystem& fs,
   return MakeNullSpeller();
 }
 
+namespace {
+
+class HunspellSource final : public SpellerSource {
+ public:
+  HunspellSource(FileSystem& fs, std::vector<std::string> folders)
+      : fs_(fs), folders_(std::move(folders)) {}
+  std::unique_ptr<Speller> Open(const TextLanguage& language) override {
+    if (folders_.empty()) return MakeNullSpeller();
+    return OpenSpeller(fs_, language.dictionaries, folders_);
+  }
+  std::string NoneSentence(const TextLanguage& language) const override {
+    return folders_.empty() ? std::string() : NoDictionarySentence(language);
+  }
+
+ private:
+  FileSystem& fs_;
+  std::vector<std::string> folders_;
+};
+
+}  // namespace
+
+std::unique_ptr<SpellerSource> MakeHunspellSource(FileSystem& fs,
+                                                  std::vector<std::string> folders) {
+  return std::make_unique<HunspellSource>(fs, std::move(folders));
+}
+
 }  // namespace varnelle

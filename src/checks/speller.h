@@ -1,6 +1,7 @@
 // Spelling in the game's language, behind one interface: a Hunspell dictionary where the system
-// has one, and a speller that knows no language where it has none (and on Windows, whose build
-// has no Hunspell: a face there may put the system's own spell checker behind this interface).
+// has one, Windows' own spell checker in the Windows build (checks/windows_speller.h), and a
+// speller that knows no language where there is none. A SpellerSource says where a program's
+// spellers come from.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/language.h"
 #include "platform/file_system.h"
 
 namespace varnelle {
@@ -42,5 +44,23 @@ bool HunspellBuiltIn();
 std::unique_ptr<Speller> OpenSpeller(FileSystem& fs, const std::vector<std::string>& languages,
                                      const std::vector<std::string>& folders,
                                      std::vector<std::string>* problems = nullptr);
+
+// Where a program's spellers come from.
+class SpellerSource {
+ public:
+  virtual ~SpellerSource() = default;
+  // The speller of the first of `language.dictionaries` the source has; the null speller when it
+  // has none.
+  virtual std::unique_ptr<Speller> Open(const TextLanguage& language) = 0;
+  // What the user is told when the source has no speller for `language`; "" tells nothing
+  // (spelling was not asked for).
+  virtual std::string NoneSentence(const TextLanguage& language) const = 0;
+  // Whether Open may run on a thread other than the window's (a COM object may not).
+  virtual bool OpensOnAnyThread() const { return true; }
+};
+
+// Hunspell's dictionaries in `folders` (none: no spelling, and nothing said of it).
+std::unique_ptr<SpellerSource> MakeHunspellSource(FileSystem& fs,
+                                                  std::vector<std::string> folders);
 
 }  // namespace varnelle

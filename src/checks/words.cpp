@@ -178,19 +178,13 @@ size_t WordSet::MemoryBytes() const {
   return bytes;
 }
 
-Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path,
-                              const TextEncoding& encoding) {
-  VARNELLE_ASSIGN_OR_RETURN(const StringIndex index, BuildStringIndex(fs, path));
-  return ReadGameWords(fs, path, index, encoding);
-}
+namespace {
 
-Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const StringIndex& index,
-                              const TextEncoding& encoding) {
+// The words of the strings of `file`, which `index` describes.
+Result<WordSet> ReadWordsOf(ReadableFile& file, const StringIndex& index,
+                            const TextEncoding& encoding, const std::stop_token& stop) {
   WordSet set;
   if (index.count() == 0) return set;
-  auto file = fs.OpenForReading(path);
-  if (!file) return file.status();
-
   // The strings in the order they lie in the file, read through one window of the file.
   std::vector<uint32_t> order(static_cast<size_t>(index.count()));
   std::iota(order.begin(), order.end(), 0u);
@@ -205,10 +199,11 @@ Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const Str
     if (length == 0) continue;
     const uint64_t offset = index.offsets[strref];
     if (offset < window_begin || offset + length > window_begin + window.size()) {
+      if (stop.stop_requested()) return Status::Error("The game's words were not read: stopped.");
       // The index checked that every string lies inside the string data.
       window_begin = offset;
       window.resize(static_cast<size_t>(std::min(std::max(kWindow, length), data_size - offset)));
-      VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(
+      VARNELLE_RETURN_IF_ERROR(file.ReadAt(
           static_cast<uint64_t>(index.string_data_offset) + offset, std::span<char>(window)));
     }
     const std::string_view bytes(window.data() + (offset - window_begin), length);
@@ -216,6 +211,23 @@ Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const Str
     set.AddWordsOf(text);
   }
   return set;
+}
+
+}  // namespace
+
+Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path,
+                              const TextEncoding& encoding, std::stop_token stop) {
+  if (!fs.Exists(path)) return WordSet();
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  VARNELLE_ASSIGN_OR_RETURN(const StringIndex index, IndexOpenTable(*file, DisplayName(path)));
+  return ReadWordsOf(*file, index, encoding, stop);
+}
+
+Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const StringIndex& index,
+                              const TextEncoding& encoding) {
+  if (index.count() == 0) return WordSet();
+  VARNELLE_ASSIGN_OR_RETURN(auto file, fs.OpenForReading(path));
+  return ReadWordsOf(*file, index, encoding, {});
 }
 
 std::string GameWordsUnknownSentence(std::string_view flagged, std::string_view why) {

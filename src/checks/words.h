@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <stop_token>
 #include <unordered_map>
 #include <vector>
 
@@ -48,10 +49,12 @@ class WordSet {
 };
 
 // Reads every word of the dialogue table at `path`, whose texts are in `encoding`, counting each
-// time it occurs. Reads the table once, a part at a time; a missing table gives an empty set; a
-// damaged one is an error naming it.
+// time it occurs. Opens the table once and reads its index and its strings from that one open
+// file, a part at a time, so that a table another program puts in its place meanwhile cannot
+// mix with it; a missing table gives an empty set; a damaged one is an error naming it. Asked to
+// `stop`, it ends between two parts with an error.
 Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path,
-                              const TextEncoding& encoding);
+                              const TextEncoding& encoding, std::stop_token stop = {});
 // The same through `index`, the table's index already built (which checked that every string
 // lies inside the file).
 Result<WordSet> ReadGameWords(FileSystem& fs, const std::string& path, const StringIndex& index,

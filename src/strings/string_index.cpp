@@ -51,12 +51,15 @@ bool IndexMatches(const StringIndex& index, const TableFingerprint& fingerprint)
 }
 
 Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
-  StringIndex index;
-  if (!fs.Exists(path)) return index;
+  if (!fs.Exists(path)) return StringIndex();
   auto file = fs.OpenForReading(path);
   if (!file) return file.status();
-  const std::string name = DisplayName(path);
-  auto header = ReadDialogueHeader(**file, name);
+  return IndexOpenTable(**file, DisplayName(path));
+}
+
+Result<StringIndex> IndexOpenTable(ReadableFile& file, const std::string& name) {
+  StringIndex index;
+  auto header = ReadDialogueHeader(file, name);
   if (!header) return header.status();
 
   // The entry table goes through one small buffer, block by block: a large install's table is
@@ -77,8 +80,8 @@ Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path) {
   const uint64_t data_size = static_cast<uint64_t>(index.string_data_size);
   for (uint32_t first = 0; first < entries; first += kEntriesPerBlock) {
     const uint32_t n = std::min(kEntriesPerBlock, entries - first);
-    VARNELLE_RETURN_IF_ERROR((*file)->ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize,
-                                             std::span<char>(block.get(), size_t{n} * kEntrySize)));
+    VARNELLE_RETURN_IF_ERROR(file.ReadAt(kDialogueHeaderSize + uint64_t{first} * kEntrySize,
+                                         std::span<char>(block.get(), size_t{n} * kEntrySize)));
     // The two fields of each entry, and how far the furthest string reaches: a string with no
     // bytes reaches nowhere, whatever its offset says. One test per block after the loop.
     const char* entry = block.get();

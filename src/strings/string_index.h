@@ -50,6 +50,9 @@ bool IndexMatches(const StringIndex& index, const TableFingerprint& fingerprint)
 // program then simply knows no strings; a file that is not a valid dialogue file (a string with
 // bytes outside the file among them) is an error that says why.
 Result<StringIndex> BuildStringIndex(FileSystem& fs, const std::string& path);
+// The same for a table already open, named `name` in messages: whoever reads its strings next
+// reads them from this same file, whatever another program puts at its path meanwhile.
+Result<StringIndex> IndexOpenTable(ReadableFile& file, const std::string& name);
 
 // The bytes of one string. The caller checks `index.Has(strref)`; a strref outside it, or a file
 // that no longer holds the string, is an error rather than a wrong read.

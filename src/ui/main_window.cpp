@@ -79,13 +79,13 @@ MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
   editor_ = std::make_unique<Editor>(editing);
 
   CreateBoxes();
-  writing_help_ =
-      new WritingHelp(fs(), context_.dictionary_folders, preferences_->Folder(), this);
-  for (ItemTextBox* b : boxes_) writing_help_->Attach(b);
-  connect(writing_help_, &WritingHelp::WordsChanged, this, &MainWindow::UpdateFindings);
-  // Said when nothing else is being said.
-  connect(writing_help_, &WritingHelp::Note, this,
-          [this](const QString& text) { editor_->SayNote(text.toStdString()); });
+  WritingHelpContext writing;
+  writing.fs = &fs();
+  writing.settings_folder = preferences_->Folder();
+  writing_help_ = new WritingHelpView(
+      *editor_, MakeHunspellSource(fs(), context_.dictionary_folders), std::move(writing), this);
+  for (int k = 0; k < 4; ++k) writing_help_->Attach(box(k), k);
+  connect(writing_help_, &WritingHelpView::WordsChanged, this, &MainWindow::UpdateFindings);
   CreateStatusBar();
   CreateActions();
   CreateMenus();
@@ -312,9 +312,11 @@ void MainWindow::LoadGame(Indexing when) {
   RestorePlace(this, *preferences_, kPlaceName);
   if (when == Indexing::kNow) {
     IndexTable();
+    writing_help_->Begin();
   } else {
     // The first paint needs no string: the table is indexed right after it, before anything
-    // the user does (every command that needs the index also asks for it).
+    // the user does (every command that needs the index also asks for it), and the speller and
+    // the game's words are read away from the window.
     paint_then_index_ = true;
   }
 }
@@ -332,19 +334,20 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   if (paint_then_index_) {
     paint_then_index_ = false;
-    QTimer::singleShot(0, this, &MainWindow::IndexTable);
+    QTimer::singleShot(0, this, [this] {
+      IndexTable();
+      writing_help_->Begin();
+    });
   }
 }
 
 void MainWindow::ShowChanges(unsigned changes) {
   const Editor& e = *editor_;
   if (changes & kGameChanged) {
-    writing_help_->SetGame(e.game().layout, e.layout_options().user_locale);
+    writing_help_->UseGame();
   }
   if (changes & kLanguagesChanged) FillLanguageMenu();
-  if ((changes & kItemChanged) && e.item_open()) {
-    writing_help_->SetItemTexts(e.item().texts, e.game().layout.encoding);
-  }
+  if (changes & kItemChanged) writing_help_->UseItem();
   if (changes & kTextsReplaced) {
     filling_boxes_ = true;
     for (int k = 0; k < 4; ++k) {
@@ -355,6 +358,7 @@ void MainWindow::ShowChanges(unsigned changes) {
         box(k)->SetText(QString::fromStdString(e.Text(k)));
       }
       editor_->TextChanged(k, box(k)->Text().toStdString(), TextSource::kFill);
+      writing_help_->TextChanged(box(k));
     }
     filling_boxes_ = false;
   }
@@ -371,10 +375,6 @@ void MainWindow::ShowChanges(unsigned changes) {
     status_panel_->setText(QString::fromStdString(e.StatusPanel()));
     ShowStatusMessage();
     status_panel_->repaint();
-  }
-  if (changes & kTableIndexed) {
-    // The game's own words, for the spelling, read once in the background.
-    writing_help_->ReadGameWords(e.game().layout.dialogue, e.game().layout.encoding);
   }
   UpdateByteCount();
 }
@@ -451,6 +451,7 @@ void MainWindow::BoxTextChanged() {
   if (filling_boxes_) return;
   if (const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()))) {
     editor_->TextChanged(*slot, box(*slot)->Text().toStdString(), TextSource::kUser);
+    writing_help_->TextChanged(box(*slot));
   }
   UpdateFindings();
   UpdateByteCount();

@@ -29,7 +29,7 @@ class CommandsWindow;
 class ItemTextBox;
 class Preferences;
 class StatusSentence;
-class WritingHelp;
+class WritingHelpView;
 
 // What the main window needs from the world; tests give their own.
 struct AppContext {
@@ -81,7 +81,7 @@ class MainWindow : public QMainWindow {
   // The commands list window, while one is open.
   CommandsWindow* commands_window() const;
   // The spelling and tokens of the boxes.
-  WritingHelp* writing_help() const { return writing_help_; }
+  WritingHelpView* writing_help() const { return writing_help_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -166,7 +166,7 @@ class MainWindow : public QMainWindow {
   QAction* about_action_ = nullptr;
   QAction* findings_action_ = nullptr;
 
-  WritingHelp* writing_help_ = nullptr;
+  WritingHelpView* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;
   QMenu* insert_token_menu_ = nullptr;
 

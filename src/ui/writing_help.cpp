@@ -1,68 +1,75 @@
 #include "ui/writing_help.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QListWidget>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolTip>
+#include <QVBoxLayout>
 
-#include "checks/tokens.h"
-#include "checks/words.h"
-#include "items/item_refs.h"
-#include "platform/text_encoding.h"
 #include "ui/text_box.h"
 
 namespace varnelle {
 namespace {
 
-// What the user sees of a span: QString indexes are UTF-16 units, as the engine counts them.
-int Start(const TextSpan& span) { return static_cast<int>(span.utf16_begin); }
-int Length(const TextSpan& span) { return static_cast<int>(span.utf16_end - span.utf16_begin); }
-
-std::optional<TextEncoding> EncodingNamed(const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  return TextEncoding::Named(name);
+QTextCharFormat FormatOf(MarkKind kind) {
+  const MarkLook look = LookOf(kind);
+  const QColor colour(static_cast<QRgb>(look.colour));
+  QTextCharFormat format;
+  if (look.text_coloured) {
+    format.setForeground(colour);
+    format.setFontWeight(QFont::DemiBold);
+  }
+  if (look.line != MarkLine::kNone) {
+    format.setUnderlineStyle(look.line == MarkLine::kWave ? QTextCharFormat::SpellCheckUnderline
+                                                          : QTextCharFormat::DotLine);
+    format.setUnderlineColor(colour);
+  }
+  return format;
 }
 
-// The unknown word at `position` of `line`, if there is one.
-std::optional<WordFound> UnknownWordAt(const QString& line, int position,
-                                       const CheckContext& context) {
-  if (!context.speller || !context.speller->available()) return std::nullopt;
-  const std::string utf8 = line.toStdString();
-  for (const WordFound& w : FindWords(utf8)) {
-    if (position < Start(w.span) || position > Start(w.span) + Length(w.span)) continue;
-    if (WordKnown(w.word, context)) return std::nullopt;
-    return w;
-  }
-  return std::nullopt;
+// What the box can do as its menu opens.
+BoxState StateOf(const ItemTextBox* box) {
+  BoxState state;
+  state.editable = !box->isReadOnly();
+  state.can_undo = box->document()->isUndoAvailable();
+  state.has_selection = box->textCursor().hasSelection();
+  state.can_paste = box->canPaste();
+  state.has_text = !box->document()->isEmpty();
+  return state;
 }
 
 }  // namespace
 
-WritingHelp::WritingHelp(FileSystem& fs, std::vector<std::string> dictionary_folders,
-                         std::string settings_folder, QObject* parent)
-    : QObject(parent),
-      fs_(fs),
-      dictionary_folders_(std::move(dictionary_folders)),
-      settings_folder_(std::move(settings_folder)),
-      speller_(MakeNullSpeller()) {}
-
-WritingHelp::~WritingHelp() {
-  if (reader_.joinable()) reader_.join();
+WritingHelpView::WritingHelpView(Editor& editor, std::unique_ptr<SpellerSource> spellers,
+                                 WritingHelpContext context, QObject* parent)
+    : QObject(parent), spellers_(std::move(spellers)) {
+  context.spellers = spellers_.get();
+  // From the reading's thread: the words are taken on the window's, if it is still there.
+  QPointer<WritingHelpView> self(this);
+  context.words_ready = [self] {
+    QMetaObject::invokeMethod(
+        self.data(), [self] { if (self) self->Changed(self->help_->TakeWords()); },
+        Qt::QueuedConnection);
+  };
+  help_ = std::make_unique<WritingHelp>(editor, std::move(context));
 }
 
-void WritingHelp::Attach(ItemTextBox* box) {
+// The help goes first: its readings stop before this object does.
+WritingHelpView::~WritingHelpView() { help_.reset(); }
+
+void WritingHelpView::Attach(ItemTextBox* box, int slot) {
   boxes_.push_back(box);
-  highlighters_.push_back(new WritingHighlighter(box, *this));
+  slots_.push_back(slot);
+  highlighters_.push_back(new WritingHighlighter(box, slot, *this));
   box->viewport()->installEventFilter(this);
   box->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& pos) {
@@ -72,141 +79,121 @@ void WritingHelp::Attach(ItemTextBox* box) {
   });
 }
 
-void WritingHelp::SetGame(const GameLayout& layout, const std::string& user_locale) {
-  if (reader_.joinable()) reader_.join();
-  ++generation_;
-  game_words_ = WordSet();
-  item_words_ = WordSet();
-  language_ = LanguageOfGame(layout, user_locale);
-  speller_ = dictionary_folders_.empty()
-                 ? MakeNullSpeller()
-                 : OpenSpeller(fs_, language_.dictionaries, dictionary_folders_);
-  personal_ = PersonalWords(settings_folder_, speller_->language());
-  if (speller_->available()) {
-    if (Status st = personal_.Load(fs_); !st.ok()) emit Note(QString::fromStdString(st.message()));
-  } else if (!dictionary_folders_.empty() && !language_.code.empty() &&
-             std::find(told_no_dictionary_.begin(), told_no_dictionary_.end(), language_.code) ==
-                 told_no_dictionary_.end()) {
-    told_no_dictionary_.push_back(language_.code);
-    emit Note(QString::fromStdString(NoDictionarySentence(language_)));
-  }
-  Rehighlight();
+void WritingHelpView::Begin() { help_->Begin(); }
+
+void WritingHelpView::UseGame() { Changed(help_->UseGame()); }
+
+void WritingHelpView::UseItem() {
+  help_->UseItem();
+  Changed(true);
 }
 
-void WritingHelp::ReadGameWords(const std::string& dialogue, const std::string& encoding) {
-  if (!speller_->available() || dialogue.empty()) return;
-  const auto named = EncodingNamed(encoding);
-  if (!named) return;
-  if (reader_.joinable()) reader_.join();
-  const int generation = generation_;
-  reader_ = std::thread([this, dialogue, encoding = *named, generation] {
-    auto words = varnelle::ReadGameWords(fs_, dialogue, encoding);
-    auto shared = std::make_shared<Result<WordSet>>(std::move(words));
-    QMetaObject::invokeMethod(
-        this,
-        [this, shared, generation] {
-          if (generation != generation_) return;
-          if (!shared->ok()) {
-            emit Note(QString::fromStdString(
-                GameWordsUnknownSentence("underlined", shared->message())));
-            return;
-          }
-          game_words_ = std::move(**shared);
-          Rehighlight();
-          emit WordsChanged();
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-void WritingHelp::WaitForGameWords() {
-  if (reader_.joinable()) reader_.join();
+void WritingHelpView::WaitForGameWords() {
+  Changed(help_->WaitForWords());
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void WritingHelp::SetItemTexts(const ItemTexts& texts, const std::string& encoding) {
-  item_words_ = WordSet();
-  const auto named = EncodingNamed(encoding);
-  for (const ItemText& text : texts) {
-    if (text.missing != MissingText::kNone) continue;
-    item_words_.AddWordsOf(named ? named->ToUtf8(text.bytes) : text.bytes);
-  }
+void WritingHelpView::Changed(bool words_changed) {
+  if (!words_changed) return;
   Rehighlight();
+  emit WordsChanged();
 }
 
-CheckContext WritingHelp::Context() const {
-  CheckContext context;
-  context.speller = speller_.get();
-  context.game_words = &game_words_;
-  context.checked_words = &item_words_;
-  context.personal_words = &personal_.words();
-  return context;
-}
-
-QString WritingHelp::ToolTipAt(const QString& line, int position) const {
-  const std::string utf8 = line.toStdString();
-  for (const TokenFound& token : FindTokens(utf8)) {
-    if (position >= Start(token.span) && position < Start(token.span) + Length(token.span)) {
-      return QString::fromStdString(DescribeToken(token));
-    }
+int WritingHelpView::SlotOf(const ItemTextBox* box) const {
+  for (size_t k = 0; k < boxes_.size(); ++k) {
+    if (boxes_[k] == box) return slots_[k];
   }
-  const CheckContext context = Context();
-  if (auto word = UnknownWordAt(line, position, context)) {
-    if (position == Start(word->span) + Length(word->span)) return QString();
-    return QString::fromStdString(UnknownWordSentence(word->word, language_.name));
-  }
-  return QString();
+  return -1;
 }
 
-QMenu* WritingHelp::ContextMenu(ItemTextBox* box, const QPoint& pos) {
-  QMenu* standard = box->createStandardContextMenu(pos);
+std::vector<TextMark> WritingHelpView::MarksOf(int slot, const QString& text) const {
+  return help_->Marks(slot, text.toStdString());
+}
+
+void WritingHelpView::TextChanged(ItemTextBox* box) {
+  for (size_t k = 0; k < boxes_.size(); ++k) {
+    if (boxes_[k] != box) continue;
+    const QSignalBlocker quiet(box->document());
+    highlighters_[k]->rehighlight();
+  }
+}
+
+QString WritingHelpView::ToolTipAt(ItemTextBox* box, int position) const {
+  if (box->ShowsUntouchedPlaceholder() || position < 0) return QString();
+  return QString::fromStdString(help_->ToolTipAt(SlotOf(box), box->Text().toStdString(),
+                                                 static_cast<size_t>(position)));
+}
+
+QMenu* WritingHelpView::ContextMenu(ItemTextBox* box, const QPoint& pos) {
   auto* menu = new QMenu(box);
   menu->setObjectName(QStringLiteral("mnuBoxContext"));
-  QTextCursor cursor = box->cursorForPosition(pos);
-  const QTextBlock block = cursor.block();
-  const CheckContext context = Context();
-  if (auto word = UnknownWordAt(block.text(), cursor.positionInBlock(), context)) {
-    const int begin = block.position() + Start(word->span);
-    const int end = begin + Length(word->span);
-    const std::vector<std::string> suggestions = speller_->Suggest(word->word);
-    int shown = 0;
-    for (const std::string& s : suggestions) {
-      if (++shown > 7) break;
-      const QString replacement = QString::fromStdString(s);
-      QAction* a = menu->addAction(replacement);
-      a->setObjectName(QStringLiteral("actSuggestion"));
-      connect(a, &QAction::triggered, box, [box, begin, end, replacement] {
-        QTextCursor c(box->document());
-        c.setPosition(begin);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-        c.insertText(replacement);
-      });
+  const int position = box->cursorForPosition(pos).position();
+  const std::string text =
+      box->ShowsUntouchedPlaceholder() ? std::string() : box->Text().toStdString();
+  for (const BoxMenuEntry& entry :
+       help_->BoxMenu(SlotOf(box), text, static_cast<size_t>(position), StateOf(box))) {
+    if (entry.command == BoxCommand::kSeparator) {
+      menu->addSeparator();
+      continue;
     }
-    if (suggestions.empty()) menu->addAction(QStringLiteral("(No suggestions)"))->setEnabled(false);
-    const QString text = QString::fromStdString(word->word);
-    QAction* add = menu->addAction(QStringLiteral("Add to dictionary"));
-    add->setObjectName(QStringLiteral("actAddToDictionary"));
-    connect(add, &QAction::triggered, this, [this, text] { AddToDictionary(text); });
-    menu->addSeparator();
+    if (entry.command == BoxCommand::kInsertToken) {
+      QMenu* tokens = InsertTokenMenu(menu, [box]() -> QTextEdit* { return box; });
+      tokens->setTitle(QString::fromStdString(entry.caption));
+      tokens->setEnabled(entry.enabled);
+      menu->addMenu(tokens);
+      continue;
+    }
+    QAction* a = menu->addAction(QString::fromStdString(entry.caption));
+    a->setEnabled(entry.enabled);
+    const QString entry_text = QString::fromStdString(entry.text);
+    switch (entry.command) {
+      case BoxCommand::kReplaceWord: {
+        a->setObjectName(QStringLiteral("actSuggestion"));
+        const int begin = static_cast<int>(entry.begin);
+        const int end = static_cast<int>(entry.end);
+        connect(a, &QAction::triggered, box, [box, begin, end, entry_text] {
+          QTextCursor c(box->document());
+          c.setPosition(begin);
+          c.setPosition(end, QTextCursor::KeepAnchor);
+          c.insertText(entry_text);
+        });
+        break;
+      }
+      case BoxCommand::kAddToDictionary:
+        a->setObjectName(QStringLiteral("actAddToDictionary"));
+        connect(a, &QAction::triggered, this, [this, entry_text] { AddToDictionary(entry_text); });
+        break;
+      case BoxCommand::kUndo:
+        connect(a, &QAction::triggered, box, &QTextEdit::undo);
+        break;
+      case BoxCommand::kCut:
+        connect(a, &QAction::triggered, box, &QTextEdit::cut);
+        break;
+      case BoxCommand::kCopy:
+        connect(a, &QAction::triggered, box, &QTextEdit::copy);
+        break;
+      case BoxCommand::kPaste:
+        connect(a, &QAction::triggered, box, &QTextEdit::paste);
+        break;
+      case BoxCommand::kDelete:
+        connect(a, &QAction::triggered, box, [box] { box->textCursor().removeSelectedText(); });
+        break;
+      case BoxCommand::kSelectAll:
+        connect(a, &QAction::triggered, box, &QTextEdit::selectAll);
+        break;
+      default:
+        break;
+    }
   }
-  for (QAction* a : standard->actions()) {
-    a->setParent(menu);
-    menu->addAction(a);
-  }
-  delete standard;
-  menu->addSeparator();
-  QMenu* tokens = InsertTokenMenu(menu, [box]() -> QTextEdit* { return box; });
-  menu->addMenu(tokens);
   return menu;
 }
 
-QMenu* WritingHelp::InsertTokenMenu(QWidget* parent, std::function<QTextEdit*()> target) {
+QMenu* WritingHelpView::InsertTokenMenu(QWidget* parent, std::function<QTextEdit*()> target) {
   auto* menu = new QMenu(QStringLiteral("Insert &Token"), parent);
   menu->setObjectName(QStringLiteral("mnuInsertToken"));
-  for (const KnownToken& token : KnownTokens()) {
-    const QString name = QString::fromLatin1(token.name);
-    QAction* a = menu->addAction(
-        QStringLiteral("%1\t%2").arg(name, QString::fromStdString(token.becomes)));
+  for (const TokenMenuEntry& token : TokenMenu()) {
+    const QString name = QString::fromStdString(token.token);
+    QAction* a = menu->addAction(QString::fromStdString(token.caption));
     a->setData(name);
     a->setToolTip(QString::fromStdString(token.becomes));
     connect(a, &QAction::triggered, menu, [target, name] {
@@ -219,31 +206,25 @@ QMenu* WritingHelp::InsertTokenMenu(QWidget* parent, std::function<QTextEdit*()>
   return menu;
 }
 
-void WritingHelp::AddToDictionary(const QString& word) {
-  if (Status st = personal_.Add(fs_, word.toStdString()); !st.ok()) {
-    emit Note(QString::fromStdString(st.message()));
-  }
-  Rehighlight();
-  emit WordsChanged();
+void WritingHelpView::AddToDictionary(const QString& word) {
+  Changed(help_->AddToDictionary(word.toStdString()));
 }
 
-void WritingHelp::Rehighlight() {
+void WritingHelpView::Rehighlight() {
   for (QSyntaxHighlighter* h : highlighters_) {
+    static_cast<WritingHighlighter*>(h)->Forget();
     // Marks changed, not the text: the box must not tell the window its text changed.
     const QSignalBlocker quiet(h->document());
     h->rehighlight();
   }
 }
 
-bool WritingHelp::eventFilter(QObject* watched, QEvent* event) {
+bool WritingHelpView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
   for (const QPointer<ItemTextBox>& box : boxes_) {
     if (!box || box->viewport() != watched) continue;
     auto* help = static_cast<QHelpEvent*>(event);
-    const QTextCursor cursor = box->cursorForPosition(help->pos());
-    const QString tip =
-        box->ShowsUntouchedPlaceholder() ? QString()
-                                         : ToolTipAt(cursor.block().text(), cursor.positionInBlock());
+    const QString tip = ToolTipAt(box, box->cursorForPosition(help->pos()).position());
     if (tip.isEmpty()) {
       QToolTip::hideText();
       event->ignore();
@@ -255,30 +236,25 @@ bool WritingHelp::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-WritingHighlighter::WritingHighlighter(ItemTextBox* box, const WritingHelp& help)
-    : QSyntaxHighlighter(box->document()), box_(box), help_(help) {}
+WritingHighlighter::WritingHighlighter(ItemTextBox* box, int slot, const WritingHelpView& help)
+    : QSyntaxHighlighter(box->document()), box_(box), slot_(slot), help_(help) {}
 
 void WritingHighlighter::highlightBlock(const QString& text) {
   // The placeholder of a missing text is the program's, not the user's.
   if (box_->ShowsUntouchedPlaceholder()) return;
-  const std::string utf8 = text.toStdString();
-  QTextCharFormat known;
-  known.setForeground(QColor(0x00, 0x5A, 0x9E));
-  known.setFontWeight(QFont::DemiBold);
-  QTextCharFormat marked;
-  marked.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-  marked.setUnderlineColor(QColor(0xD0, 0x70, 0x00));
-  for (const TokenFound& token : FindTokens(utf8)) {
-    setFormat(Start(token.span), Length(token.span),
-              token.kind == TokenKind::kKnown ? known : marked);
+  const QString whole = box_->Text();
+  if (!marked_ || whole != marked_text_) {
+    marks_ = help_.MarksOf(slot_, whole);
+    marked_text_ = whole;
+    marked_ = true;
   }
-  const CheckContext context = help_.Context();
-  if (!context.speller || !context.speller->available()) return;
-  QTextCharFormat misspelt;
-  misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-  misspelt.setUnderlineColor(Qt::red);
-  for (const WordFound& word : FindWords(utf8)) {
-    if (!WordKnown(word.word, context)) setFormat(Start(word.span), Length(word.span), misspelt);
+  const size_t begin = static_cast<size_t>(currentBlock().position());
+  const size_t end = begin + static_cast<size_t>(text.size());
+  for (const TextMark& mark : marks_) {
+    if (mark.end <= begin || mark.begin >= end) continue;
+    const size_t from = std::max(mark.begin, begin);
+    const size_t to = std::min(mark.end, end);
+    setFormat(static_cast<int>(from - begin), static_cast<int>(to - from), FormatOf(mark.kind));
   }
 }
 

@@ -1,27 +1,17 @@
-// Help while writing in the item's boxes: words the dictionary of the game's language does not
-// know underlined as the user types, with suggestions and "Add to dictionary" on the box's
-// context menu; the tokens the game replaces shown apart, and a token it does not replace or a
-// "<" without its ">" marked, with a tool tip saying what the game will show; an Insert Token
-// menu; and the findings of the open item's texts, counted for the status bar.
+// The Qt face of help while writing (editor/writing_help.h decides it all): the marks of each
+// item box drawn as the user types, the tool tip of a finding, the box's context menu with the
+// suggestions for a word and Add to Dictionary, the Insert Token menus, and the list of the
+// findings in a window of its own.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QSyntaxHighlighter>
-#include <array>
+#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <thread>
 #include <vector>
 
-#include "checks/language.h"
-#include "checks/personal_words.h"
-#include "checks/speller.h"
-#include "checks/text_checks.h"
-#include "games/game_layout.h"
-#include "platform/file_system.h"
-#include "strings/item_texts.h"
+#include "editor/writing_help.h"
 
 class QMenu;
 class QTextEdit;
@@ -30,38 +20,37 @@ namespace varnelle {
 
 class ItemTextBox;
 
-class WritingHelp : public QObject {
+class WritingHelpView : public QObject {
   Q_OBJECT
  public:
-  // `dictionary_folders`: where dictionaries are looked for (none: no spelling);
-  // `settings_folder`: where the user's own words are kept ("" keeps them for the run only).
-  WritingHelp(FileSystem& fs, std::vector<std::string> dictionary_folders,
-              std::string settings_folder, QObject* parent = nullptr);
-  ~WritingHelp() override;
+  // `context` without its spellers and words_ready, which the view gives: the spellers come from
+  // `spellers`, which it keeps until its readings have stopped.
+  WritingHelpView(Editor& editor, std::unique_ptr<SpellerSource> spellers,
+                  WritingHelpContext context, QObject* parent = nullptr);
+  ~WritingHelpView() override;
 
-  // Underlines and marks the box's text as it is typed, and gives it the context menu.
-  void Attach(ItemTextBox* box);
+  // Marks the text of the box of `slot` as it is typed, and gives the box its context menu and
+  // tool tips.
+  void Attach(ItemTextBox* box, int slot);
 
-  // The game in use: the dictionary of its language and the user's words for it. Its own words
-  // come later, from ReadGameWords.
-  void SetGame(const GameLayout& layout, const std::string& user_locale);
-  // Reads the words of the game's table in the background; the boxes are marked again when they
-  // are in.
-  void ReadGameWords(const std::string& dialogue, const std::string& encoding);
-  // Waits for the game's words (tests, and a window closing).
+  // The window was shown: the speller and the game's words are read from now on.
+  void Begin();
+  // After kGameChanged and kItemChanged.
+  void UseGame();
+  void UseItem();
+  // The text of `box` changed: its marks are drawn anew (a finding may lie in another line).
+  void TextChanged(ItemTextBox* box);
+  // Waits for the speller and the game's words and takes them (tests).
   void WaitForGameWords();
-  // The open item's texts as the table holds them: their words are theirs, not the game's.
-  void SetItemTexts(const ItemTexts& texts, const std::string& encoding);
 
-  bool has_dictionary() const { return speller_->available(); }
-  const TextLanguage& language() const { return language_; }
-  size_t game_word_count() const { return game_words_.size(); }
+  bool has_dictionary() const { return help_->checks_spelling(); }
+  const TextLanguage& language() const { return help_->language(); }
+  size_t game_word_count() const { return help_->game_word_count(); }
+  CheckContext Context() const { return help_->Context(); }
 
-  // What the tool tip says at character `position` of `line`: a token's or an unknown word's
-  // sentence; empty for anything else.
-  QString ToolTipAt(const QString& line, int position) const;
-  // The box's context menu at `pos` (viewport coordinates): suggestions and "Add to dictionary"
-  // for an unknown word there, the box's own commands, and Insert Token. The caller owns it.
+  // What the tool tip of `box` says at `position` of its document; empty for nothing.
+  QString ToolTipAt(ItemTextBox* box, int position) const;
+  // The box's context menu at `pos` (viewport coordinates); the caller owns it.
   QMenu* ContextMenu(ItemTextBox* box, const QPoint& pos);
   // A menu of the known tokens, each with what it becomes, that inserts the one chosen at the
   // cursor of the box `target` gives when chosen.
@@ -69,48 +58,45 @@ class WritingHelp : public QObject {
   // Adds `word` to the user's words for the language and marks the boxes again.
   void AddToDictionary(const QString& word);
 
-  // What the highlighter and the tool tips check words against.
-  CheckContext Context() const;
+  // The marks of the box of `slot` holding `text` (UTF-16 positions).
+  std::vector<TextMark> MarksOf(int slot, const QString& text) const;
 
  signals:
   // The words known changed (the game's came in, the user added one): findings change too.
   void WordsChanged();
-  // Something to tell the user in the status bar.
-  void Note(const QString& text);
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Rehighlight();
+  void Changed(bool words_changed);
+  int SlotOf(const ItemTextBox* box) const;
 
-  FileSystem& fs_;
-  std::vector<std::string> dictionary_folders_;
-  std::string settings_folder_;
-  TextLanguage language_;
-  std::unique_ptr<Speller> speller_;
-  PersonalWords personal_;
-  WordSet game_words_;
-  WordSet item_words_;
-  std::thread reader_;
+  std::unique_ptr<SpellerSource> spellers_;
+  std::unique_ptr<WritingHelp> help_;
   std::vector<QPointer<ItemTextBox>> boxes_;
+  std::vector<int> slots_;
   std::vector<QSyntaxHighlighter*> highlighters_;
-  // Languages the user was told have no dictionary, so that it is said once.
-  std::vector<std::string> told_no_dictionary_;
-  int generation_ = 0;  // the game in use; words read for an earlier one are dropped
 };
 
-// Marks one box's text: known tokens apart, unknown tokens and an open "<" with an orange wavy
-// line, unknown words with a red one.
+// Draws the marks of one box's text as the editor's writing help gives them.
 class WritingHighlighter : public QSyntaxHighlighter {
   Q_OBJECT
  public:
-  WritingHighlighter(ItemTextBox* box, const WritingHelp& help);
+  WritingHighlighter(ItemTextBox* box, int slot, const WritingHelpView& help);
+  // The words known changed: the marks of the same text may be others.
+  void Forget() { marked_ = false; }
 
  protected:
   void highlightBlock(const QString& text) override;
 
  private:
   ItemTextBox* box_;
-  const WritingHelp& help_;
+  int slot_;
+  const WritingHelpView& help_;
+  // The marks of the whole text, kept while the text is the same.
+  bool marked_ = false;
+  QString marked_text_;
+  std::vector<TextMark> marks_;
 };
 
 // Shows `lines`, the findings of the open item, in a window of their own; "Nothing found." for

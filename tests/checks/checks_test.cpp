@@ -15,6 +15,7 @@
 #include "support/failure_walk.h"
 #include "support/fixtures.h"
 #include "support/folder_snapshot.h"
+#include "support/memory_fs.h"
 
 namespace varnelle {
 namespace {
@@ -484,6 +485,37 @@ TEST(GameWordsTest, ReadsEveryWordOfTheTableInItsEncoding) {
   WriteFile(game / "damaged.tlk", "TLK V1  \0\0");
   EXPECT_FALSE(ReadGameWords(RealFileSystem(), (game / "damaged.tlk").string(),
                              TextEncoding::Utf8())
+                   .ok());
+}
+
+// Another program puts a table of other strings at the path while the words are read: the words
+// are all of the table opened first, none of the other and no piece of either.
+TEST(GameWordsTest, ATableReplacedWhileItIsReadGivesTheWordsOfTheOneOpened) {
+  struct ReplacedAfterOpen : testing::MemoryFileSystem {
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& path) override {
+      auto file = MemoryFileSystem::OpenForReading(path);
+      files[path] = replacement;
+      return file;
+    }
+    std::string replacement;
+  } fs;
+  fs.files["dialog.tlk"] = MakeDialogue({"Drizzt walks", "Minsc shouts"});
+  fs.replacement = MakeDialogue({"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "qqqqqqqqqq qqqqqqqqqqqqqqq"});
+  auto words = ReadGameWords(fs, "dialog.tlk", TextEncoding::Utf8());
+  ASSERT_TRUE(words.ok()) << words.message();
+  EXPECT_EQ(words->size(), 4u);
+  for (const char* word : {"Drizzt", "walks", "Minsc", "shouts"}) {
+    EXPECT_TRUE(words->Contains(word)) << word;
+  }
+}
+
+TEST(GameWordsTest, AReadAskedToStopEndsWithAnError) {
+  TempFolder game;
+  WriteFile(game / "dialog.tlk", MakeDialogue({"Drizzt walks"}));
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_FALSE(ReadGameWords(RealFileSystem(), (game / "dialog.tlk").string(),
+                             TextEncoding::Utf8(), stop.get_token())
                    .ok());
 }
 

@@ -13,12 +13,17 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
+#include <condition_variable>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "checks/speller.h"
 #include "items/item_refs.h"
 #include "support/scripted_prompts.h"
 #include "support/fixtures.h"
+#include "support/forwarding_fs.h"
 #include "support/window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/writing_help.h"
@@ -37,7 +42,7 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 // How a span of the box's first line is marked.
-enum class Mark { kNone, kKnownToken, kFlaggedToken, kMisspelt };
+enum class Mark { kNone, kKnownToken, kFlaggedToken, kMisspelt, kSlip };
 
 Mark MarkAt(const ItemTextBox* box, int position) {
   const QTextBlock block = box->document()->firstBlock();
@@ -46,6 +51,7 @@ Mark MarkAt(const ItemTextBox* box, int position) {
     if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
       return r.format.underlineColor() == QColor(Qt::red) ? Mark::kMisspelt : Mark::kFlaggedToken;
     }
+    if (r.format.underlineStyle() == QTextCharFormat::DotLine) return Mark::kSlip;
     if (r.format.hasProperty(QTextFormat::ForegroundBrush)) return Mark::kKnownToken;
   }
   return Mark::kNone;
@@ -101,16 +107,15 @@ TEST_F(WritingHelpTest, UnderlinesUnknownWordsAndMarksTokensAsTheUserTypes) {
   EXPECT_EQ(Findings(), "3 findings");
 
   // The tool tips say what the game will show.
-  WritingHelp* help = w_->writing_help();
-  const QString line = box->document()->firstBlock().text();
-  EXPECT_EQ(help->ToolTipAt(line, 24), "The game shows the main character's name here.");
-  EXPECT_EQ(help->ToolTipAt(line, 36),
+  WritingHelpView* help = w_->writing_help();
+  EXPECT_EQ(help->ToolTipAt(box, 24), "The game shows the main character's name here.");
+  EXPECT_EQ(help->ToolTipAt(box, 36),
             "The game does not replace <CHARNMAE>: it shows it as typed, unless a mod defines "
             "it. Did you mean <CHARNAME>?");
-  EXPECT_EQ(help->ToolTipAt(line, 43),
+  EXPECT_EQ(help->ToolTipAt(box, 43),
             "This \"<\" has no \">\": the game shows it and what follows as typed.");
-  EXPECT_EQ(help->ToolTipAt(line, 6), "\"swrod\" is not in the English dictionary.");
-  EXPECT_EQ(help->ToolTipAt(line, 1), "");
+  EXPECT_EQ(help->ToolTipAt(box, 6), "\"swrod\" is not in the English dictionary.");
+  EXPECT_EQ(help->ToolTipAt(box, 1), "");
   // And they are what the box shows when the mouse rests there.
   QTextCursor at(box->document());
   at.setPosition(36);
@@ -118,6 +123,13 @@ TEST_F(WritingHelpTest, UnderlinesUnknownWordsAndMarksTokensAsTheUserTypes) {
   QHelpEvent event(QEvent::ToolTip, point, box->viewport()->mapToGlobal(point));
   QApplication::sendEvent(box->viewport(), &event);
   EXPECT_THAT(QToolTip::text().toStdString(), ::testing::HasSubstr("<CHARNMAE>"));
+
+  // Whitespace the game shows as a gap is underlined with dots, as it is typed.
+  ItemTextBox* other = Box(*w_, kDescUnidentified);
+  other->selectAll();
+  QTest::keyClicks(other, "Two  spaces");
+  EXPECT_EQ(MarkAt(other, 4), Mark::kSlip);
+  EXPECT_EQ(Findings(), "4 findings");
 }
 
 TEST_F(WritingHelpTest, SuggestionsAndAddToDictionaryOnTheContextMenu) {
@@ -195,6 +207,75 @@ TEST_F(WritingHelpTest, ALanguageWithoutADictionaryIsSaidOnceAndNothingIsUnderli
   QTest::keyClicks(box, "Teh swrod");
   EXPECT_EQ(MarkAt(box, 5), Mark::kNone);
   EXPECT_EQ(testing::StatusMessage(*w_), "");
+}
+
+// The dictionary is opened, and the game's words read, once the window has been painted: not
+// before its first picture, and not on the window's thread.
+TEST_F(WritingHelpTest, TheSpellerIsSetUpAfterTheFirstPaint) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ring", "Drizzt Do'Urden"}));
+  AppContext context = testing::TestContext(game_.prefix(), prompts_);
+  context.dictionary_folders = DictionaryFoldersFromEnvironment();
+  w_ = std::make_unique<MainWindow>(context);
+  w_->LoadGame(MainWindow::Indexing::kAfterFirstPaint);
+  EXPECT_FALSE(w_->writing_help()->has_dictionary()) << "opened before the window was shown";
+  w_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.get()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w_->writing_help()->game_word_count() > 0; }, 10000));
+  EXPECT_TRUE(w_->writing_help()->has_dictionary());
+}
+
+// Another game chosen while the game's words are still read: the window goes on at once, and
+// the words it then knows are the new game's.
+TEST_F(WritingHelpTest, AnotherGameChosenWhileTheWordsAreReadNeverWaitsForThem) {
+  if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
+  // Reads of the table away from the window's thread wait until let go.
+  struct HeldReads : testing::ForwardingFs {
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override {
+      if (std::this_thread::get_id() != window && p.ends_with("Dialog.tlk")) {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(lock, [this] { return !held; });
+      }
+      return ForwardingFs::OpenForReading(p);
+    }
+    void LetGo() {
+      const std::lock_guard lock(mutex);
+      held = false;
+      changed.notify_all();
+    }
+    std::thread::id window = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true;
+    int waiting = 0;
+  } fs;
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"Ring", "Drizzt Do'Urden"}));
+  TempFolder other;
+  WriteFile(other / "Dialog.tlk", MakeDialogue({"Minsc and Boo"}));
+  AppContext context = testing::TestContext(game_.prefix(), prompts_, &fs);
+  context.dictionary_folders = DictionaryFoldersFromEnvironment();
+  w_ = std::make_unique<MainWindow>(context);
+  w_->LoadGame();
+  {
+    std::unique_lock lock(fs.mutex);
+    ASSERT_TRUE(fs.changed.wait_for(lock, std::chrono::seconds(10), [&] { return fs.waiting > 0; }));
+  }
+  // Should the window wait for the words, they are let go after five seconds.
+  std::promise<void> chosen;
+  std::thread watchdog([&fs, done = chosen.get_future()] {
+    done.wait_for(std::chrono::seconds(5));
+    fs.LetGo();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  w_->editor().UseGame({other.path().string(), "", ""});
+  const auto took = std::chrono::steady_clock::now() - start;
+  chosen.set_value();
+  watchdog.join();
+  EXPECT_LT(took, std::chrono::seconds(2)) << "the window waited for the first game's words";
+  w_->writing_help()->WaitForGameWords();
+  EXPECT_EQ(w_->writing_help()->game_word_count(), 3u);  // Minsc, and, Boo
 }
 
 }  // namespace
