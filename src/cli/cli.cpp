@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -314,7 +315,8 @@ class Command {
   // The one save path: the game's lock, the table and the item read under it, the texts written.
   int Save(const ItemToSave& item, TextsToSave texts) {
     texts.also = also_;
-    SaveOutcome outcome = SaveIntoGame(fs_, game_, item, texts);
+    SaveOutcome outcome = SaveAndRecord(fs_, game_, item, texts, DataFolderFromEnvironment(),
+                                        std::chrono::system_clock::now());
     if (!outcome.status.ok()) return Fail(outcome.status.message());
     // The window's sentence, a full stop after it.
     *env_.out << StringsAddedSentence(game_.tables(), outcome) << ".\n";

@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,7 @@
 #include "checks/language.h"
 #include "checks/markup.h"
 #include "games/game_location.h"
+#include "history/item_history.h"
 #include "items/item_refs.h"
 #include "packages/mod_files.h"
 #include "packages/package_export.h"
@@ -593,13 +595,15 @@ bool Editor::Save() {
   // The save reads the table and the item again under the game's lock: the new strings go after
   // whatever another program added meanwhile, and the texts the user left alone are the item's
   // as they are then.
-  SaveOutcome outcome = SaveIntoGame(fs(), session_.game(), item, *texts);
+  SaveOutcome outcome = SaveAndRecord(fs(), session_.game(), item, *texts, context_.data_folder,
+                                      std::chrono::system_clock::now());
   while (outcome.item_changed) {
     SetPanel(before);
     if (prompts().Show(SaveOverQuestion(item_.name)) != Answer::kYes) break;
     SetPanel("WAIT....");
     item.shown_refs = outcome.found_refs;
-    outcome = SaveIntoGame(fs(), session_.game(), item, *texts);
+    outcome = SaveAndRecord(fs(), session_.game(), item, *texts, context_.data_folder,
+                            std::chrono::system_clock::now());
   }
   SetPanel(before);
   if (outcome.table_read_again) status_.NoteForNext(session_.TableReadAgainNote());

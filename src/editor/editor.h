@@ -29,6 +29,7 @@
 #include "games/installed_games.h"
 #include "games/opened_game.h"
 #include "games/save_texts.h"
+#include "history/history_file.h"
 #include "packages/mod_export.h"
 #include "packages/package_import.h"
 #include "platform/file_system.h"
@@ -77,6 +78,9 @@ struct EditorContext {
   // The user's own folder, where an export starts when neither the last export's folder nor the
   // game's is there.
   std::string home_folder;
+  // The folder of the program's data for this user, where the history of saves is kept
+  // (history/history_file.h); "" keeps none.
+  std::string data_folder = DataFolderFromEnvironment();
 };
 
 // What changed, told to the listener as a set of these bits.

@@ -45,13 +45,8 @@ std::string HistoryItemName(FileSystem& fs, const GameLayout& layout, const std:
   return real ? *real : path;
 }
 
-SaveToRecord SaveOfItem(const OpenedItem& item, const std::array<std::string, 4>& texts) {
-  SaveToRecord save{item.ToSave(), {}, {}, texts};
-  for (size_t k = 0; k < 4; ++k) {
-    save.refs_before[k] = item.texts[k].strref;
-    if (item.texts[k].missing == MissingText::kNone) save.texts_before[k] = item.texts[k].bytes;
-  }
-  return save;
+SaveToRecord SaveOfOutcome(const ItemToSave& item, const SaveOutcome& outcome) {
+  return SaveToRecord{item, outcome.refs_before, outcome.texts_before, outcome.texts};
 }
 
 SaveRecord RecordOfSave(FileSystem& fs, const GameLayout& layout, const SaveToRecord& save,
@@ -81,6 +76,25 @@ SaveRecord RecordOfSave(FileSystem& fs, const GameLayout& layout, const SaveToRe
     record.texts_after[k] = CheckOfText(save.texts[k]);
   }
   return record;
+}
+
+SaveOutcome SaveAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                          const TextsToSave& texts, const std::string& data_folder,
+                          std::chrono::system_clock::time_point when) {
+  SaveOutcome outcome = SaveIntoGame(fs, game, item, texts);
+  if (!outcome.item_patched || data_folder.empty()) return outcome;
+  ItemToSave saved = item;
+  saved.path = outcome.item_path;
+  Status recorded = Status::Ok();
+  auto history = HistoryFileOf(fs, data_folder, game.layout.game_folder);
+  if (history) {
+    recorded = AppendSaveRecord(
+        fs, *history, RecordOfSave(fs, game.layout, SaveOfOutcome(saved, outcome), outcome, when));
+  } else {
+    recorded = history.status();
+  }
+  if (!recorded.ok()) outcome.notes.push_back(recorded.message());
+  return outcome;
 }
 
 Result<std::vector<ItemVersion>> ItemVersions(FileSystem& fs,

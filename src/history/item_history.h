@@ -10,6 +10,7 @@
 
 #include "games/game_layout.h"
 #include "games/opened_game.h"
+#include "games/save_texts.h"
 #include "history/save_record.h"
 #include "items/item_refs.h"
 #include "platform/file_system.h"
@@ -34,9 +35,9 @@ struct SaveToRecord {
   std::array<std::string, 4> texts;  // the texts saved, as the save was given them
 };
 
-// What a save of the item opened as `item` with `texts` is, for its record: its references and
-// texts as it was opened.
-SaveToRecord SaveOfItem(const OpenedItem& item, const std::array<std::string, 4>& texts);
+// What a save of `item` was, for its record: the item's references and texts as the save found
+// them under the game's lock, and the texts it now shows (`outcome`, of a save that went through).
+SaveToRecord SaveOfOutcome(const ItemToSave& item, const SaveOutcome& outcome);
 
 // The record of a save that went through: `outcome` is the save's, its strrefs the item's new
 // references. Which texts changed is told by `texts` against `texts_before`; the languages are
@@ -44,6 +45,14 @@ SaveToRecord SaveOfItem(const OpenedItem& item, const std::array<std::string, 4>
 // changed). The record's game is set by AppendSaveRecord.
 SaveRecord RecordOfSave(FileSystem& fs, const GameLayout& layout, const SaveToRecord& save,
                         const SaveOutcome& outcome, std::chrono::system_clock::time_point when);
+
+// The one save path with its record: saves as SaveIntoGame does (games/save_texts.h), then,
+// once the item points at its new strings, appends the save's record, made at `when`, to the
+// history of the game kept under `data_folder` ("": none is kept). A record that cannot be
+// written never fails the save that was made: its sentence joins the outcome's notes.
+SaveOutcome SaveAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                          const TextsToSave& texts, const std::string& data_folder,
+                          std::chrono::system_clock::time_point when);
 
 // One version of an item: four strrefs it pointed at.
 struct ItemVersion {

@@ -63,6 +63,7 @@ struct Plan {
   size_t source = 0;                 // the longest table: where a shorter one's tail comes from
   uint32_t count = 0;                // entries every table holds before the four new ones
   std::vector<std::string> notes;
+  ItemRefs refs_before{};  // the item's references, read under the lock
   bool changed_any = false;
   // By language index: kept its own wording of a changed text; kept the same old text as the
   // language edited showed.
@@ -443,6 +444,7 @@ Result<Plan> Check(FileSystem& fs, const DialogueTables& tables, const ItemToSav
     found = refs;
     return plan;
   }
+  plan.refs_before = refs;
   const std::optional<ItemRefs> old_refs =
       item.refs_from_another_game ? item.replaced_refs : std::optional<ItemRefs>(refs);
   if (old_refs) {
@@ -739,6 +741,8 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
   Plan& plan = *checked;
   Table& main = plan.tables[0];
   outcome.backup_path = main.backup;
+  outcome.refs_before = plan.refs_before;
+  if (!item.refs_from_another_game) outcome.texts_before = main.old_texts;
 
   // What a failure leaves of the save's own: its scratch tables and next backups, from table
   // `first` on.

@@ -110,6 +110,11 @@ struct SaveOutcome {
   std::array<int32_t, 4> strrefs{};
   // What the item now shows in the edited language's main table, in slot order.
   std::array<std::string, 4> texts;
+  // The item's references as the save found them under the lock, and what the edited language's
+  // main table held there (nullopt where it held nothing, or where the references were another
+  // game's): what the save changed, for the history of saves.
+  ItemRefs refs_before{};
+  std::array<std::optional<std::string>, 4> texts_before;
   // The item file saved (an item of the archives: its new copy in override, or the copy another
   // program put there under the lock).
   std::string item_path;

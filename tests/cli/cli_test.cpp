@@ -33,6 +33,7 @@ namespace stdfs = std::filesystem;
 using testing::FolderContents;
 using testing::GameReads;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using testing::MakeDialogue;
 using testing::MakeItem;
 using testing::ReadFile;
@@ -369,6 +370,20 @@ TEST_F(CliTest, JsonIsUtf8WhateverTheNames) {
 // The saves recorded in the game's history, in the user's data folder: listed for every item or
 // one, plain or as JSON; an item no longer in the game keeps its history; a damaged line is left
 // out and said.
+// A save of the command line is recorded as the window's is: history lists it, with what
+// changed.
+TEST_F(CliTest, SetIsRecordedInTheHistory) {
+  TempFolder data;
+  const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};
+  Ran set = Run({"set", "SW1H01", "--identified-name", "Dawn Blade"}, start);
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err, "");
+  Ran listed = Run({"history", "SW1H01"}, start);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_THAT(listed.out, StartsWith("SW1H01.ITM version 1, "));
+  EXPECT_THAT(listed.out, HasSubstr(": the identified name changed; strrefs "));
+}
+
 TEST_F(CliTest, HistoryListsTheSavesRecorded) {
   TempFolder data;
   const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};

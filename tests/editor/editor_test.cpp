@@ -14,12 +14,14 @@
 
 #include "editor/file_pickers.h"
 #include "editor/game_choices.h"
+#include "history/history_file.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
 #include "strings/save.h"
 #include "archives/resource_key.h"
 #include "support/archive_fixtures.h"
+#include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/memory_fs.h"
 #include "support/scripted_prompts.h"
@@ -86,13 +88,14 @@ class EditorTest : public ::testing::Test {
     EditorContext context;
     context.home_folder = "/home/me";
     context.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
-    context.fs = &fs_;
+    context.fs = fs_seen_ ? fs_seen_ : &fs_;
     context.prompts = &prompts_;
     context.settings = &settings_;
     context.find_game_folder = [game](FileSystem&) { return game; };
     context.layout_options.user_locale = "en_US";
     context.layout_options.user_folder_roots.clear();
     context.working_directory = "/work";
+    context.data_folder = data_folder_;
     editor_ = std::make_unique<Editor>(std::move(context));
     editor_->SetListener([this](unsigned changes) { told_ |= changes; });
     editor_->LoadGame();
@@ -112,6 +115,8 @@ class EditorTest : public ::testing::Test {
     return all;
   }
 
+  std::string data_folder_ = "/data";
+  FileSystem* fs_seen_ = nullptr;  // the file system the editor is given, when not fs_
   MemoryFileSystem fs_;
   ScriptedPrompts prompts_;
   MemorySettings settings_;
@@ -326,6 +331,42 @@ TEST_F(EditorTest, SaveSaysWhichStringsTheTextsBecame) {
   EXPECT_THAT(testing::GameReads(fs_.files["/game/Dialog.tlk"]),
               ElementsAre(kTexts[0], kTexts[1], kTexts[2], kTexts[3], "Ruby", "Ruby of Rages",
                           "A red stone.", "It glows\r\nred."));
+}
+
+// Each save goes into the game's history of saves, with what it changed; a history that cannot
+// be written never undoes the save, and says so once.
+TEST_F(EditorTest, EachSaveIsRecordedInTheHistoryOfSaves) {
+  Open();
+  Type(kNameIdentified, "Ruby of Rages");
+  ASSERT_TRUE(editor_->Save()) << Shown();
+  auto file = HistoryFileOf(fs_, "/data", "/game/");
+  ASSERT_TRUE(file.ok()) << file.message();
+  auto history = ReadHistory(fs_, *file);
+  ASSERT_TRUE(history.ok()) << history.message();
+  ASSERT_EQ(history->records.size(), 1u);
+  const SaveRecord& r = history->records[0];
+  EXPECT_EQ(r.refs_before, (ItemRefs{0, 1, 2, 3}));
+  EXPECT_EQ(r.refs_after, (ItemRefs{4, 5, 6, 7}));
+  EXPECT_EQ(r.changed, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(r.texts_before[kNameIdentified], CheckOfText("Ruby of Ages"));
+
+  // The history cannot be written (a full disk): the save is made all the same, and the note
+  // says the history could not record it.
+  testing::FaultFileSystem full(fs_);
+  for (const char* step : {"write /data", "append /data", "create /data"}) {
+    full.FailEvery(step, "No space left on device");
+  }
+  fs_seen_ = &full;
+  Start("/game/");
+  Open();
+  Type(kNameIdentified, "Ruby of Ruin");
+  prompts_.shown.clear();
+  ASSERT_TRUE(editor_->Save()) << Shown();
+  EXPECT_EQ(Message(), "Strings 8 to 11 added to Dialog.tlk; the previous file is dialog.bak");
+  ASSERT_EQ(prompts_.shown.size(), 2u) << Shown();
+  EXPECT_EQ(prompts_.shown[1].title, "Save Item Text");
+  EXPECT_THAT(prompts_.shown[1].text, HasSubstr("The save was made, but the history of saves"));
+  editor_.reset();  // before the file system it was given
 }
 
 TEST_F(EditorTest, AFailedSaveChangesNothingAndSaysWhy) {

@@ -39,16 +39,18 @@ class ItemHistoryTest : public ::testing::Test {
     history_ = *HistoryFileOf(fs_, data_.path().string(), game_.prefix());
   }
   OpenedGame Game() { return *OpenGame(fs_, game_.prefix(), LayoutOptions{}); }
-  void SaveAndRecord(const std::array<std::string, 4>& texts) {
+  // Saves `texts` as the window and the command line do, through the one save path; a text
+  // that is nullopt is left as the item has it.
+  void Save(const std::array<std::optional<std::string>, 4>& texts) {
     OpenedGame game = Game();
     auto item = OpenGameItem(fs_, game, "SW1H01");
     ASSERT_TRUE(item.ok()) << item.message();
+    TextsToSave to_save;
+    to_save.texts = texts;
     const SaveOutcome outcome =
-        SaveItemTexts(fs_, game.tables(), item->ToSave(), texts, game.index);
+        SaveAndRecord(fs_, game, item->ToSave(), to_save, data_.path().string(), kWhen);
     ASSERT_TRUE(outcome.status.ok()) << outcome.status.message();
-    const Status st = AppendSaveRecord(
-        fs_, history_, RecordOfSave(fs_, game.layout, SaveOfItem(*item, texts), outcome, kWhen));
-    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
   }
   std::vector<ItemVersion> Versions(const std::string& locale = "") {
     auto history = ReadHistory(fs_, history_, "SW1H01.ITM");
@@ -64,7 +66,7 @@ class ItemHistoryTest : public ::testing::Test {
 };
 
 TEST_F(ItemHistoryTest, EachSaveIsRecordedWithWhatChangedAndWhatTheTableHeld) {
-  SaveAndRecord({"Sword", "Dawn Blade", "", "A blade."});
+  Save({"Sword", "Dawn Blade", "", "A blade."});
   auto history = ReadHistory(fs_, history_);
   ASSERT_TRUE(history.ok());
   ASSERT_EQ(history->records.size(), 1u);
@@ -97,7 +99,8 @@ TEST_F(ItemHistoryTest, AFailedRecordLeavesTheSaveAsItWas) {
   const int rounds = testing::FailEachOperationInTurn(40, [&](FileSystem& fs) {
     stdfs::remove_all(data_.path() / "history");
     const Status st = AppendSaveRecord(
-        fs, history_, RecordOfSave(fs, game.layout, SaveOfItem(*item, texts), outcome, kWhen));
+        fs, history_,
+        RecordOfSave(fs, game.layout, SaveOfOutcome(item->ToSave(), outcome), outcome, kWhen));
     EXPECT_EQ(testing::FolderContents(game_.path()), saved);
     auto history = ReadHistory(fs_, history_);
     ASSERT_TRUE(history.ok());
@@ -184,9 +187,9 @@ TEST_F(ItemHistoryTest, WhereTheItemLivedAndWhichLanguagesTookTheTexts) {
 TEST_F(ItemHistoryTest, VersionsNewestFirstAndThoseTheTableNoLongerHoldsAreGone) {
   const std::string table_path = (game_ / "Dialog.tlk").string();
   const std::string game_own = ReadFile(table_path);
-  SaveAndRecord({"Sword", "Dawn Blade", "", "A blade."});
-  SaveAndRecord({"Sword", "Dusk Blade", "", "A blade."});
-  SaveAndRecord({"Sword", "Noon Blade", "", "A keen blade."});
+  Save({"Sword", "Dawn Blade", "", "A blade."});
+  Save({"Sword", "Dusk Blade", "", "A blade."});
+  Save({"Sword", "Noon Blade", "", "A keen blade."});
   const std::string after = ReadFile(table_path);
   const std::string backup = ReadFile(game_ / "dialog.bak");
   std::vector<std::string> rewritten = testing::GameReads(after);
