@@ -77,6 +77,8 @@ class Command {
         return Check();
       case Verb::kHistory:
         return History();
+      case Verb::kRestore:
+        return Restore();
       default:
         return kUsage;
     }
@@ -518,6 +520,58 @@ class Command {
     if (const std::string skipped = SkippedLinesSentence(*history, *file); !skipped.empty()) {
       *env_.err << "varnelle-cli: " << skipped << "\n";
     }
+    return kDone;
+  }
+
+  // Points the item at an earlier version's strrefs, or at the game's own copy's: no string is
+  // added, and the restore is recorded in the history as a save is.
+  int Restore() {
+    auto item = FindItem(inv_.item);
+    if (!item) return Fail(item.message());
+    const std::string not_restored = item->name + " was not changed: ";
+    ItemRefs refs{};
+    std::string what;
+    if (inv_.game_texts) {
+      auto own = GameOwnRefs(fs_, game_, item->name);
+      if (!own) return Fail(not_restored + own.message());
+      if (!*own) return Fail(not_restored + "the game's archives hold no copy of it.");
+      refs = **own;
+      what = "the game's own texts";
+    } else {
+      auto file = HistoryFileOf(fs_, DataFolderFromEnvironment(), game_.folder());
+      if (!file) return Fail(not_restored + file.message());
+      const std::string name =
+          HistoryItemName(fs_, game_.layout, item->path, item->from_archive());
+      auto history = ReadHistory(fs_, *file, name);
+      if (!history) return Fail(not_restored + history.message());
+      auto versions =
+          ItemVersions(fs_, history->records, game_.layout.dialogue, game_.layout.locale);
+      if (!versions) return Fail(not_restored + versions.message());
+      const auto version =
+          std::find_if(versions->begin(), versions->end(),
+                       [&](const ItemVersion& v) { return v.number == *inv_.version; });
+      if (version == versions->end()) {
+        return Fail(not_restored + "its history (" + file->path + ") has no version " +
+                    std::to_string(*inv_.version) + "; varnelle-cli history " + item->name +
+                    " lists them.");
+      }
+      if (version->any_gone()) {
+        return Fail(not_restored + "the table no longer holds the texts of version " +
+                    std::to_string(*inv_.version) +
+                    " (it was put back from its backup, or shortened by another program).");
+      }
+      refs = version->refs;
+      what = "the texts of version " + std::to_string(*inv_.version);
+    }
+    const SaveOutcome outcome = RestoreAndRecord(fs_, game_, item->ToSave(), refs,
+                                                 DataFolderFromEnvironment(),
+                                                 std::chrono::system_clock::now());
+    if (!outcome.status.ok()) return Fail(outcome.status.message());
+    *env_.out << item->name << " now shows " << what << ": strrefs " << outcome.strrefs[0] << ", "
+              << outcome.strrefs[1] << ", " << outcome.strrefs[2] << ", " << outcome.strrefs[3]
+              << ".\n";
+    if (item->from_archive()) *env_.out << "The item was written to " << outcome.item_path << ".\n";
+    for (const std::string& note : outcome.notes) *env_.err << "varnelle-cli: " << note << "\n";
     return kDone;
   }
 

@@ -65,6 +65,7 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
          "  varnelle-cli [--game DIR] history [ITEM] [--json]\n"
+         "  varnelle-cli [--game DIR] restore ITEM --version N | --game-texts\n"
          "  (each of them also with [--language LOCALE])\n"
          "  varnelle-cli --version | --help\n"
          "\n"
@@ -108,6 +109,10 @@ std::string UsageText() {
          "history  lists the saves made into the game (of ITEM alone when given), oldest\n"
          "         first: each an item's version, its strrefs before and after, the texts that\n"
          "         changed and the languages they went into (--json: one JSON array)\n"
+         "restore  points ITEM at the texts of an earlier version (the number history\n"
+         "         gives; 0 is the texts before its first save recorded) or, with --game-texts,\n"
+         "         at the texts of the game's own copy in its archives: no string is added, and\n"
+         "         the restore is recorded as a save is\n"
          "\n"
          "ITEM is a path to an .ITM file, or an item's name (SW1H01) found as the game finds it;\n"
          "a name without a folder or an extension is always an item's name (./SW1H01 is a file).\n"
@@ -165,9 +170,19 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       inv.verb = Verb::kHelp;
       return inv;
     }
-    if (name == "--version") {
+    if (name == "--version" && !(!words.empty() && words[0] == "restore")) {
       inv.verb = Verb::kVersion;
       return inv;
+    }
+    if (name == "--version") {
+      // restore --version N: the version of the item to point it at.
+      VARNELLE_ASSIGN_OR_RETURN(const std::string number, take_value());
+      const auto n = ParseStrref(number);
+      if (!n || *n < 0 || *n > 1000000000) {
+        return Status::Error("\"" + number + "\" is not a version (a whole number, 0 or more)");
+      }
+      inv.version = static_cast<int>(*n);
+      continue;
     }
     if (name == "--game") {
       VARNELLE_ASSIGN_OR_RETURN(inv.game, take_value());
@@ -211,6 +226,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_ASSIGN_OR_RETURN(inv.author, take_value());
     } else if (name == "--strict") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.strict));
+    } else if (name == "--game-texts") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.game_texts));
     } else if (name == "--all") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.all));
     } else {
@@ -284,8 +301,18 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     inv.verb = Verb::kHistory;
     if (rest.size() > 1) return Status::Error("history takes no more than an ITEM");
     if (!rest.empty()) inv.item = rest[0];
+  } else if (verb == "restore") {
+    inv.verb = Verb::kRestore;
+    VARNELLE_RETURN_IF_ERROR(expect(1, "an ITEM"));
+    inv.item = rest[0];
+    if (inv.version.has_value() == inv.game_texts) {
+      return Status::Error("restore needs --version N or --game-texts, one of them");
+    }
   } else {
     return Status::Error("unknown command \"" + verb + "\"");
+  }
+  if (inv.game_texts && inv.verb != Verb::kRestore) {
+    return Status::Error("--game-texts goes with restore");
   }
   if (has_text && inv.verb != Verb::kSet) return Status::Error("texts are given only to set");
   if (inv.json && inv.verb != Verb::kShow && inv.verb != Verb::kString &&

@@ -14,6 +14,7 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
 //   varnelle-cli [--game DIR] history [ITEM] [--json]
+//   varnelle-cli [--game DIR] restore ITEM --version N | --game-texts
 //   varnelle-cli --version | --help
 //
 // Each command that reads the game also takes --language LOCALE: an Enhanced Edition's texts in
@@ -43,6 +44,7 @@ enum class Verb {
   kString,
   kCheck,
   kHistory,
+  kRestore,
   kVersion,
   kHelp
 };
@@ -76,6 +78,10 @@ struct Invocation {
   // set, import --save: --also-languages, the other languages a changed text goes to besides
   // those that have none (the locales as given, checked against the game's when it is open).
   OtherLanguages also_languages;
+  // restore: --version N, the version of the item's history to point it at; or --game-texts,
+  // the texts of the game's own copy of it.
+  std::optional<int> version;
+  bool game_texts = false;
 };
 
 // The sorted command line, or an error sentence for a usage mistake ("unknown command

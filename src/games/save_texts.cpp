@@ -61,8 +61,13 @@ Result<DialogueTables> TablesAsTheyAreNow(FileSystem& fs, const GameLayout& layo
   return tables;
 }
 
-SaveOutcome SaveIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
-                         const TextsToSave& texts) {
+namespace {
+
+// Takes the game's lock and, under it, indexes the table again when it changed and finds the
+// item's copy another program put in override; then runs `change` on the tables as they are now.
+template <class Change>
+SaveOutcome UnderTheLock(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                         const Change& change) {
   SaveOutcome outcome;
   outcome.item_path = item.path;
   auto lock = LockDialogueTables(fs, game.tables());
@@ -87,10 +92,29 @@ SaveOutcome SaveIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& ite
   }
   ItemToSave found = item;
   if (Status st = TakeCopyInOverride(fs, found); !st.ok()) return nothing_saved(st);
-  outcome = SaveItemTexts(fs, *tables, found, texts, game.index, lock->get());
+  outcome = change(*tables, found, lock->get());
   outcome.table_read_again = read_again;
   NoteTableSaved(fs, game);
   return outcome;
+}
+
+}  // namespace
+
+SaveOutcome SaveIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                         const TextsToSave& texts) {
+  return UnderTheLock(fs, game, item,
+                      [&](const DialogueTables& tables, const ItemToSave& found,
+                          const FileLock* held) {
+                        return SaveItemTexts(fs, tables, found, texts, game.index, held);
+                      });
+}
+
+SaveOutcome RestoreIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                            const ItemRefs& refs) {
+  return UnderTheLock(fs, game, item,
+                      [&](const DialogueTables& tables, const ItemToSave& found, const FileLock*) {
+                        return PointItemAt(fs, tables, found, refs, game.index);
+                      });
 }
 
 Result<SameOldTexts> LanguagesShowingTheSameText(

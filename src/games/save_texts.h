@@ -32,6 +32,12 @@ Result<DialogueTables> TablesAsTheyAreNow(FileSystem& fs, const GameLayout& layo
 SaveOutcome SaveIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
                          const TextsToSave& texts);
 
+// Points `item` at `refs`, strings the game's tables already hold (a version from the history of
+// saves, the game's own texts), as a save would under the game's lock: the table indexed again
+// when it changed, nothing added to any table (strings/save.h, PointItemAt).
+SaveOutcome RestoreIntoGame(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                            const ItemRefs& refs);
+
 // The languages other than the one in use that show, in a slot `texts` changes (a text given that
 // differs from the one in use's at `refs`), the same text as the language in use: those a save
 // leaves with the old text unless the change is passed on (PassOn::kSame). Read from the tables as

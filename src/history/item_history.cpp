@@ -78,22 +78,41 @@ SaveRecord RecordOfSave(FileSystem& fs, const GameLayout& layout, const SaveToRe
   return record;
 }
 
-SaveOutcome SaveAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
-                          const TextsToSave& texts, const std::string& data_folder,
-                          std::chrono::system_clock::time_point when) {
-  SaveOutcome outcome = SaveIntoGame(fs, game, item, texts);
-  if (!outcome.item_patched || data_folder.empty()) return outcome;
+namespace {
+
+// Appends the record of `outcome`, a save or a restore of `item` that changed the item, to the
+// history kept under `data_folder`; what went wrong joins the outcome's notes.
+void Record(FileSystem& fs, const GameLayout& layout, const ItemToSave& item, SaveOutcome& outcome,
+            const std::string& data_folder, std::chrono::system_clock::time_point when) {
+  if (!outcome.item_patched || data_folder.empty()) return;
   ItemToSave saved = item;
   saved.path = outcome.item_path;
   Status recorded = Status::Ok();
-  auto history = HistoryFileOf(fs, data_folder, game.layout.game_folder);
+  auto history = HistoryFileOf(fs, data_folder, layout.game_folder);
   if (history) {
     recorded = AppendSaveRecord(
-        fs, *history, RecordOfSave(fs, game.layout, SaveOfOutcome(saved, outcome), outcome, when));
+        fs, *history, RecordOfSave(fs, layout, SaveOfOutcome(saved, outcome), outcome, when));
   } else {
     recorded = history.status();
   }
   if (!recorded.ok()) outcome.notes.push_back(recorded.message());
+}
+
+}  // namespace
+
+SaveOutcome SaveAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                          const TextsToSave& texts, const std::string& data_folder,
+                          std::chrono::system_clock::time_point when) {
+  SaveOutcome outcome = SaveIntoGame(fs, game, item, texts);
+  Record(fs, game.layout, item, outcome, data_folder, when);
+  return outcome;
+}
+
+SaveOutcome RestoreAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                             const ItemRefs& refs, const std::string& data_folder,
+                             std::chrono::system_clock::time_point when) {
+  SaveOutcome outcome = RestoreIntoGame(fs, game, item, refs);
+  Record(fs, game.layout, item, outcome, data_folder, when);
   return outcome;
 }
 

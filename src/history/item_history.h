@@ -54,6 +54,12 @@ SaveOutcome SaveAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& it
                           const TextsToSave& texts, const std::string& data_folder,
                           std::chrono::system_clock::time_point when);
 
+// A restore with its record: points `item` at `refs` as RestoreIntoGame does (a version of the
+// item, the game's own texts), then records it as SaveAndRecord records a save.
+SaveOutcome RestoreAndRecord(FileSystem& fs, OpenedGame& game, const ItemToSave& item,
+                             const ItemRefs& refs, const std::string& data_folder,
+                             std::chrono::system_clock::time_point when);
+
 // One version of an item: four strrefs it pointed at.
 struct ItemVersion {
   // What restore takes: 1 for the texts of the first save recorded, 2 for the second...; 0 for

@@ -855,6 +855,67 @@ SaveOutcome SaveHoldingLock(FileSystem& fs, const DialogueTables& tables, const 
 
 }  // namespace
 
+SaveOutcome PointItemAt(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                        const ItemRefs& refs, const StringIndex& index) {
+  SaveOutcome outcome;
+  outcome.item_path = item.path;
+  const std::string item_name = DisplayName(item.path);
+  auto found = CheckItem(fs, item);
+  if (!found) {
+    outcome.status = Status::Error(found.message() + " " + item_name + " was not changed.");
+    return outcome;
+  }
+  if (item.shown_refs && *found != *item.shown_refs) {
+    outcome.item_changed = true;
+    outcome.found_refs = *found;
+    outcome.status = Status::Error(item_name +
+                                   " was saved by another program since Varnelle showed its "
+                                   "texts. Nothing was changed.");
+    return outcome;
+  }
+  const std::string table = DisplayName(tables.main);
+  auto texts_at = [&](const ItemRefs& at) -> Result<std::array<std::optional<std::string>, 4>> {
+    std::vector<int64_t> wanted(at.begin(), at.end());
+    VARNELLE_ASSIGN_OR_RETURN(auto read, ExtractTexts(fs, tables.main, index, wanted));
+    std::array<std::optional<std::string>, 4> texts;
+    for (size_t k = 0; k < 4; ++k) texts[k] = std::move(read[k]);
+    return texts;
+  };
+  for (size_t k = 0; k < 4; ++k) {
+    if (refs[k] != -1 && !index.Has(refs[k])) {
+      outcome.status = Status::Error(
+          "The " + std::string(kSlotNames[k]) + "'s strref " + std::to_string(refs[k]) +
+          " is not in " + table + ", which holds " + std::to_string(index.count()) +
+          " strings; " + item_name + " was not changed.");
+      return outcome;
+    }
+  }
+  auto after = texts_at(refs);
+  auto before = texts_at(*found);
+  if (!after || !before) {
+    outcome.status = Status::Error((after ? before.status() : after.status()).message() + " " +
+                                   item_name + " was not changed.");
+    return outcome;
+  }
+  outcome.refs_before = *found;
+  if (!item.refs_from_another_game) outcome.texts_before = *before;
+  std::copy(refs.begin(), refs.end(), outcome.strrefs.begin());
+  bool written = false;
+  const Status st = item.archive_bytes ? WriteOverrideCopy(fs, item, outcome.strrefs, written)
+                                       : PatchItem(fs, item.path, outcome.strrefs, written);
+  outcome.item_patched = written;
+  if (!st.ok() && !written) {
+    outcome.status = Status::Error(item_name + " could not be changed: " + st.message() + ".");
+  } else if (!st.ok()) {
+    outcome.status = Status::Error(item_name +
+                                   " now points at the texts restored, but it could not be "
+                                   "flushed to disk: " +
+                                   st.message() + ".");
+  }
+  for (size_t k = 0; k < 4; ++k) outcome.texts[k] = (*after)[k].value_or(std::string());
+  return outcome;
+}
+
 Result<std::unique_ptr<FileLock>> LockDialogueTables(FileSystem& fs, const DialogueTables& tables) {
   const std::string path = LockPath(fs, tables);
   auto lock = fs.Lock(path, tables.lock_wait);

@@ -203,6 +203,15 @@ Status CannotBe(const char* verb, size_t slot, const std::string& why);
 // would cut it short). The error names the slot.
 Status CheckNewText(size_t slot, std::string_view bytes);
 
+// Points the item at `refs`, strings the main table already holds (an earlier version of its
+// texts): no table changes. The caller holds the tables' lock and gives the index of the main
+// table as it is on disk. The item is checked as a save checks it (its references against
+// item.shown_refs), each strref must be one the table holds (or -1, no text), and the item is
+// written as a save writes it (an item of the archives: its copy in override, written whole).
+// The outcome is a save's: `strrefs` are `refs`, `texts` what the item now shows.
+SaveOutcome PointItemAt(FileSystem& fs, const DialogueTables& tables, const ItemToSave& item,
+                        const ItemRefs& refs, const StringIndex& index);
+
 // Appends the texts to the tables, keeps each previous table as its backup, and points the item
 // at the new strings. `index` must be the index of the main table as it is on disk; it grows
 // with it. The save takes the tables' lock itself, unless the caller holds it already (`held`,

@@ -384,6 +384,52 @@ TEST_F(CliTest, SetIsRecordedInTheHistory) {
   EXPECT_THAT(listed.out, HasSubstr(": the identified name changed; strrefs "));
 }
 
+// restore points the item at an earlier version's strrefs (0: before its first save), adds no
+// string, and is recorded too; a version not in the history, a version whose texts the table
+// lost, and the game's own texts of an item the archives do not hold are refused, the item
+// untouched.
+TEST_F(CliTest, RestorePointsTheItemAtAnEarlierVersion) {
+  TempFolder data;
+  const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};
+  const stdfs::path item = game_ / "override/SW1H01.ITM";
+  ASSERT_EQ(Run({"set", "SW1H01", "--identified-name", "Dawn Blade"}, start).status, 0);
+  ASSERT_EQ(Run({"set", "SW1H01", "--identified-name", "Dusk Blade"}, start).status, 0);
+  const std::string table = ReadFile(game_ / "Dialog.tlk");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+    ItemRefs refs;
+  } cases[] = {
+      {{"restore", "SW1H01", "--version", "1"}, 0,
+       "SW1H01.ITM now shows the texts of version 1: strrefs 4, 5, 6, 7.\n", {4, 5, 6, 7}},
+      {{"restore", "SW1H01", "--version=0"}, 0,
+       "SW1H01.ITM now shows the texts of version 0: strrefs 0, 1, -1, 3.\n", {0, 1, -1, 3}},
+      {{"restore", "SW1H01", "--version", "7"}, 1, "has no version 7", {0, 1, -1, 3}},
+      {{"restore", "SW1H01", "--game-texts"}, 1, "the game's archives hold no copy of it",
+       {0, 1, -1, 3}},
+      {{"restore", "SW1H01"}, 2, "restore needs --version N or --game-texts", {0, 1, -1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Ran ran = Run(c.args, start);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    EXPECT_THAT(c.status == 0 ? ran.out : ran.err, HasSubstr(c.says));
+    EXPECT_EQ(Refs(item), c.refs);
+    EXPECT_EQ(ReadFile(game_ / "Dialog.tlk"), table);  // no string added
+  }
+  Ran listed = Run({"history", "SW1H01"}, start);
+  EXPECT_THAT(listed.out, HasSubstr("SW1H01.ITM version 4, "));
+
+  // The table put back from before the saves: version 2's strrefs are past its end.
+  const std::string before = MakeDialogue({"Sword", "Sun\xE9 Blade", "", "A blade.\r\nIt shines."});
+  WriteFile(game_ / "Dialog.tlk", before);
+  Ran gone = Run({"restore", "SW1H01", "--version", "2"}, start);
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_THAT(gone.err, HasSubstr("no longer holds the texts of version 2"));
+  EXPECT_EQ(Refs(item), (ItemRefs{0, 1, -1, 3}));
+}
+
 TEST_F(CliTest, HistoryListsTheSavesRecorded) {
   TempFolder data;
   const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};

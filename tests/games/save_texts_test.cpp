@@ -17,6 +17,7 @@
 #include <string>
 
 #include "items/item_refs.h"
+#include "platform/file_toolkit.h"
 #include "support/archive_fixtures.h"
 #include "support/failure_walk.h"
 #include "support/fault_fs.h"
@@ -147,16 +148,16 @@ TEST_F(SaveIntoGameTest, AFolderThatCannotBeReadStopsTheSaveNamingIt) {
     std::string error;
     std::string says;
   } cases[] = {
-      {"a language folder, I/O error", "list " + lang + "/de_DE",
+      {"a language folder, I/O error", "list " + JoinPath(lang, "de_DE"),
        "Could not read the folder de_DE: Input/output error",
        "Could not read the folder lang/de_DE: Input/output error"},
-      {"a language folder, permission", "list " + lang + "/fr_FR",
+      {"a language folder, permission", "list " + JoinPath(lang, "fr_FR"),
        "Could not read the folder fr_FR: Permission denied",
        "Could not read the folder lang/fr_FR: Permission denied"},
       {"the lang folder", "list " + lang,
        "Could not read the folder lang: Input/output error",
        "Could not read the folder lang: Input/output error"},
-      {"a language's table", "open " + lang + "/de_DE/dialog.tlk",
+      {"a language's table", "open " + JoinPath(JoinPath(lang, "de_DE"), "dialog.tlk"),
        "Could not open dialog.tlk: Permission denied",
        "Could not open de_DE/dialog.tlk: Permission denied"},
       {"the game folder", "list " + game_.path().string(),
