@@ -242,7 +242,9 @@ TEST_F(WritingHelpTest, AFindingsLineOpensTheBoxAtTheFinding) {
               ::testing::StartsWith("identified name: The game does not replace <CHARNMAE>"));
   // Double-click: the identified name, "<CHARNMAE>" selected.
   const QRect row = list->visualItemRect(list->item(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  QApplication::processEvents();
   EXPECT_EQ(name->textCursor().selectedText(), "<CHARNMAE>");
   EXPECT_EQ(QApplication::focusWidget(), name);
   // Enter on the missing identified description: its box, empty.
@@ -250,6 +252,7 @@ TEST_F(WritingHelpTest, AFindingsLineOpensTheBoxAtTheFinding) {
   list->setCurrentRow(1);
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), description);
 }
 
