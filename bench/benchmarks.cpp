@@ -435,8 +435,10 @@ void BM_Import(benchmark::State& state) {
   auto package = ExportPackage(RealFileSystem(), folder + kBigItemName, kBigItemName,
                                folder + "packages", ItemTexts());
   if (!package) return state.SkipWithError(package.message().c_str());
+  ImportChoices replacing;  // every round but the first replaces the item the last installed
+  replacing.replace = true;
   for (auto _ : state) {
-    auto item = ImportPackage(RealFileSystem(), *package, folder);
+    auto item = ImportPackage(RealFileSystem(), *package, folder, replacing);
     if (!item) state.SkipWithError(item.message().c_str());
   }
 }

@@ -128,7 +128,8 @@ bool WordKnown(std::string_view word, const CheckContext& context) {
   if (!context.speller || !context.speller->available()) return true;
   // A name of the game's or the user's takes an English possessive: "Drizzt's".
   std::vector<std::string_view> forms = {word};
-  for (std::string_view ending : {std::string_view("'s"), std::string_view("\u2019s")}) {
+  for (std::string_view ending : {std::string_view("'s"), std::string_view("\u2019s"),
+                                   std::string_view("'S"), std::string_view("\u2019S")}) {
     if (word.size() > ending.size() && word.ends_with(ending)) {
       forms.push_back(word.substr(0, word.size() - ending.size()));
     }
@@ -234,10 +235,7 @@ std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& 
       Finding f;
       f.kind = FindingKind::kMissingText;
       f.slot = slot;
-      f.message = "The " + std::string(kSlotNames[k]) + " is missing: " + text.why + ".";
-      if (text.strref == -1) {
-        f.message = "The " + std::string(kSlotNames[k]) + " is missing: the item names no text.";
-      }
+      f.message = MissingTextMessage(text);
       findings.push_back(std::move(f));
       continue;
     }
@@ -277,12 +275,11 @@ std::vector<Finding> CheckItemTexts(const ItemTexts& texts, const CheckContext& 
 
 std::vector<Finding> CheckTextBeingWritten(int slot, const std::optional<std::string>& text,
                                            const CheckContext& context) {
-  const auto name = std::string(kSlotNames.at(static_cast<size_t>(slot)));
   std::vector<Finding> findings;
   if (!text) {
     Finding f;
     f.kind = FindingKind::kMissingText;
-    f.message = "The " + name + " is missing.";
+    f.message = "The text is missing.";
     findings.push_back(std::move(f));
   } else {
     findings = CheckText(*text, context);
@@ -310,6 +307,12 @@ std::optional<Finding> MixedLineEndingsOf(int slot, std::string_view bytes) {
 std::string FindingsCount(size_t count) {
   if (count == 0) return "No findings";
   return std::to_string(count) + (count == 1 ? " finding" : " findings");
+}
+
+std::string MissingTextMessage(const ItemText& text) {
+  std::string message = "The text is missing: " + text.why;
+  if (message.back() != '.') message += '.';
+  return message;
 }
 
 std::string FindingLine(const Finding& finding) {

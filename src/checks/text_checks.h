@@ -84,6 +84,9 @@ std::vector<Finding> CheckTextBeingWritten(int slot, const std::optional<std::st
 
 // What the window says of `count` findings: "No findings", "1 finding", "3 findings".
 std::string FindingsCount(size_t count);
+// What a finding says of a text the item does not have: "The text is missing: strref 99 lies
+// past the end of Dialog.tlk, which holds 40 strings." (the line names the text).
+std::string MissingTextMessage(const ItemText& text);
 // A finding as one line of the list of an item's findings: "identified name: <message>".
 std::string FindingLine(const Finding& finding);
 // The list of an item's findings when there are none.

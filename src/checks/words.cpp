@@ -66,6 +66,17 @@ std::string LowerFirst(std::string_view word, bool all) {
   return out;
 }
 
+// Whether every letter of `word` is a capital.
+bool AllCapitals(std::string_view word) {
+  size_t pos = 0;
+  while (pos < word.size()) {
+    auto c = NextUtf8(word, pos);
+    if (c && Lower(*c) != *c) continue;
+    if (c && IsLetter(*c)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<WordFound> FindWords(std::string_view text) {
@@ -164,6 +175,13 @@ uint32_t WordSet::Count(std::string_view word) const {
   if (!first || !IsCapital(*first)) return 0;
   if (auto it = words_.find(LowerFirst(word, false)); it != words_.end()) return it->second;
   if (auto it = words_.find(LowerFirst(word, true)); it != words_.end()) return it->second;
+  // In capitals (a heading, a place name written large), as a dictionary takes them: the word
+  // capitalised ("CANDLEKEEP" is "Candlekeep").
+  if (AllCapitals(word)) {
+    const std::string capitalised =
+        std::string(word.substr(0, pos)) + LowerFirst(word.substr(pos), true);
+    if (auto it = words_.find(capitalised); it != words_.end()) return it->second;
+  }
   return 0;
 }
 

@@ -36,8 +36,9 @@ class WordSet {
   // Adds every word of UTF-8 `text`.
   void AddWordsOf(std::string_view text);
   // How many times `word` was added as written; for a word written with a capital first letter
-  // or in capitals, as the set has it in small letters ("Sword" for "sword") when it does not
-  // have it as written. 0 for a word not in the set.
+  // or in capitals, as the set has it in small letters ("Sword" for "sword") or, in capitals,
+  // capitalised ("CANDLEKEEP" for "Candlekeep") when it does not have it as written. 0 for a word
+  // not in the set.
   uint32_t Count(std::string_view word) const;
   bool Contains(std::string_view word) const { return Count(word) > 0; }
   size_t size() const { return words_.size(); }

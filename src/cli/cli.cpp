@@ -448,6 +448,8 @@ class Command {
     choices.override_name = DisplayName(game_.layout.override_folder);
     choices.item_name = inv_.item_name;
     choices.game_encoding = encoding_;
+    choices.replace = inv_.replace;
+    choices.how_to_replace = "give --replace to replace it";
     // The item the package replaces: its texts are the ones the save changes.
     if (inv_.save && HasOtherLanguages(game_.layout)) {
       choices.refs_in_game = [this](const std::string& name) {

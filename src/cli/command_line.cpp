@@ -61,7 +61,8 @@ std::string UsageText() {
          "               [--mod-name NAME] [--language LOCALE]... [--replace] [--author NAME]\n"
          "               [--strict]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
-         "               [--package-encoding NAME] [--save [--also-languages ...]]\n"
+         "               [--package-encoding NAME] [--replace]\n"
+         "               [--save [--also-languages ...]]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
          "  varnelle-cli [--game DIR] history [ITEM] [--json]\n"
@@ -95,7 +96,8 @@ std::string UsageText() {
          "         the item as NAME.itm (1 to 8 letters, digits, _, - or #), needed when the\n"
          "         package's file name is no item name; --package-encoding NAME reads the\n"
          "         texts of a package from a game of a code page in NAME when this game stores\n"
-         "         UTF-8 (windows-1252 unless given)\n"
+         "         UTF-8 (windows-1252 unless given); an item of that name already in\n"
+         "         override is replaced only with --replace\n"
          "string   prints the texts of strrefs\n"
          "check    reports what is wrong in items' texts (every item of the game's override\n"
          "         folder with --all): tokens the game does not replace, a \"<\" without \">\",\n"
@@ -332,8 +334,11 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     inv.language = inv.languages.front();
     inv.languages.clear();
   }
-  if ((inv.mod_name || inv.replace || inv.author || inv.strict) && inv.verb != Verb::kExportMod) {
-    return Status::Error("--mod-name, --replace, --author and --strict go with export-mod");
+  if ((inv.mod_name || inv.author || inv.strict) && inv.verb != Verb::kExportMod) {
+    return Status::Error("--mod-name, --author and --strict go with export-mod");
+  }
+  if (inv.replace && inv.verb != Verb::kExportMod && inv.verb != Verb::kImport) {
+    return Status::Error("--replace goes with export-mod and import");
   }
   if (inv.item_name && inv.verb != Verb::kImport) return Status::Error("--as goes with import");
   if (inv.package_encoding && inv.verb != Verb::kImport) {

@@ -10,7 +10,8 @@
 //   varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM... FOLDER [--mod-name NAME]
 //                [--language LOCALE]... [--replace] [--author NAME] [--strict]
 //   varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]
-//                [--package-encoding NAME] [--save [--also-languages same|all|LOCALE,...]]
+//                [--package-encoding NAME] [--replace]
+//                [--save [--also-languages same|all|LOCALE,...]]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
 //   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
 //   varnelle-cli [--game DIR] history [ITEM] [--json]
@@ -61,7 +62,7 @@ struct Invocation {
   std::string output;                   // export: the package to write; export-mod: the folder
   std::optional<std::string> mod_name;  // export-mod: --mod-name
   std::vector<std::string> languages;   // export-mod: every --language, in order
-  bool replace = false;                 // export-mod: --replace
+  bool replace = false;                 // export-mod, import: --replace
   std::optional<std::string> author;    // export-mod: --author
   bool strict = false;                  // export-mod: --strict
   std::string package;                  // import

@@ -156,7 +156,13 @@ std::vector<Finding> Editor::Findings(CheckContext context) const {
   for (int slot = 0; slot < 4; ++slot) {
     const std::optional<std::string> text =
         ShowsMissingText(slot) ? std::nullopt : std::optional<std::string>(Text(slot));
-    for (Finding& f : CheckTextBeingWritten(slot, text, context)) findings.push_back(std::move(f));
+    for (Finding& f : CheckTextBeingWritten(slot, text, context)) {
+      // A missing text says which strref is missing, and why.
+      if (f.kind == FindingKind::kMissingText) {
+        if (std::string why = MissingTextSentence(slot); !why.empty()) f.message = std::move(why);
+      }
+      findings.push_back(std::move(f));
+    }
     // The box shows every line break as "\n"; a text left alone is saved with the line endings
     // it came with, an edited one with CR LF throughout (BytesOf).
     const std::optional<std::string>& filled = texts_.FilledBytes(slot);
@@ -404,6 +410,13 @@ void Editor::FillText(int slot, const ItemText& text, bool& reported) {
   }
 }
 
+std::string Editor::MissingTextSentence(int slot) const {
+  // An import not saved shows the package's texts, which no strref of this game names.
+  if (!item_open_ || import_unsaved_ || slot < 0 || slot > 3 || !ShowsMissingText(slot)) return "";
+  const ItemText& text = item_.texts[static_cast<size_t>(slot)];
+  return text.missing == MissingText::kNone ? "" : MissingTextMessage(text);
+}
+
 void Editor::ShowItem(OpenedItem item) {
   item_ = std::move(item);
   import_unsaved_ = false;
@@ -491,8 +504,9 @@ bool Editor::MaySetItemAside() {
 }
 
 bool Editor::MayExit() {
-  // Unsaved texts are offered a save first; then the quit question as always.
-  if (!MaySetItemAside()) return false;
+  // With texts not saved, the save question is the quit question: whatever its answer, a second
+  // question would only ask again what the user just decided.
+  if (QuestionBefore()) return MaySetItemAside();
   return prompts().AskYesNo("Exit Program", "Are you sure you want to quit ?");
 }
 
@@ -791,8 +805,12 @@ void Editor::ImportItem(const std::string& package,
   start.code_page_note = PackageCodePageNote(encoding());
   std::optional<ImportedItem> imported;
   run(start, [&](const ImportForm& form) {
+    // An item already in override is replaced only when the user says so; on No the dialog
+    // stays, to name the item otherwise or cancel.
+    const std::optional<std::string> question = ReplaceQuestionBeforeImport(form);
+    if (question && !prompts().AskYesNo("Import Item", *question, Answer::kNo)) return false;
     // A package refused leaves the item being edited before as it was.
-    imported = Busy<ImportedItem>([&] { return Install(form); });
+    imported = Busy<ImportedItem>([&] { return Install(form, question.has_value()); });
     return imported.has_value();
   });
   if (!imported) {
@@ -802,14 +820,20 @@ void Editor::ImportItem(const std::string& package,
   TakeImported(*imported);
 }
 
-Result<ImportedItem> Editor::Install(const ImportForm& form) {
+std::optional<std::string> Editor::ReplaceQuestionBeforeImport(const ImportForm& form) const {
+  if (form.package.empty()) return std::nullopt;
+  // A name that is no item name, or an override that cannot be read, is said by the import.
+  auto replaced = ItemAnImportReplaces(fs(), JoinPath(form.folder, form.package), game_folder(),
+                                       ImportChoicesFor(form));
+  if (!replaced || !*replaced) return std::nullopt;
+  return ReplaceQuestion(DisplayName(**replaced), ShownPath(FolderOf(**replaced)));
+}
+
+Result<ImportedItem> Editor::Install(const ImportForm& form, bool replace) {
   // Nothing selected, or the list's text that the folder holds no package: no package named.
   if (form.package.empty()) return Status::Error(kNoPackageNameMessage);
-  ImportChoices choices;
-  choices.override_name = DisplayName(session_.layout().override_folder);
-  choices.game_encoding = encoding();
-  choices.item_name = form.item_name;
-  if (auto code_page = TextEncoding::Named(form.code_page)) choices.package_code_page = *code_page;
+  ImportChoices choices = ImportChoicesFor(form);
+  choices.replace = replace;
   // The item the package replaces: its texts are the ones its save changes.
   if (HasOtherLanguages(session_.layout())) {
     choices.refs_in_game = [this](const std::string& name) {
@@ -817,6 +841,15 @@ Result<ImportedItem> Editor::Install(const ImportForm& form) {
     };
   }
   return ImportPackage(fs(), JoinPath(form.folder, form.package), game_folder(), choices);
+}
+
+ImportChoices Editor::ImportChoicesFor(const ImportForm& form) const {
+  ImportChoices choices;
+  choices.override_name = DisplayName(session_.layout().override_folder);
+  choices.game_encoding = encoding();
+  choices.item_name = form.item_name;
+  if (auto code_page = TextEncoding::Named(form.code_page)) choices.package_code_page = *code_page;
+  return choices;
 }
 
 void Editor::TakeImported(const ImportedItem& imported) {

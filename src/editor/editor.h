@@ -163,6 +163,10 @@ class Editor {
   // Whether the item has no text in `slot` (none was saved there yet): an empty box then shows
   // the placeholder and stands for an empty text; typed into, it is edited.
   bool TextIsMissing(int slot) const { return texts_.IsMissing(slot); }
+  // Why the box of `slot` shows the placeholder of a missing text, for its tool tip and its
+  // finding: the item names no string there, its strref lies past the table's end, or the table
+  // could not give it (MissingTextMessage); "" when the box shows no placeholder.
+  std::string MissingTextSentence(int slot) const;
   // Whether `slot` would store something other than what it was filled with or last saved.
   bool Edited(int slot) const { return texts_.Edited(slot); }
   // Whether the texts hold what the item does not have yet: edits, or an import not saved.
@@ -201,16 +205,17 @@ class Editor {
   // ---- Before a command sets the item aside (Close, Open, Open Game Item, Import, Game Folder,
   // a language, Exit)
   // The question to ask while the texts are not saved: "Save the changes to VNSWORD.ITM?"
-  // (Yes/No/Cancel); nullopt when there is nothing to ask. Exit's own question, "Are you sure you
-  // want to quit ?", comes after it (MayExit).
+  // (Yes/No/Cancel); nullopt when there is nothing to ask. Before Exit it is the only question
+  // (MayExit).
   std::optional<Prompt> QuestionBefore() const;
   // What `answer` to that question does: Yes saves (true when the save went through), No drops
   // the edits (true), Cancel keeps the item and its texts (false). True: the command goes on.
   bool Answered(Answer answer);
   // Both through Prompts: true when the command may go on.
   bool MaySetItemAside();
-  // Before the program ends: texts not saved are offered a save, then "Are you sure you want to
-  // quit ?". True when the program may end.
+  // Before the program ends: with texts not saved, the save question alone (Yes saves and ends,
+  // No ends without saving, Cancel stays); without them, "Are you sure you want to quit ?". True
+  // when the program may end.
   bool MayExit();
 
   // ---- Commands. Each asks what it must through Prompts (the question about texts not saved
@@ -301,7 +306,9 @@ class Editor {
   std::string ItemShownName() const;
   std::string ShownPath(const std::string& path) const { return session_.ShownPath(path); }
   std::optional<std::vector<ItemRow>> GameItems();
-  Result<ImportedItem> Install(const ImportForm& form);
+  ImportChoices ImportChoicesFor(const ImportForm& form) const;
+  std::optional<std::string> ReplaceQuestionBeforeImport(const ImportForm& form) const;
+  Result<ImportedItem> Install(const ImportForm& form, bool replace);
   Result<std::string> ExportPackageTo(const std::string& folder);
   std::optional<std::string> ReplaceQuestionBeforeExport(const std::string& folder) const;
   void PackageExported(const std::string& path);

@@ -148,13 +148,18 @@ std::vector<LanguageChoice> GameSession::LanguageChoices(const std::string& chos
   if (!HasLanguages()) return choices;
   // As the Game Folder dialog offers them: the game's own, then each language folder, each
   // reached by a letter of its own.
+  // The game's own language is that entry, and not listed again: it is checked too when it was
+  // chosen by its name.
   std::string taken = "G";
+  const bool own_in_use =
+      chosen.empty() || (!own_locale_.empty() && game_.layout.locale == own_locale_);
   choices.push_back({"The &game's own" + (own_locale_.empty() ? "" : " (" + own_locale_ + ")"),
-                     "", chosen.empty()});
+                     "", own_in_use});
   for (const std::string& locale : game_.layout.locales) {
+    if (locale == own_locale_) continue;
     // The folder in use is checked: the one remembered may be gone.
     choices.push_back({WithAccessKey(LanguageCaption(locale), taken), locale,
-                       !chosen.empty() && locale == game_.layout.locale});
+                       !own_in_use && locale == game_.layout.locale});
   }
   return choices;
 }

@@ -92,6 +92,10 @@ std::vector<bool> ItemSearch::Matching(std::string_view typed) const {
   return matching;
 }
 
+std::string ListSentence(size_t rows_shown, std::string_view typed) {
+  return rows_shown == 0 && !typed.empty() ? "Nothing matches" : "";
+}
+
 std::string NothingChosenSentence(size_t rows_shown, std::string_view typed) {
   if (rows_shown == 0 && !typed.empty()) {
     return "No item's code or text holds \"" + std::string(typed) +

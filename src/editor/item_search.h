@@ -40,6 +40,10 @@ class ItemSearch {
   std::vector<GameItemShown> shown_;
 };
 
+// What the list says of itself while it shows `rows_shown` rows for `typed`: "Nothing matches"
+// when a search found nothing; "" otherwise.
+std::string ListSentence(size_t rows_shown, std::string_view typed);
+
 // What Enter says when no row is chosen: that nothing holds `typed` when the list shows no row,
 // else to select one.
 std::string NothingChosenSentence(size_t rows_shown, std::string_view typed);

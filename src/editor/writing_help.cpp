@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
+#include <string_view>
 #include <stop_token>
 #include <thread>
 
@@ -73,11 +75,35 @@ const std::vector<TokenMenuEntry>& TokenMenu() {
   static const std::vector<TokenMenuEntry> entries = [] {
     std::vector<TokenMenuEntry> list;
     for (const KnownToken& token : KnownTokens()) {
-      list.push_back({token.name, std::string(token.name) + "\t" + token.becomes, token.becomes});
+      list.push_back({token.name, std::string(token.name) + "\t" + token.becomes, token.becomes,
+                      list.size()});
     }
     return list;
   }();
   return entries;
+}
+
+const std::vector<TokenMenuGroup>& TokenMenuGroups() {
+  static const std::vector<TokenMenuGroup> groups = [] {
+    // In an item's texts the one spoken to is the reader: the main character.
+    static const std::set<std::string_view> main_character = {
+        "<CHARNAME>", "<PLAYER1>", "<PRO_RACE>", "<PRO_CLASS>", "<RACE>", "<CLASS>", "<LEVEL>"};
+    static const std::set<std::string_view> time_and_place = {
+        "<DAY>",      "<DAYANDMONTH>", "<MONTH>",       "<MONTHNAME>", "<YEAR>",
+        "<HOUR>",     "<DAYNIGHT>",    "<DAYNIGHTALL>", "<GAMEDAYS>",  "<GAMEDAYSSTR>"};
+    std::vector<TokenMenuGroup> list = {
+        {"The &main character", {}}, {"&Gender words", {}}, {"&Time and place", {}}, {"&Other", {}}};
+    for (const TokenMenuEntry& entry : TokenMenu()) {
+      const KnownToken& token = KnownTokens()[entry.index];
+      const size_t group = main_character.contains(entry.token)         ? 0
+                           : token.sample == TokenSample::kGendered     ? 1
+                           : time_and_place.contains(entry.token)       ? 2
+                                                                        : 3;
+      list[group].entries.push_back(entry);
+    }
+    return list;
+  }();
+  return groups;
 }
 
 WritingHelp::WritingHelp(Editor& editor, WritingHelpContext context)

@@ -97,8 +97,16 @@ struct TokenMenuEntry {
   std::string token;    // "<CHARNAME>"
   std::string caption;  // "<CHARNAME>\tthe main character's name"
   std::string becomes;  // "the main character's name"
+  size_t index = 0;     // its place in KnownTokens()
 };
 const std::vector<TokenMenuEntry>& TokenMenu();
+// The Insert Token menus group the tokens in submenus, so that none fills the screen: the main
+// character, gender words, time and place, other. Every token is in one group.
+struct TokenMenuGroup {
+  std::string caption;  // its access key marked by '&': "The &main character"
+  std::vector<TokenMenuEntry> entries;
+};
+const std::vector<TokenMenuGroup>& TokenMenuGroups();
 
 struct WritingHelpContext {
   FileSystem* fs = &RealFileSystem();

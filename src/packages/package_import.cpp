@@ -143,6 +143,19 @@ Result<PackageTexts> PackageTextsForGame(const PackageTexts& texts, const TextEn
   return converted;
 }
 
+Result<std::optional<std::string>> ItemAnImportReplaces(FileSystem& fs,
+                                                        const std::string& package_path,
+                                                        const std::string& game_folder,
+                                                        const ImportChoices& choices) {
+  const std::string wanted_name =
+      choices.item_name.value_or(ItemNameOfPackage(DisplayName(package_path)));
+  VARNELLE_RETURN_IF_ERROR(CheckItemName(wanted_name));
+  VARNELLE_ASSIGN_OR_RETURN(const InstalledItem found,
+                            FindInstalledItem(fs, game_folder, wanted_name, choices.override_name));
+  if (found.spellings.loaded.empty()) return std::optional<std::string>();
+  return std::optional<std::string>(found.path);
+}
+
 Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_path,
                                    const std::string& game_folder, const ImportChoices& choices) {
   const std::string package_name = DisplayName(package_path);
@@ -202,6 +215,12 @@ Result<ImportedItem> ImportPackage(FileSystem& fs, const std::string& package_pa
   }
   if (fs.Exists(installed) && !fs.IsWritable(installed)) {
     return Status::Error(not_installed + "the installed " + item_name + " is read-only");
+  }
+  // An item already in override may be the user's own good one: replaced only when asked to.
+  if (!found->spellings.loaded.empty() && !choices.replace) {
+    return Status::Error(not_installed + "it already exists in " + FolderOf(installed) +
+                         (choices.how_to_replace.empty() ? "." : "; " + choices.how_to_replace +
+                                                                     "."));
   }
   if (!fs.IsFolder(override_folder)) {
     if (fs.Exists(override_folder)) {

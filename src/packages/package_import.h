@@ -91,13 +91,25 @@ struct ImportChoices {
   // the game has none; looked up before the install (one that cannot be read is said in the
   // note). Unset: none are looked for, as in a game of one language, where they decide nothing.
   std::function<Result<std::optional<ItemRefs>>(const std::string& item_name)> refs_in_game;
+  // An item of that name already in override is replaced only when the user said so; otherwise
+  // the import is refused, with `how_to_replace` ("give --replace to replace it") in its message.
+  bool replace = false;
+  std::string how_to_replace;
 };
+
+// The item already in the game's override folder that an import of the package at `package_path`
+// with `choices` would replace (of several spellings, the one the game loads), as it is spelled
+// on disk; nullopt when override holds none. Fails for a name that is no item name.
+Result<std::optional<std::string>> ItemAnImportReplaces(FileSystem& fs,
+                                                        const std::string& package_path,
+                                                        const std::string& game_folder,
+                                                        const ImportChoices& choices);
 
 // Reads and checks the whole package at `package_path` (ReadPackage), checks the item's name
 // (CheckItemName), converts the texts to the game's encoding (PackageTextsForGame) and checks
 // that the game can show them (CheckNewText), looks up the item it replaces, then
 // installs its item into the game's Override folder (created when missing), replacing an item of
-// that name whole, never through a link that leads out of the game folder. The item is written
+// that name whole when `choices.replace` says so (else refusing), never through a link that leads out of the game folder. The item is written
 // under a temporary name and renamed into place only when complete, so a failure never destroys the
 // item that was there. Nothing in the game folder changes for a package, a name or a text that is
 // refused. The texts handed back are in the game's encoding.

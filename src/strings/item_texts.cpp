@@ -3,6 +3,20 @@
 #include "platform/file_toolkit.h"
 
 namespace varnelle {
+namespace {
+
+// Why a reference names no string of the table at `dialogue_path`, which holds `count` strings
+// when known.
+std::string NotInTable(int32_t strref, const std::string& dialogue_path,
+                       std::optional<int64_t> count) {
+  if (strref < 0) return "the item names no text (strref " + std::to_string(strref) + ")";
+  std::string why = "strref " + std::to_string(strref) + " lies past the end of " +
+                    DisplayName(dialogue_path);
+  if (count) why += ", which holds " + std::to_string(*count) + (*count == 1 ? " string" : " strings");
+  return why;
+}
+
+}  // namespace
 
 ItemTexts LookUpItemTexts(FileSystem& fs, const ItemRefs& refs, const std::string& dialogue_path,
                           const StringIndex& index) {
@@ -12,8 +26,7 @@ ItemTexts LookUpItemTexts(FileSystem& fs, const ItemRefs& refs, const std::strin
     text.strref = refs[k];
     if (!index.Has(text.strref)) {
       text.missing = MissingText::kNotInTable;
-      text.why =
-          "String " + std::to_string(text.strref) + " is not in " + DisplayName(dialogue_path);
+      text.why = NotInTable(text.strref, dialogue_path, index.count());
       continue;
     }
     auto bytes = ExtractText(fs, dialogue_path, index, text.strref);
@@ -39,8 +52,7 @@ ItemTexts LookUpItemTexts(FileSystem& fs, const ItemRefs& refs,
       text.why = read.message();
     } else if (!(*read)[k]) {
       text.missing = MissingText::kNotInTable;
-      text.why = "String " + std::to_string(text.strref) + " is not in " +
-                 DisplayName(dialogue_path);
+      text.why = NotInTable(text.strref, dialogue_path, std::nullopt);
     } else {
       text.bytes = std::move(*(*read)[k]);
     }

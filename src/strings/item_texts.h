@@ -26,7 +26,10 @@ struct ItemText {
   int32_t strref = -1;
   std::string bytes;  // the text as the dialogue file stores it; empty when missing
   MissingText missing = MissingText::kNone;
-  std::string why;  // a sentence saying why the text is missing
+  // Why the text is missing: for kNotInTable a clause ("the item names no text (strref -1)",
+  // "strref 99 lies past the end of Dialog.tlk, which holds 40 strings"), for kUnreadable the
+  // table's error.
+  std::string why;
 };
 
 using ItemTexts = std::array<ItemText, 4>;

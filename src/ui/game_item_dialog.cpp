@@ -125,6 +125,12 @@ GameItemDialog::GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch sear
   list_label->setBuddy(list_);
   layout->addWidget(list_label);
   layout->addWidget(list_);
+  // What the list says of itself: that the search found nothing.
+  list_sentence_ = new QLabel(this);
+  list_sentence_->setObjectName(QStringLiteral("LblListSentence"));
+  list_sentence_->setAccessibleName(QStringLiteral("What the search found"));
+  list_sentence_->hide();
+  layout->addWidget(list_sentence_);
   layout->addWidget(buttons);
 
   connect(filter_, &QLineEdit::textChanged, this, &GameItemDialog::Narrow);
@@ -140,6 +146,10 @@ GameItemDialog::~GameItemDialog() = default;
 
 void GameItemDialog::Narrow(const QString& typed) {
   proxy_->SetMatching(search_.Matching(typed.toStdString()));
+  const QString sentence = QString::fromStdString(
+      ListSentence(static_cast<size_t>(proxy_->rowCount()), typed.toStdString()));
+  list_sentence_->setText(sentence);
+  list_sentence_->setVisible(!sentence.isEmpty());
   // What is typed picks the first row found, unless a row still shown was picked: Enter then
   // opens the row the user sees selected.
   if (!list_->currentIndex().isValid() && !typed.isEmpty() && proxy_->rowCount() > 0) {

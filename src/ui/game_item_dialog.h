@@ -10,6 +10,7 @@
 #include "editor/item_search.h"
 #include "editor/prompts.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -30,6 +31,8 @@ class GameItemDialog : public QDialog {
 
   QLineEdit* filter() const { return filter_; }
   QTreeView* list() const { return list_; }
+  // Under the list: "Nothing matches" when the search found nothing; hidden otherwise.
+  QLabel* list_sentence() const { return list_sentence_; }
   QPushButton* open_button() const { return open_button_; }
   QPushButton* cancel_button() const { return cancel_button_; }
 
@@ -51,6 +54,7 @@ class GameItemDialog : public QDialog {
   GameItemFilter* proxy_ = nullptr;
   QLineEdit* filter_ = nullptr;
   QTreeView* list_ = nullptr;
+  QLabel* list_sentence_ = nullptr;
   QPushButton* open_button_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
 };

@@ -13,7 +13,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 #include "documents/commands_document.h"
 #include "items/item_refs.h"
@@ -574,9 +576,23 @@ void MainWindow::UpdateFindings() {
 
 void MainWindow::ShowFindings() {
   UpdateFindings();
-  ShowFindingsList(this, findings_label_->toolTip().isEmpty()
-                             ? QStringList()
-                             : findings_label_->toolTip().split(u'\n'));
+  const std::vector<Finding> findings =
+      editor_->item_open() ? editor_->Findings(writing_help_->Context()) : std::vector<Finding>();
+  ShowFindingsList(this, findings, [this](const Finding& f) { GoToFinding(f); });
+}
+
+void MainWindow::GoToFinding(const Finding& finding) {
+  if (finding.slot < 0 || finding.slot > 3) return;
+  ItemTextBox* target = box(finding.slot);
+  // The text may have changed since the list was made: the place is kept inside it.
+  const int length = target->document()->characterCount() - 1;
+  QTextCursor cursor(target->document());
+  cursor.setPosition(std::min(static_cast<int>(finding.span.utf16_begin), length));
+  cursor.setPosition(std::min(static_cast<int>(finding.span.utf16_end), length),
+                     QTextCursor::KeepAnchor);
+  target->setTextCursor(cursor);
+  activateWindow();
+  target->setFocus();
 }
 
 }  // namespace varnelle

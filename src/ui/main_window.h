@@ -100,6 +100,8 @@ class MainWindow : public QMainWindow {
   // The findings of the open item's texts: counted in the status bar, listed by a command.
   void UpdateFindings();
   void ShowFindings();
+  // The box of `finding`, focused, with the finding selected.
+  void GoToFinding(const Finding& finding);
   void ShowAbout();
   // A language chosen in the Language menu: after the question about texts not saved, the game's
   // texts in that language, the open item shown in it; the choice is remembered for the game.

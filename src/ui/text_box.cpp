@@ -14,6 +14,15 @@ ItemTextBox::ItemTextBox(QWidget* parent) : QTextEdit(parent) {
   setTabChangesFocus(true);
 }
 
+void ItemTextBox::SetSingleLine(bool single_line) {
+  single_line_ = single_line;
+  setLineWrapMode(single_line ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+  if (!single_line) return;
+  // One line, shown whole: no scroll bar takes its room, and the text scrolls with the cursor.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 bool ItemTextBox::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());

@@ -19,9 +19,9 @@ class ItemTextBox : public QTextEdit {
   // Shows "<NO TEXT>" for a text the item does not have, as the empty box's placeholder: typing
   // starts from an empty box. Until the user types, the box stands for an empty text.
   void ShowMissingText();
-  // A box for a name holds one line: Enter adds no line break, and a line break pasted or
-  // dropped into it becomes a space.
-  void SetSingleLine(bool single_line) { single_line_ = single_line; }
+  // A box for a name holds one line: Enter adds no line break, a line break pasted or dropped
+  // into it becomes a space, and a long name never wraps: the box scrolls sideways.
+  void SetSingleLine(bool single_line);
 
   // Whether it shows the placeholder of a missing text: nothing has been typed into it, or all
   // of it was erased again.

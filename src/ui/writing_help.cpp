@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "editor/editor.h"
 #include "ui/text_box.h"
 
 namespace varnelle {
@@ -51,7 +52,7 @@ BoxState StateOf(const ItemTextBox* box) {
 
 WritingHelpView::WritingHelpView(Editor& editor, std::unique_ptr<SpellerSource> spellers,
                                  WritingHelpContext context, QObject* parent)
-    : QObject(parent), spellers_(std::move(spellers)) {
+    : QObject(parent), editor_(editor), spellers_(std::move(spellers)) {
   context.spellers = spellers_.get();
   // From the reading's thread: the words are taken on the window's, if it is still there.
   QPointer<WritingHelpView> self(this);
@@ -119,7 +120,10 @@ void WritingHelpView::TextChanged(ItemTextBox* box) {
 }
 
 QString WritingHelpView::ToolTipAt(ItemTextBox* box, int position) const {
-  if (box->ShowsUntouchedPlaceholder() || position < 0) return QString();
+  if (box->ShowsUntouchedPlaceholder()) {
+    return QString::fromStdString(editor_.MissingTextSentence(SlotOf(box)));
+  }
+  if (position < 0) return QString();
   return QString::fromStdString(help_->ToolTipAt(SlotOf(box), box->Text().toStdString(),
                                                  static_cast<size_t>(position)));
 }
@@ -191,17 +195,21 @@ QMenu* WritingHelpView::ContextMenu(ItemTextBox* box, const QPoint& pos) {
 QMenu* WritingHelpView::InsertTokenMenu(QWidget* parent, std::function<QTextEdit*()> target) {
   auto* menu = new QMenu(QStringLiteral("Insert &Token"), parent);
   menu->setObjectName(QStringLiteral("mnuInsertToken"));
-  for (const TokenMenuEntry& token : TokenMenu()) {
-    const QString name = QString::fromStdString(token.token);
-    QAction* a = menu->addAction(QString::fromStdString(token.caption));
-    a->setData(name);
-    a->setToolTip(QString::fromStdString(token.becomes));
-    connect(a, &QAction::triggered, menu, [target, name] {
-      QTextEdit* box = target();
-      if (!box || box->isReadOnly()) return;
-      box->textCursor().insertText(name);
-      box->setFocus();
-    });
+  // One submenu a group, so that no menu covers the screen.
+  for (const TokenMenuGroup& group : TokenMenuGroups()) {
+    QMenu* submenu = menu->addMenu(QString::fromStdString(group.caption));
+    for (const TokenMenuEntry& token : group.entries) {
+      const QString name = QString::fromStdString(token.token);
+      QAction* a = submenu->addAction(QString::fromStdString(token.caption));
+      a->setData(name);
+      a->setToolTip(QString::fromStdString(token.becomes));
+      connect(a, &QAction::triggered, menu, [target, name] {
+        QTextEdit* box = target();
+        if (!box || box->isReadOnly()) return;
+        box->textCursor().insertText(name);
+        box->setFocus();
+      });
+    }
   }
   return menu;
 }
@@ -258,7 +266,8 @@ void WritingHighlighter::highlightBlock(const QString& text) {
   }
 }
 
-QWidget* ShowFindingsList(QWidget* parent, const QStringList& lines) {
+QWidget* ShowFindingsList(QWidget* parent, const std::vector<Finding>& findings,
+                          std::function<void(const Finding&)> go_to) {
   auto* dialog = new QDialog(parent);
   dialog->setObjectName(QStringLiteral("FindingsList"));
   dialog->setWindowTitle(QStringLiteral("Findings"));
@@ -268,10 +277,18 @@ QWidget* ShowFindingsList(QWidget* parent, const QStringList& lines) {
   list->setObjectName(QStringLiteral("LstFindings"));
   list->setAccessibleName(QStringLiteral("Findings"));
   list->setWordWrap(true);
-  if (lines.isEmpty()) {
+  if (findings.empty()) {
     list->addItem(QString::fromLatin1(kNothingFound));
   } else {
-    list->addItems(lines);
+    for (const Finding& f : findings) list->addItem(QString::fromStdString(FindingLine(f)));
+    // Double-click or Enter: the box, at the finding.
+    QObject::connect(list, &QListWidget::itemActivated, dialog,
+                     [list, findings, go_to = std::move(go_to)](QListWidgetItem* item) {
+                       const int row = list->row(item);
+                       if (row >= 0 && static_cast<size_t>(row) < findings.size() && go_to) {
+                         go_to(findings[static_cast<size_t>(row)]);
+                       }
+                     });
   }
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);

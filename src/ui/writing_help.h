@@ -48,7 +48,8 @@ class WritingHelpView : public QObject {
   size_t game_word_count() const { return help_->game_word_count(); }
   CheckContext Context() const { return help_->Context(); }
 
-  // What the tool tip of `box` says at `position` of its document; empty for nothing.
+  // What the tool tip of `box` says at `position` of its document; empty for nothing. A box
+  // showing the placeholder of a missing text says why the text is missing.
   QString ToolTipAt(ItemTextBox* box, int position) const;
   // The box's context menu at `pos` (viewport coordinates); the caller owns it.
   QMenu* ContextMenu(ItemTextBox* box, const QPoint& pos);
@@ -71,6 +72,7 @@ class WritingHelpView : public QObject {
   void Changed(bool words_changed);
   int SlotOf(const ItemTextBox* box) const;
 
+  const Editor& editor_;
   std::unique_ptr<SpellerSource> spellers_;
   std::unique_ptr<WritingHelp> help_;
   std::vector<QPointer<ItemTextBox>> boxes_;
@@ -99,8 +101,10 @@ class WritingHighlighter : public QSyntaxHighlighter {
   std::vector<TextMark> marks_;
 };
 
-// Shows `lines`, the findings of the open item, in a window of their own; "Nothing found." for
-// none. The window closes itself when closed.
-QWidget* ShowFindingsList(QWidget* parent, const QStringList& lines);
+// Shows `findings`, those of the open item, one line each, in a window of their own; "Nothing
+// found." for none. A line double-clicked or entered calls `go_to` with its finding, to open its
+// box there. The window closes itself when closed.
+QWidget* ShowFindingsList(QWidget* parent, const std::vector<Finding>& findings,
+                          std::function<void(const Finding&)> go_to);
 
 }  // namespace varnelle

@@ -53,6 +53,7 @@ void GameItemDialog::CreateControls() {
     column.iSubItem = k;
     ListView_InsertColumn(list, k, &column);
   }
+  AddLabel(hwnd(), L"", kListSentence);
   AddButton(hwnd(), L"&Open", IDOK, true);
   AddButton(hwnd(), L"&Cancel", IDCANCEL);
   shown_.resize(texts_.size());
@@ -85,6 +86,7 @@ void GameItemDialog::Layout(int width, int height) {
   look().Place(Item(kFindBox), 38, 5, width - 43, 12);
   look().Place(Item(kListLabel), 5, 22, width - 10, 9);
   look().Place(Item(kItemList), 5, 32, width - 10, height - 56);
+  look().Place(Item(kListSentence), 5, height - 17, width - 125, 9);
   look().Place(Item(IDOK), width - 115, height - 19, 53, 14);
   look().Place(Item(IDCANCEL), width - 58, height - 19, 53, 14);
 }
@@ -97,6 +99,7 @@ void GameItemDialog::Refilter() {
     if (k >= matching.size() || matching[k]) shown_.push_back(k);
   }
   SortBy(sort_column_, ascending_);
+  SetWindowTextW(Item(kListSentence), ToWide(ListSentence(shown_.size(), ToUtf8(typed))).c_str());
   // What is typed picks the first row found: Enter then opens the row the user sees selected.
   if (!typed.empty() && !shown_.empty()) {
     ListView_SetItemState(Item(kItemList), 0, LVIS_SELECTED | LVIS_FOCUSED,

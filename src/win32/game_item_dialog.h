@@ -18,6 +18,7 @@ namespace varnelle::win32 {
 enum GameItemControl : int {
   kFindBox = 301,
   kItemList = 302,
+  kListSentence = 305,  // under the list: "Nothing matches" when the search found nothing
 };
 
 class GameItemDialog final : public Dialog {

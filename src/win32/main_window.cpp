@@ -7,6 +7,7 @@
 
 #include "checks/text_checks.h"
 #include "checks/tokens.h"
+#include "editor/writing_help.h"
 #include "items/item_refs.h"
 #include "strings/item_texts.h"
 #include "platform/version.h"
@@ -253,12 +254,17 @@ void MainWindow::ShowCommands() {
 void MainWindow::FillTokenMenu() {
   HMENU tokens = GetSubMenu(GetSubMenu(GetMenu(hwnd_), kEditMenu), 0);
   while (GetMenuItemCount(tokens) > 0) DeleteMenu(tokens, 0, MF_BYPOSITION);
-  UINT id = IDM_TOKEN_FIRST;
-  for (const KnownToken& token : KnownTokens()) {
-    if (id > IDM_TOKEN_LAST) break;
-    // The token, and after a tab what the game shows for it.
-    AppendMenuW(tokens, MF_STRING, id++,
-                ToWide(std::string(token.name) + "\t" + token.becomes).c_str());
+  // One submenu a group, so that no menu covers the screen.
+  for (const TokenMenuGroup& group : TokenMenuGroups()) {
+    HMENU submenu = CreatePopupMenu();
+    for (const TokenMenuEntry& token : group.entries) {
+      const UINT id = IDM_TOKEN_FIRST + static_cast<UINT>(token.index);
+      if (id > IDM_TOKEN_LAST) continue;
+      // The token, and after a tab what the game shows for it.
+      AppendMenuW(submenu, MF_STRING, id, ToWide(token.caption).c_str());
+    }
+    AppendMenuW(tokens, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                ToWide(group.caption).c_str());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "checks/language.h"
@@ -32,11 +34,18 @@ class ListSpeller final : public Speller {
   explicit ListSpeller(std::set<std::string> words) : words_(std::move(words)) {}
   bool available() const override { return true; }
   std::string language() const override { return "en_US"; }
-  // As a real dictionary, a word capitalised at the start of a sentence is the word.
+  // As a real dictionary, a word capitalised at the start of a sentence, or written in
+  // capitals, is the word.
   bool Knows(std::string_view word) const override {
     std::string lower(word);
     if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z') lower[0] += 'a' - 'A';
-    return words_.contains(std::string(word)) || words_.contains(lower);
+    std::string all_lower(word);
+    for (char& c : all_lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool capitals = std::none_of(word.begin(), word.end(), [](char c) {
+      return std::islower(static_cast<unsigned char>(c));
+    });
+    return words_.contains(std::string(word)) || words_.contains(lower) ||
+           (capitals && words_.contains(all_lower));
   }
   std::vector<std::string> Suggest(std::string_view) const override { return {}; }
 
@@ -142,6 +151,7 @@ TEST(CheckTextTest, FlagsOnlyWordsNoOneKnows) {
   WordSet game;
   game.Add("Drizzt");
   game.Add("mithral");
+  game.Add("Candlekeep");
   WordSet personal;
   personal.Add("Varnelle");
   CheckContext context;
@@ -160,6 +170,11 @@ TEST(CheckTextTest, FlagsOnlyWordsNoOneKnows) {
       {"Varnelle's sword of Drizzt\u2019s", {}},
       {"Swrod's sword", {"Swrod's"}},
       {"<CHARNAME> the sword", {}},
+      // In capitals, as a dictionary takes capitals: the game's names capitalised, and their
+      // possessives; a misspelling stays one.
+      {"THE SWORD OF DRIZZT", {}},
+      {"CANDLEKEEP'S SWORD", {}},
+      {"CANDLEKEPE", {"CANDLEKEPE"}},
   };
   for (const WordCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -233,10 +248,10 @@ TEST(CheckTextTest, ItemTextsMissingTooLongAndNotUtf8) {
   texts[0].bytes = "Sword";
   texts[1].strref = -1;
   texts[1].missing = MissingText::kNotInTable;
-  texts[1].why = "String -1 is not in dialog.tlk";
+  texts[1].why = "the item names no text (strref -1)";
   texts[2].strref = 900;
   texts[2].missing = MissingText::kNotInTable;
-  texts[2].why = "String 900 is not in dialog.tlk";
+  texts[2].why = "strref 900 lies past the end of dialog.tlk";
   texts[3].bytes = "Bad \xC3 byte " + std::string(40, 'x');
   CheckContext context;
   context.encoding = TextEncoding::Utf8();
@@ -248,9 +263,9 @@ TEST(CheckTextTest, ItemTextsMissingTooLongAndNotUtf8) {
                                std::pair(2, FindingKind::kMissingText),
                                std::pair(3, FindingKind::kNotEncodable),
                                std::pair(3, FindingKind::kTooLong)));
-  EXPECT_EQ(findings[0].message, "The identified name is missing: the item names no text.");
+  EXPECT_EQ(findings[0].message, "The text is missing: the item names no text (strref -1).");
   EXPECT_EQ(findings[1].message,
-            "The unidentified description is missing: String 900 is not in dialog.tlk.");
+            "The text is missing: strref 900 lies past the end of dialog.tlk.");
   EXPECT_EQ(findings[2].message,
             "The text is not valid UTF-8 at byte 4: the game shows nothing or garbage there.");
 }
@@ -377,7 +392,7 @@ TEST(CheckTextTest, TextsBeingWrittenTheirCountLinesAndSentences) {
   ASSERT_EQ(missing.size(), 1u);
   EXPECT_EQ(missing[0].kind, FindingKind::kMissingText);
   EXPECT_EQ(missing[0].slot, 3);
-  EXPECT_EQ(FindingLine(missing[0]), "identified description: The identified description is missing.");
+  EXPECT_EQ(FindingLine(missing[0]), "identified description: The text is missing.");
   const auto written = CheckTextBeingWritten(1, std::string("A swrod \u2192"), context);
   std::vector<std::pair<int, FindingKind>> got;
   for (const Finding& f : written) got.emplace_back(f.slot, f.kind);
@@ -409,6 +424,9 @@ TEST(SpellerTest, HunspellDictionariesOfTheGamesLanguages) {
   EXPECT_EQ(english->language(), "en_US");
   EXPECT_TRUE(english->Knows("sword"));
   EXPECT_TRUE(english->Knows("Sword"));
+  // A heading in capitals is checked as the word.
+  EXPECT_TRUE(english->Knows("STATISTICS"));
+  EXPECT_FALSE(english->Knows("STATISITCS"));
   EXPECT_FALSE(english->Knows("swrod"));
   EXPECT_THAT(english->Suggest("swrod"), ::testing::Contains("sword"));
   const auto french = OpenSpeller(fs, LanguageOfLocale("fr_FR").dictionaries, folders);

@@ -49,15 +49,14 @@ TEST(ModChecksTest, EveryItemInEveryLanguageMissingTextsFirst) {
   EXPECT_THAT(
       Lines(found),
       ElementsAre(
-          "VNRING.ITM in French, unidentified description: The unidentified description is "
-          "missing: the item has none in French.",
-          "VNBELT.ITM in French, unidentified name: The unidentified name is missing: the French "
+          "VNRING.ITM in French, unidentified description: The text is missing: the item has "
+          "none in French.",
+          "VNBELT.ITM in French, unidentified name: The text is missing: the French "
           "table does not hold it, so the mod gives it the text of the language in use.",
-          "VNBELT.ITM in French, identified name: The identified name is missing: the French "
+          "VNBELT.ITM in French, identified name: The text is missing: the French "
           "table does not hold it, so the mod gives it the text of the language in use.",
-          "VNBELT.ITM in French, unidentified description: The unidentified description is "
-          "missing: the French table does not hold it, so the mod gives it the text of the "
-          "language in use.",
+          "VNBELT.ITM in French, unidentified description: The text is missing: the French "
+          "table does not hold it, so the mod gives it the text of the language in use.",
           ::testing::StartsWith("VNRING.ITM in English, identified name: "),
           "VNBELT.ITM in French, identified description: The text is not valid UTF-8 at byte 4: "
           "the game shows nothing or garbage there."));

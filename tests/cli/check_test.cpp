@@ -94,7 +94,8 @@ TEST_F(CheckCommandTest, ReportsEveryKindOfFindingPerItemAndText) {
   Ran ran = Run({"check", "BAD", "GOOD"});
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.out,
-            "BAD.ITM, identified name: The identified name is missing: the item names no text.\n"
+            "BAD.ITM, identified name: The text is missing: the item names no text (strref "
+            "-1).\n"
             "BAD.ITM, unidentified description, character 2: \"swrod\" is not in the en_US "
             "dictionary.\n"
             "BAD.ITM, unidentified description, character 12: The game does not replace "
@@ -102,8 +103,8 @@ TEST_F(CheckCommandTest, ReportsEveryKindOfFindingPerItemAndText) {
             "<CHARNAME>?\n"
             "BAD.ITM, unidentified description, character 32: This \"<\" has no \">\": the game "
             "shows it and what follows as typed.\n"
-            "BAD.ITM, identified description: The identified description is missing: String 99 "
-            "is not in Dialog.tlk.\n"
+            "BAD.ITM, identified description: The text is missing: strref 99 lies past the "
+            "end of Dialog.tlk, which holds 6 strings.\n"
             "5 findings in 1 of 2 items.\n");
   EXPECT_EQ(ran.err, "");
 }

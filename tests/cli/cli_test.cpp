@@ -815,6 +815,26 @@ TEST_F(CliTest, ImportOfAPackageNamedNoItemNameNeedsAs) {
   EXPECT_THAT(device.err, HasSubstr("\"CON\" is not an item name: Windows keeps CON for a device"));
 }
 
+// An item already in override is replaced only with --replace: without it nothing changes and
+// the message names the option.
+TEST_F(CliTest, ImportReplacesAnItemInOverrideOnlyWithReplace) {
+  Ran exported = Run({"export", "SW1H01", (elsewhere_ / "SW1H01.KPX").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  WriteFile(game_ / "override/SW1H01.ITM", "the modder's good item");
+  const auto before = FolderContents(game_.path());
+  Ran refused = Run({"import", (elsewhere_ / "SW1H01.KPX").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "varnelle-cli: SW1H01.ITM was not installed: it already exists in " +
+                             (game_ / "override").string() +
+                             "; give --replace to replace it.\n");
+  EXPECT_EQ(FolderContents(game_.path()), before);
+
+  Ran replaced = Run({"import", (elsewhere_ / "SW1H01.KPX").string(), "--replace"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_NE(ReadFile(game_ / "override/SW1H01.ITM"), "the modder's good item");
+}
+
 // import --save into a game whose table cannot take the texts installs nothing: the item that
 // was there stays as it was.
 TEST_F(CliTest, ImportWithSaveIntoADamagedTableInstallsNothing) {
@@ -880,8 +900,8 @@ TEST_F(CliTest, ExportModOfSeveralItemsChecksTheirTextsFirst) {
 
   // SW1H01 names no unidentified description.
   const std::string missing =
-      "varnelle-cli: SW1H01.ITM in English, unidentified description: The unidentified "
-      "description is missing: the item has none in English.\n";
+      "varnelle-cli: SW1H01.ITM in English, unidentified description: The text is missing: "
+      "the item has none in English.\n";
   Ran strict =
       Run({"export-mod", "SW1H01", "SW1H02", mods.string(), "--mod-name", "swords", "--strict"});
   EXPECT_EQ(strict.status, 1);
@@ -1061,7 +1081,7 @@ TEST(CliHostileFolderTest, WhatLiesOrLeadsOutIsRefusedAndTwoSpellingsActOnTheOne
          WriteFile(g / "override/RUBY.ITM", MakeItem({1, 1, 1, 1}));
          WriteFile(g / "override/ruby.itm", MakeItem({0, 1, 0, 1}));
        },
-       {"import", "{out}/ruby.KPX", "--save"},
+       {"import", "{out}/ruby.KPX", "--save", "--replace"},
        0,
        "RUBY.ITM and ruby.itm are both in override; the game loads RUBY.ITM, so that is the one "
        "written.",
@@ -1273,7 +1293,8 @@ TEST(CliTranslationTest, EachLanguageKeepsItsWordsUntilTheUserPassesAChangeOn) {
 
   // The English item packed and imported back: the French and German names stay.
   ASSERT_EQ(run("en_US", {"export", "BLADE", (elsewhere / "BLADE.KPX").string()}).status, 0);
-  Ran back = run("en_US", {"import", (elsewhere / "BLADE.KPX").string(), "--save"});
+  Ran back =
+      run("en_US", {"import", (elsewhere / "BLADE.KPX").string(), "--save", "--replace"});
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(shows("en_US"), (Four{"Blade", "Sword of Dawn", "A sword.", "It shines at dawn."}));
   EXPECT_EQ(shows("fr_FR"), (Four{"Blade", epee, "A sword.", "It shines at dawn."}));

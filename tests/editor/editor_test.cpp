@@ -268,7 +268,6 @@ TEST_F(EditorTest, EachCommandThatSetsTheItemAsideAsksFirst) {
 
       prompts_.shown.clear();
       prompts_.Script(c.answer);
-      prompts_.Script(Answer::kYes);  // Exit's own question, when it comes
       EXPECT_EQ(command.run(*editor_), c.goes_on);
       EXPECT_EQ(prompts_.shown.at(0).text, "Save the changes to RUBY.ITM?");
       EXPECT_EQ(Saved(), c.saved) << Shown();
@@ -281,6 +280,33 @@ TEST_F(EditorTest, EachCommandThatSetsTheItemAsideAsksFirst) {
   }
 }
 
+// A missing text says why it is missing: no string named, a strref past the table's end; the box
+// never keeps the text of the item open before.
+TEST_F(EditorTest, AMissingTextSaysWhyItIsMissing) {
+  AddFile(fs_, "/game/PAST.ITM", MakeItem({0, -1, 2, 99}));
+  Open();
+  EXPECT_EQ(editor_->MissingTextSentence(kDescIdentified), "");
+  Open("PAST.ITM");
+  EXPECT_EQ(editor_->MissingTextSentence(kNameIdentified),
+            "The text is missing: the item names no text (strref -1).");
+  EXPECT_EQ(editor_->MissingTextSentence(kDescIdentified),
+            "The text is missing: strref 99 lies past the end of Dialog.tlk, which holds 4 "
+            "strings.");
+  // The findings say it once each, with the strref.
+  std::vector<std::string> lines;
+  for (const Finding& f : editor_->Findings({})) lines.push_back(FindingLine(f));
+  EXPECT_THAT(lines, ElementsAre("identified name: The text is missing: the item names no text "
+                                 "(strref -1).",
+                                 "identified description: The text is missing: strref 99 lies "
+                                 "past the end of Dialog.tlk, which holds 4 strings."));
+  EXPECT_EQ(editor_->MissingTextSentence(kNameUnidentified), "");
+  EXPECT_TRUE(editor_->ShowsMissingText(kDescIdentified));
+  EXPECT_EQ(editor_->Text(kDescIdentified), "");
+  // Typed into, it is a text like any other.
+  Type(kDescIdentified, "Bright.");
+  EXPECT_EQ(editor_->MissingTextSentence(kDescIdentified), "");
+}
+
 TEST_F(EditorTest, CloseAndExitAskThroughThePrompts) {
   Open();
   Type(kDescUnidentified, "A dull stone.");
@@ -288,15 +314,6 @@ TEST_F(EditorTest, CloseAndExitAskThroughThePrompts) {
   EXPECT_FALSE(editor_->CloseItem());
   EXPECT_TRUE(editor_->item_open());
   EXPECT_EQ(editor_->Text(kDescUnidentified), "A dull stone.");
-  // Exit: the save question, then the quit question, each a box of its own.
-  prompts_.shown.clear();
-  prompts_.Script(Answer::kNo);
-  prompts_.Script(Answer::kNo);
-  EXPECT_FALSE(editor_->MayExit());
-  EXPECT_THAT(prompts_.texts(), ElementsAre("Save the changes to RUBY.ITM?",
-                                            "Are you sure you want to quit ?"));
-  EXPECT_EQ(prompts_.shown[1].title, "Exit Program");
-  EXPECT_TRUE(editor_->HasUnsavedTexts());
   // Close, No: the edits are dropped with the item.
   prompts_.Script(Answer::kNo);
   EXPECT_TRUE(editor_->CloseItem());
@@ -310,6 +327,46 @@ TEST_F(EditorTest, CloseAndExitAskThroughThePrompts) {
   prompts_.Script(Answer::kYes);
   EXPECT_TRUE(editor_->MayExit());
   EXPECT_THAT(prompts_.texts(), ElementsAre("Are you sure you want to quit ?"));
+  EXPECT_EQ(prompts_.shown[0].title, "Exit Program");
+}
+
+// With texts not saved, the save question is the one question of Exit: Yes saves and ends, No
+// ends without saving, Cancel stays; the quit question never follows it. Saved texts: the quit
+// question alone.
+TEST_F(EditorTest, ExitAsksOneQuestion) {
+  struct Case {
+    const char* what;
+    bool edited;
+    Answer answer;
+    bool exits;
+    bool saved;
+    const char* question;
+  } cases[] = {
+      {"edited, Yes", true, Answer::kYes, true, true, "Save the changes to RUBY.ITM?"},
+      {"edited, No", true, Answer::kNo, true, false, "Save the changes to RUBY.ITM?"},
+      {"edited, Cancel", true, Answer::kCancel, false, false, "Save the changes to RUBY.ITM?"},
+      {"saved, Yes", false, Answer::kYes, true, false, "Are you sure you want to quit ?"},
+      {"saved, No", false, Answer::kNo, false, false, "Are you sure you want to quit ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs_ = MemoryFileSystem{};
+    prompts_ = ScriptedPrompts{};
+    SetUp();
+    Open();
+    if (c.edited) Type(kDescUnidentified, "A dull stone.");
+    prompts_.Script(c.answer);
+    prompts_.Script(Answer::kYes);  // a second question, were one asked
+    EXPECT_EQ(editor_->MayExit(), c.exits);
+    EXPECT_EQ(Saved(), c.saved);
+    EXPECT_FALSE(prompts_.AllAnswered());
+    std::vector<std::string> questions;
+    for (const Prompt& shown : prompts_.shown) {
+      if (shown.buttons != Buttons::kOk) questions.push_back(shown.text);
+    }
+    EXPECT_THAT(questions, ElementsAre(c.question)) << Shown();
+    EXPECT_EQ(editor_->HasUnsavedTexts(), c.edited && !c.saved);
+  }
 }
 
 TEST_F(EditorTest, SaveSaysWhichStringsTheTextsBecame) {
@@ -748,6 +805,38 @@ TEST_F(EditorTest, ImportChecksTheFormThenInstallsAndOffersTheSave) {
   EXPECT_EQ(plain.started->package, "");
 }
 
+// An item already in override is replaced only on Yes to the replace question; No leaves it byte
+// for byte and keeps the dialog for another name or Cancel.
+TEST_F(EditorTest, ImportAsksBeforeReplacingAnItemInOverride) {
+  AddFile(fs_, "/game/override/GEM.ITM", "the modder's good gem");
+  const std::string item = MakeItem({70, 71, 72, 73});
+  AddFile(fs_, "/downloads/GEM.KPX",
+          *BuildPackage(item, {"Gem", "Gem of Dawn", "", "Bright."}, "GEM.KPX"));
+  const ImportForm form{"/downloads", "GEM.KPX", "gem", "windows-1252"};
+  prompts_.Script(Answer::kNo);  // not replaced
+  ScriptedDialog<ImportStart, ImportForm> refused{{form}};
+  editor_->ImportItem("", refused.Run());
+  EXPECT_THAT(refused.answers, ElementsAre(false));
+  ASSERT_EQ(prompts_.shown.size(), 1u) << Shown();
+  EXPECT_EQ(prompts_.shown[0].title, "Import Item");
+  EXPECT_EQ(prompts_.shown[0].text,
+            "GEM.ITM already exists in " + Native("/game/override") + ".\nReplace it?");
+  EXPECT_EQ(prompts_.shown[0].default_answer, Answer::kNo);
+  EXPECT_EQ(fs_.files["/game/override/GEM.ITM"], "the modder's good gem");
+  EXPECT_FALSE(editor_->item_open());
+
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kYes);  // replaced
+  prompts_.Script(Answer::kNo);   // not saved now
+  ScriptedDialog<ImportStart, ImportForm> replaced{{form}};
+  editor_->ImportItem("", replaced.Run());
+  EXPECT_THAT(replaced.answers, ElementsAre(true));
+  EXPECT_EQ(prompts_.shown.at(0).text, "GEM.ITM already exists in " + Native("/game/override") +
+                                           ".\nReplace it?");
+  EXPECT_EQ(fs_.files["/game/override/GEM.ITM"], item);
+  EXPECT_EQ(editor_->item().name, "GEM.ITM");
+}
+
 // Export as Mod starts with a name for the mod and what it holds, where the last export went; a
 // mod already there is replaced only on Yes (No keeps the dialog); the folder written into is
 // remembered once written. On the disk: a mod is written as folders a memory holds none of.
@@ -873,17 +962,18 @@ class LanguageMenuTest : public EditorTest {
   }
 };
 
-// The menu says which language the game itself would choose, whichever is in use.
+// The menu says which language the game itself would choose, whichever is in use, and lists it
+// once.
 TEST_F(LanguageMenuTest, TheGamesOwnNamesItsLanguage) {
   Start("/ee/");
   EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (en_US)");
   EXPECT_TRUE(editor_->Commands().languages);
-  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US) *", "&English (en_US)", "&Fran\u00e7ais (fr_FR)"));
+  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US) *", "&Fran\u00e7ais (fr_FR)"));
   ASSERT_TRUE(editor_->OpenItem("/ee/override/RUBY.ITM", "RUBY.ITM"));
   told_ = 0;
   editor_->ChooseLanguage("fr_FR");
   EXPECT_TRUE(told_ & kLanguagesChanged);
-  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US)", "&English (en_US)", "&Fran\u00e7ais (fr_FR) *"));
+  EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US)", "&Fran\u00e7ais (fr_FR) *"));
   EXPECT_EQ(editor_->Title(), "Varnelle - BGEE (fr_FR) - RUBY.ITM");
   EXPECT_EQ(settings_.ChoicesFor("/ee/").locale, "fr_FR");
   // With edits not saved, Cancel keeps the language in use.
@@ -891,6 +981,17 @@ TEST_F(LanguageMenuTest, TheGamesOwnNamesItsLanguage) {
   editor_->ChooseLanguage("");
   EXPECT_EQ(editor_->game().layout.locale, "fr_FR");
   EXPECT_EQ(editor_->Text(kNameUnidentified), "Rubis");
+}
+
+// The game's own language chosen by its name (in the Game Folder dialog) is the game's own entry,
+// checked; a language remembered that is gone leaves the game's own in use and checked.
+TEST_F(LanguageMenuTest, TheGamesOwnLanguageChosenByNameIsTheGamesOwn) {
+  for (const char* chosen : {"en_US", "de_DE"}) {
+    SCOPED_TRACE(chosen);
+    settings_.Remember({"/ee/", chosen, ""});
+    Start("/ee/");
+    EXPECT_THAT(Captions(), ElementsAre("The &game's own (en_US) *", "&Fran\u00e7ais (fr_FR)"));
+  }
 }
 
 // The Game Folder dialog offers each language by its name and code, and each encoding; what was
@@ -1002,6 +1103,7 @@ TEST_F(OtherLanguagesTest, AnImportIsSavedAgainstTheItemItReplaces) {
                               "RUBY.KPX");
   ASSERT_TRUE(package.ok()) << package.message();
   AddFile(fs_, "/packages/RUBY.KPX", *package);
+  prompts_.Script(Answer::kYes);  // replace the RUBY.ITM in override
   prompts_.Script(Answer::kYes);  // save it now
   prompts_.Script(Answer::kNo);   // de_DE keeps its text
   ScriptedDialog<ImportStart, ImportForm> dialog{

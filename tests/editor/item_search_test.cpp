@@ -111,6 +111,12 @@ TEST(ItemSearchTest, TextsInADoubleByteCodePageAreFound) {
   EXPECT_EQ(Found(search, "\xE5\x89\xA3"), std::vector<size_t>{0});
 }
 
+TEST(ItemSearchTest, AListWithNoRowForWhatIsTypedSaysNothingMatches) {
+  EXPECT_EQ(ListSentence(0, "zzz"), "Nothing matches");
+  EXPECT_EQ(ListSentence(3, "zzz"), "");
+  EXPECT_EQ(ListSentence(0, ""), "");  // a game with no items: nothing was searched
+}
+
 TEST(ItemSearchTest, EnterWithNothingChosenSaysWhatToDo) {
   EXPECT_EQ(NothingChosenSentence(0, "zzz"),
             "No item's code or text holds \"zzz\": type less of it, or another part.");

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "checks/tokens.h"
 #include "items/item_refs.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
@@ -234,6 +235,43 @@ TEST_F(WritingHelpTest, TheContextMenuOffersTheWordsMeantThenTheBoxCommands) {
               ElementsAre("-Insert &Token", "", "-&Undo", "", "-Cu&t", "&Copy", "-&Paste",
                           "-&Delete", "", "Select &All"));
   EXPECT_EQ(TokenMenu().front().caption, "<CHARNAME>\tthe main character's name");
+}
+
+// The Insert Token menus come in four groups, none of them as long as the whole list, and hold
+// every token once.
+TEST(TokenMenuTest, TokensAreGroupedInSubmenus) {
+  const std::vector<TokenMenuGroup>& groups = TokenMenuGroups();
+  std::vector<std::string> captions;
+  std::multiset<std::string> tokens;
+  for (const TokenMenuGroup& group : groups) {
+    captions.push_back(group.caption);
+    EXPECT_FALSE(group.entries.empty()) << group.caption;
+    EXPECT_LE(group.entries.size(), 22u) << group.caption;  // half a tall screen
+    for (const TokenMenuEntry& entry : group.entries) tokens.insert(entry.token);
+  }
+  EXPECT_THAT(captions, ElementsAre("The &main character", "&Gender words", "&Time and place",
+                                    "&Other"));
+  std::multiset<std::string> all;
+  for (const KnownToken& token : KnownTokens()) all.insert(token.name);
+  EXPECT_EQ(tokens, all);
+  auto group_of = [&](std::string_view token) {
+    for (const TokenMenuGroup& group : groups) {
+      for (const TokenMenuEntry& entry : group.entries) {
+        if (entry.token == token) return group.caption;
+      }
+    }
+    return std::string();
+  };
+  EXPECT_EQ(group_of("<CHARNAME>"), "The &main character");
+  EXPECT_EQ(group_of("<PRO_HESHE>"), "&Gender words");
+  EXPECT_EQ(group_of("<MONTHNAME>"), "&Time and place");
+  EXPECT_EQ(group_of("<TM>"), "&Other");
+  // Each entry knows its token's place in the list.
+  for (const TokenMenuGroup& group : groups) {
+    for (const TokenMenuEntry& entry : group.entries) {
+      EXPECT_EQ(KnownTokens()[entry.index].name, entry.token);
+    }
+  }
 }
 
 TEST_F(WritingHelpTest, WordsAreReadAwayFromTheWindowOnlyOnceItIsShown) {

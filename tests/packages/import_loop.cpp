@@ -8,8 +8,10 @@
 int main(int argc, char** argv) {
   using namespace varnelle;
   if (argc != 4) return 2;
+  ImportChoices replacing;
+  replacing.replace = true;
   for (int n = 0;; ++n) {
-    auto imported = ImportPackage(RealFileSystem(), argv[2 + n % 2], argv[1]);
+    auto imported = ImportPackage(RealFileSystem(), argv[2 + n % 2], argv[1], replacing);
     if (!imported) {
       std::cerr << imported.message() << "\n";
       return 1;

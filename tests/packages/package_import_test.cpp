@@ -55,8 +55,14 @@ class PackageImportTest : public ::testing::Test {
     WriteFile(packages_ / name, *BuildPackage(item, texts, name));
     return (packages_ / name).string();
   }
+  // Unless the test says otherwise, as the user who answered Yes to the replace question.
+  static ImportChoices Replacing() {
+    ImportChoices choices;
+    choices.replace = true;
+    return choices;
+  }
   Result<ImportedItem> Import(const std::string& package_path, FileSystem& fs = RealFileSystem(),
-                              const ImportChoices& choices = {}) {
+                              const ImportChoices& choices = Replacing()) {
     return ImportPackage(fs, package_path, game_.prefix(), choices);
   }
 
@@ -92,6 +98,40 @@ TEST_F(PackageImportTest, ReplacesTheInstalledItemWhateverItsLetterCase) {
   EXPECT_FALSE(std::filesystem::exists(game_ / "Override"));
 #endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game_ / "override"), {}), 1);
+}
+
+// An item already in override, in any letter case, is replaced only when the user said so;
+// otherwise nothing changes and the message says how to replace it. What would be replaced is
+// known before the import.
+TEST_F(PackageImportTest, AnItemAlreadyInOverrideIsReplacedOnlyWhenAskedTo) {
+  std::filesystem::create_directories(game_ / "override");
+  WriteFile(game_ / "override/RUBY.ITM", "the modder's good ruby");
+  const std::string package = Package("ruby.KPX", MakeItem({1, 2, 3, 4}));
+  ImportChoices asked;
+  asked.how_to_replace = "give --replace to replace it";
+  auto replaced = ItemAnImportReplaces(RealFileSystem(), package, game_.prefix(), asked);
+  ASSERT_TRUE(replaced.ok()) << replaced.message();
+  EXPECT_EQ(replaced->value_or("none"), game_.prefix() + Spelled("override/RUBY.ITM",
+                                                                 "Override/ruby.itm"));
+  const auto before = FolderContents(game_.path());
+  auto refused = Import(package, RealFileSystem(), asked);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), Spelled("RUBY.ITM", "ruby.itm") +
+                                   " was not installed: it already exists in " +
+                                   game_.prefix() + Spelled("override", "Override") +
+                                   "; give --replace to replace it.");
+  EXPECT_EQ(FolderContents(game_.path()), before);
+
+  // Another name: nothing to replace, and installed without being asked.
+  ImportChoices other;
+  other.item_name = "SAPPHIRE";
+  auto none = ItemAnImportReplaces(RealFileSystem(), package, game_.prefix(), other);
+  ASSERT_TRUE(none.ok()) << none.message();
+  EXPECT_FALSE(none->has_value());
+  EXPECT_TRUE(Import(package, RealFileSystem(), other).ok());
+  // A name the game would not load is no item to replace.
+  other.item_name = "NO GOOD";
+  EXPECT_FALSE(ItemAnImportReplaces(RealFileSystem(), package, game_.prefix(), other).ok());
 }
 
 TEST_F(PackageImportTest, UsesAnOverrideFolderSpelledInAnyCase) {
@@ -294,7 +334,7 @@ TEST_F(PackageImportTest, APackageNamedNoItemNameIsRefusedUnlessGivenAName) {
     EXPECT_THAT(refused.message(), HasSubstr("is not an item name"));
     EXPECT_EQ(FolderContents(game_.path()), before);
 
-    ImportChoices named;
+    ImportChoices named = Replacing();  // the round before installed it
     named.item_name = "VNHELM2";
     auto imported = Import(package, RealFileSystem(), named);
     ASSERT_TRUE(imported.ok()) << imported.message();

@@ -77,7 +77,9 @@ TEST(PackagePowerCutTest, EveryCutLeavesThePackageAndTheItemWhole) {
     fs.MakeFolderDurably("game");
   };
   auto import_ruby = [](PowerCutFileSystem& fs) {
-    return ImportPackage(fs, "packages/RUBY.KPX", "game/").ok();
+    ImportChoices replacing;
+    replacing.replace = true;
+    return ImportPackage(fs, "packages/RUBY.KPX", "game/", replacing).ok();
   };
   const Case cases[] = {
       {"export into an empty folder", with_item, export_ruby, "out/RUBY.KPX"},

@@ -29,8 +29,8 @@ TEST(OpenItemTexts, GivesEachSlotItsTextOrWhyItHasNone) {
     const char* why;
   } expected[] = {
       {0, "Sword", MissingText::kNone, ""},
-      {-1, "", MissingText::kNotInTable, "String -1 is not in Dialog.tlk"},
-      {3, "", MissingText::kNotInTable, "String 3 is not in Dialog.tlk"},  // one past the end
+      {-1, "", MissingText::kNotInTable, "the item names no text (strref -1)"},
+      {3, "", MissingText::kNotInTable, "strref 3 lies past the end of Dialog.tlk, which holds 3 strings"},
       {1, "", MissingText::kNone, ""},  // an empty string is a text, not a missing one
   };
   for (size_t k = 0; k < 4; ++k) {

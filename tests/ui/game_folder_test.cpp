@@ -184,7 +184,7 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   QStringList captions;
   for (QAction* a : menu->actions()) captions << a->text();
   const QString french = QString::fromUtf8("&Fran\u00E7ais (fr_FR)");
-  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", "&English (en_US)", french}));
+  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", french}));
   EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
   EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (en_US)");
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -96,8 +97,12 @@ TEST_F(GameItemTest, TheFindBoxSearchesTheTextsAndTheKeyboardOpensARow) {
   ASSERT_TRUE(InGameItems([&](GameItemDialog& d) {
     QTest::keyClicks(d.filter(), "BLADE.");  // a description
     EXPECT_EQ(Column(d, 0), QStringList{"SW1H01"});
+    EXPECT_TRUE(d.list_sentence()->isHidden());
     d.filter()->clear();
     QTest::keyClicks(d.filter(), "zzz");
+    // The list says that the search found nothing.
+    EXPECT_FALSE(d.list_sentence()->isHidden());
+    EXPECT_EQ(d.list_sentence()->text(), "Nothing matches");
     QTest::keyClick(d.filter(), Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(prompts_.shown.size(), 1u);
@@ -105,6 +110,7 @@ TEST_F(GameItemTest, TheFindBoxSearchesTheTextsAndTheKeyboardOpensARow) {
     d.filter()->clear();
     QTest::keyClicks(d.filter(), "ring");
     ASSERT_EQ(Column(d, 0), (QStringList{"RING01", "RING02"}));
+    EXPECT_TRUE(d.list_sentence()->isHidden());
     QTest::keyClick(d.filter(), Qt::Key_Down);
     EXPECT_EQ(d.focusWidget(), d.list());
     QTest::keyClick(d.list(), Qt::Key_Down);

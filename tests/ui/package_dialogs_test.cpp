@@ -274,18 +274,20 @@ TEST_F(PackageDialogsTest, ImportAnsweredNoInstallsTheItemAndShowsItsTextsUnsave
   watch.window = w.get();
   w->show();
 
+  prompts_.Script(Answer::kYes);  // replace the item in override
   InImportDialog(*w, packages_.path(), [&](ImportDialog& d) {
     Select(d, QStringLiteral("ITEM1.KPX"));
     d.action_button()->click();
     EXPECT_FALSE(d.isVisible());
   });
 
-  // The editor's offer to save, answered No, then its warning; the status bar says what the
-  // editor's panel says meanwhile.
-  ASSERT_EQ(prompts_.shown.size(), 2u);
-  EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);
+  // The replace question, the editor's offer to save, answered No, then its warning; the status
+  // bar says what the editor's panel says meanwhile.
+  ASSERT_EQ(prompts_.shown.size(), 3u);
+  EXPECT_EQ(prompts_.shown[0].title, "Import Item");
+  EXPECT_EQ(prompts_.shown[1].buttons, Buttons::kYesNo);
   EXPECT_EQ(watch.status, "Install Texts....");
-  EXPECT_EQ(prompts_.shown[1].buttons, Buttons::kOk);
+  EXPECT_EQ(prompts_.shown[2].buttons, Buttons::kOk);
 
   EXPECT_EQ(ReadFile(game_ / "override/item1.ITM"), item);
   EXPECT_EQ(w->item_path(), game_.prefix() + "override/item1.ITM");

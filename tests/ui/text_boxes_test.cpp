@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "items/item_refs.h"
 #include "strings/string_index.h"
@@ -93,6 +96,24 @@ TEST_F(TextBoxesTest, ANameHoldsOneLine) {
   EXPECT_EQ(Saved(kNameUnidentified), "Ring +1 of the North ");
   EXPECT_EQ(Saved(kNameIdentified), "Ring of Fire +1 of the North ");
   EXPECT_EQ(Saved(kDescIdentified), "It burns.\nTwice\nover.");
+}
+
+// A long name stays on one line: the box scrolls sideways to the cursor and shows the line
+// whole, never a wrapped second line; a description wraps.
+TEST_F(TextBoxesTest, ALongNameScrollsSidewaysAndNeverWraps) {
+  const std::string long_name(200, 'W');
+  Start({"Ring", long_name, "A ring.", std::string(30, 'x') + " " + std::string(300, 'y')});
+  Open();
+  ItemTextBox* name = Box(*w_, kNameIdentified);
+  EXPECT_EQ(name->document()->firstBlock().layout()->lineCount(), 1);
+  name->setFocus();
+  name->moveCursor(QTextCursor::End);
+  QTest::keyClicks(name, "X");
+  EXPECT_EQ(name->document()->firstBlock().layout()->lineCount(), 1);
+  EXPECT_GT(name->horizontalScrollBar()->value(), 0) << "the end of the name is out of sight";
+  EXPECT_EQ(name->verticalScrollBar()->value(), 0) << "the line is not shown whole";
+  ItemTextBox* description = Box(*w_, kDescIdentified);
+  EXPECT_GT(description->document()->firstBlock().layout()->lineCount(), 1);
 }
 
 TEST_F(TextBoxesTest, AMissingTextShowsAPlaceholderAndTypingStartsFromAnEmptyBox) {

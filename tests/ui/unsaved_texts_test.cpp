@@ -55,8 +55,10 @@ const Command kCommands[] = {
      }},
     {"Exit",
      [](MainWindow& w, ScriptedPrompts& boxes) {
-       Action(w, "MNUexit")->trigger();  // the quit question, unscripted, is answered No
-       return !boxes.shown.empty() && boxes.shown.back().title == "Exit Program";
+       // Went on: after the save question the window closed, as it is the only question; with
+       // nothing to save, the quit question came (unscripted, it is answered No).
+       Action(w, "MNUexit")->trigger();
+       return !w.isVisible() || (!boxes.shown.empty() && boxes.shown.back().title == "Exit Program");
      }},
 };
 
@@ -221,18 +223,17 @@ TEST_F(UnsavedTextsTest, AnImportNotSavedIsOfferedASave) {
   EXPECT_EQ(*refs, (ItemRefs{4, 5, 6, 7}));
 }
 
-// Exit asks about the texts first, then the quit question as always; the title bar's close
-// button is the same road.
-TEST_F(UnsavedTextsTest, ExitAsksAboutTheTextsThenWhetherToQuit) {
+// With texts not saved, Exit asks the save question alone: No quits without saving, and "Are you
+// sure you want to quit ?" never follows; the title bar's close button is the same road.
+TEST_F(UnsavedTextsTest, ExitAsksAboutTheTextsOnly) {
   Start();
   TypeAtEnd(Box(*w_, kNameUnidentified), " shard");
   prompts_.shown.clear();
   prompts_.Script(Answer::kNo);   // do not save
-  prompts_.Script(Answer::kYes);  // quit
+  prompts_.Script(Answer::kNo);   // were the quit question asked, it would keep the window
   EXPECT_TRUE(w_->close());
-  ASSERT_EQ(prompts_.shown.size(), 2u);
+  ASSERT_EQ(prompts_.shown.size(), 1u);
   EXPECT_EQ(prompts_.shown[0].title, "Save Changes");
-  EXPECT_EQ(prompts_.shown[1].title, "Exit Program");
   EXPECT_FALSE(Saved());
   EXPECT_FALSE(w_->isVisible());
 }

@@ -87,6 +87,28 @@ class WritingHelpTest : public ::testing::Test {
   std::unique_ptr<MainWindow> w_;
 };
 
+// A box showing the placeholder of a missing text says in its tool tip why the text is missing:
+// no string named, or a strref past the table's end; the box holds no text of another item.
+TEST_F(WritingHelpTest, TheToolTipOfAMissingTextSaysWhich) {
+  StartWindow({});
+  WriteFile(game_ / "PAST.ITM", MakeItem({0, 1, 2, 99}));
+  WritingHelpView* help = w_->writing_help();
+  ItemTextBox* box = Box(*w_, kDescIdentified);
+  ASSERT_TRUE(w_->OpenItem((game_ / "RING.ITM").string(), "RING.ITM"));
+  EXPECT_EQ(help->ToolTipAt(box, 0).toStdString(),
+            "The text is missing: the item names no text (strref -1).");
+  EXPECT_EQ(help->ToolTipAt(Box(*w_, kDescUnidentified), 0), "");
+  ASSERT_TRUE(w_->OpenItem((game_ / "PAST.ITM").string(), "PAST.ITM"));
+  EXPECT_EQ(box->Text(), "");
+  EXPECT_THAT(help->ToolTipAt(box, 0).toStdString(),
+              ::testing::StartsWith("The text is missing: strref 99 lies past the end of "
+                                    "Dialog.tlk"));
+  // Typed into, the box is the user's text: its tool tips are the writing help's again.
+  box->setFocus();
+  QTest::keyClicks(box, "Bright");
+  EXPECT_EQ(help->ToolTipAt(box, 0), "");
+}
+
 TEST_F(WritingHelpTest, UnderlinesUnknownWordsAndMarksTokensAsTheUserTypes) {
   if (!HaveEnglish()) GTEST_SKIP() << "no English dictionary (scripts/setup.sh installs it)";
   Start(DictionaryFoldersFromEnvironment());
@@ -178,8 +200,17 @@ TEST_F(WritingHelpTest, InsertTokenPutsTheTokenAtTheCursorAndTheCommandListsFind
   box->moveCursor(QTextCursor::Start);
   QTest::keyClicks(box, "x");
   QMenu* tokens = Child<QMenu>(*Child<QMenu>(*w_, "MNUedit"), "mnuInsertToken");
-  QAction* gabber = nullptr;
+  // The tokens come in submenus, none as long as the whole list.
+  QStringList groups;
   for (QAction* a : tokens->actions()) {
+    ASSERT_NE(a->menu(), nullptr) << a->text().toStdString();
+    groups << a->text();
+    EXPECT_LE(a->menu()->actions().size(), 22);
+  }
+  EXPECT_EQ(groups, (QStringList{"The &main character", "&Gender words", "&Time and place",
+                                 "&Other"}));
+  QAction* gabber = nullptr;
+  for (QAction* a : tokens->findChildren<QAction*>()) {
     if (a->data().toString() == "<GABBER>") gabber = a;
   }
   ASSERT_NE(gabber, nullptr);
@@ -192,8 +223,37 @@ TEST_F(WritingHelpTest, InsertTokenPutsTheTokenAtTheCursorAndTheCommandListsFind
   auto* list = w_->findChild<QListWidget*>("LstFindings");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 1);
-  EXPECT_EQ(list->item(0)->text(), "identified description: The identified description is "
-                                   "missing.");
+  EXPECT_EQ(list->item(0)->text(),
+            "identified description: The text is missing: the item names no text (strref -1).");
+}
+
+// A line of the findings opens its box at the finding, on a double-click or on Enter.
+TEST_F(WritingHelpTest, AFindingsLineOpensTheBoxAtTheFinding) {
+  Start({});
+  ItemTextBox* name = Box(*w_, kNameIdentified);
+  name->selectAll();
+  QTest::keyClicks(name, "Ring <CHARNMAE>");
+  Box(*w_, kNameUnidentified)->setFocus();
+  Action(*w_, "MNUfindings")->trigger();
+  auto* list = w_->findChild<QListWidget*>("LstFindings");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_THAT(list->item(0)->text().toStdString(),
+              ::testing::StartsWith("identified name: The game does not replace <CHARNMAE>"));
+  // Double-click: the identified name, "<CHARNMAE>" selected.
+  const QRect row = list->visualItemRect(list->item(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  QApplication::processEvents();
+  EXPECT_EQ(name->textCursor().selectedText(), "<CHARNMAE>");
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  // Enter on the missing identified description: its box, empty.
+  ItemTextBox* description = Box(*w_, kDescIdentified);
+  list->setCurrentRow(1);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), description);
 }
 
 TEST_F(WritingHelpTest, ALanguageWithoutADictionaryIsSaidOnceAndNothingIsUnderlined) {

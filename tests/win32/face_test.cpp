@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "checks/tokens.h"
+#include "editor/writing_help.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/file_system.h"
@@ -192,6 +193,13 @@ TEST_F(FaceTest, ItemFromCommandLineEditedByKeysAndSavedWithCtrlS) {
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameIdentified])], "Blade +1");
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A fine sword.");
   EXPECT_EQ(WindowTextUtf8(window->hwnd()).find('*'), std::string::npos);
+
+  // Ctrl+Q is Exit: with the texts saved, the quit question alone (No stays).
+  prompts_.shown.clear();
+  prompts_.Script(Answer::kNo);
+  Press(*window, 'Q', /*ctrl=*/true);
+  ASSERT_EQ(prompts_.texts(), std::vector<std::string>{"Are you sure you want to quit ?"});
+  EXPECT_TRUE(IsWindow(window->hwnd()));
 }
 
 // Open Item File by keys: the user starts in the list of files on its first file; Enter with
@@ -226,6 +234,11 @@ TEST_F(FaceTest, InsertTokenAndFindingsFromTheEditMenu) {
   Press(*window, VK_TAB);
   EXPECT_EQ(GetFocus(), window->box(kDescUnidentified));
   Retype(*window, L"Made for <FOO> by ");
+  // The tokens come in submenus, one a group.
+  HMENU tokens = GetSubMenu(GetSubMenu(GetMenu(window->hwnd()), 1), 0);
+  ASSERT_EQ(GetMenuItemCount(tokens), static_cast<int>(TokenMenuGroups().size()));
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(tokens, 0)),
+            static_cast<int>(TokenMenuGroups()[0].entries.size()));
   const KnownToken& token = KnownTokens()[0];
   PostMessageW(window->hwnd(), WM_COMMAND, IDM_TOKEN_FIRST, 0);
   Pump(*window);
