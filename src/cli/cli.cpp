@@ -19,6 +19,7 @@
 #include "editor/editor.h"
 #include "games/encoding.h"
 #include "games/game_location.h"
+#include "games/language_texts.h"
 #include "games/opened_game.h"
 #include "games/shared_texts.h"
 #include "history/history_file.h"
@@ -59,6 +60,7 @@ class Command {
     if (Status st = OpenGame(); !st.ok()) return Fail(st.message());
     if (Status st = CheckLanguage(); !st.ok()) return Fail(st.message(), kUsage);
     if (Status st = CheckOtherLanguages(); !st.ok()) return Fail(st.message(), kUsage);
+    if (Status st = CheckAllLanguages(); !st.ok()) return Fail(st.message(), kUsage);
     switch (inv_.verb) {
       case Verb::kShow:
         return Show();
@@ -219,10 +221,18 @@ class Command {
                          "no texts to show.");
   }
 
+  // --all-languages needs languages: an original game has its one table.
+  Status CheckAllLanguages() const {
+    if (!inv_.all_languages || !game_.layout.locales.empty()) return Status::Ok();
+    return Status::Error("--all-languages: the game has no languages (no lang folder); leave "
+                         "--all-languages out");
+  }
+
   int Show() {
     auto item = FindItem(inv_.item);
     if (!item) return Fail(item.message());
     if (Status st = CheckTableIsThere(); !st.ok()) return Fail(st.message());
+    if (inv_.all_languages) return ShowAllLanguages(*item);
     const ItemTexts* texts = &item->texts;
     std::array<std::optional<std::string>, 4> shown;
     std::array<int64_t, 4> strrefs{};
@@ -248,6 +258,68 @@ class Command {
       }
     }
     return kDone;
+  }
+
+  // show --all-languages: every language's four texts, each marked as its own, the same as which
+  // other languages, or missing. A language whose table is damaged is said and shows nothing;
+  // the others are shown all the same, and the command fails.
+  int ShowAllLanguages(const OpenedItem& item) {
+    ItemRefs refs{};
+    for (size_t k = 0; k < 4; ++k) refs[k] = item.texts[k].strref;
+    const std::vector<LanguageTexts> rows = TextsInEveryLanguage(fs_, game_, refs);
+    auto utf8 = [this](const std::optional<std::string>& bytes) {
+      return bytes ? Json(encoding_.ToUtf8(*bytes)) : Json();
+    };
+    Json languages = Json::object();
+    int status = kDone;
+    for (const LanguageTexts& row : rows) {
+      if (!row.problem.empty()) {
+        PrintMessage(*env_.err, inv_.json, MessageKind::kError, row.problem);
+        status = kFailed;
+      }
+      Json texts = Json::array();
+      if (!inv_.json) *env_.out << row.locale << (row.in_use ? " (in use)" : "") << ":\n";
+      for (size_t k = 0; k < 4 && row.problem.empty(); ++k) {
+        const LanguageText& text = row.texts[k];
+        if (inv_.json) {
+          texts.push_back({{"strref", text.strref},
+                           {"text", utf8(text.text)},
+                           {"female_text", utf8(text.female)},
+                           {"is", kStandingWords[static_cast<size_t>(text.standing)]},
+                           {"same_as", text.same_as}});
+          continue;
+        }
+        *env_.out << "  " << kSlotTitles[k] << " (strref " << text.strref
+                  << "): " << (HasWords(text) ? encoding_.ToUtf8(*text.text) : kMissingTextShown)
+                  << "  [" << StandingWords(text) << "]\n";
+        if (text.female) {
+          *env_.out << "  " << kSlotTitles[k] << ", female: " << encoding_.ToUtf8(*text.female)
+                    << "\n";
+        }
+      }
+      if (!inv_.json) continue;
+      Json language = {{"in_use", row.in_use}, {"texts", std::move(texts)}};
+      if (!row.problem.empty()) language["problem"] = row.problem;
+      languages[row.locale] = std::move(language);
+    }
+    if (inv_.json) {
+      *env_.out << JsonLine({{"item", item.from_archive() ? item.name : item.path},
+                             {"source", item.source},
+                             {"languages", std::move(languages)}})
+                << "\n";
+    }
+    return status;
+  }
+
+  static bool HasWords(const LanguageText& text) { return text.text && !text.text->empty(); }
+
+  // "own", "same as fr_FR, de_DE", "missing".
+  static std::string StandingWords(const LanguageText& text) {
+    std::string words = kStandingWords[static_cast<size_t>(text.standing)];
+    for (size_t i = 0; i < text.same_as.size(); ++i) {
+      words += (i == 0 ? " as " : ", ") + text.same_as[i];
+    }
+    return words;
   }
 
   // For show --json: for each text, the other items of the game that show it too; null, and
@@ -539,6 +611,9 @@ class Command {
     };
     return line + "; strrefs " + refs(r.refs_before) + " became " + refs(r.refs_after);
   }
+
+  // TextStanding's words, in its order.
+  static constexpr std::array<const char*, 3> kStandingWords = {"own", "same", "missing"};
 
   static constexpr std::array<const char*, 4> kSlotTitles = {
       "Unidentified name", "Identified name", "Unidentified description", "Identified description"};
