@@ -161,15 +161,17 @@ class Command {
   // of the game, found by its name as the game finds it, even when a file of that name is in
   // the working directory; anything else is a file ("./VNHELM", "VNHELM.ITM"), and a bare name
   // with an extension that is no file there is an item's name too.
-  Result<OpenedItem> FindItem(const std::string& word) {
+  Result<OpenedItem> FindItem(const std::string& word) { return FindItem(game_, word); }
+  // The same with its texts those of the language `game` is in.
+  Result<OpenedItem> FindItem(const OpenedGame& game, const std::string& word) {
     const bool bare = !word.empty() && word.find('/') == std::string::npos &&
                       word.find('\\') == std::string::npos;
     const bool item_name = bare && word.find('.') == std::string::npos;
     if (!item_name && fs_.Exists(word) && !fs_.IsFolder(word)) {
-      return OpenItemFile(fs_, game_, word, DisplayName(word));
+      return OpenItemFile(fs_, game, word, DisplayName(word));
     }
     if (!bare) return Status::Error(word + " is not an item file: it does not exist");
-    auto item = OpenGameItem(fs_, game_, word);
+    auto item = OpenGameItem(fs_, game, word);
     if (!item)
       return Status::Error(word +
                            " is neither an item file nor an item of the game: " + item.message());
@@ -359,11 +361,13 @@ class Command {
     request.items = inv_.items;
     request.all = inv_.all;
     request.json = inv_.json;
+    request.all_languages = inv_.all_languages;
     request.user_locale = LayoutOptionsFromEnvironment().user_locale;
     request.dictionary_folders = DictionaryFoldersFromEnvironment();
     request.settings_folder = SettingsFolderFromEnvironment();
     return RunCheck(
-        fs_, game_, encoding_, request, [this](const std::string& word) { return FindItem(word); },
+        fs_, game_, encoding_, request,
+        [this](const OpenedGame& game, const std::string& word) { return FindItem(game, word); },
         *env_.out, *env_.err);
   }
 

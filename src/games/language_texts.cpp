@@ -76,4 +76,14 @@ std::vector<LanguageTexts> TextsInEveryLanguage(FileSystem& fs, const OpenedGame
   return rows;
 }
 
+OpenedGame GameInLanguage(const OpenedGame& game, const LanguageTables& language) {
+  OpenedGame in_language;
+  in_language.layout = game.layout;
+  in_language.mapper = game.mapper;
+  in_language.layout.locale = language.locale;
+  in_language.layout.dialogue = language.main;
+  in_language.layout.dialogue_female = language.female;
+  return in_language;
+}
+
 }  // namespace varnelle

@@ -48,4 +48,8 @@ struct LanguageTexts {
 std::vector<LanguageTexts> TextsInEveryLanguage(FileSystem& fs, const OpenedGame& game,
                                                 const ItemRefs& refs);
 
+// `game` as it would be opened in `language`, one of its languages: that language's tables are
+// the ones shown, not yet indexed.
+OpenedGame GameInLanguage(const OpenedGame& game, const LanguageTables& language);
+
 }  // namespace varnelle
