@@ -27,7 +27,12 @@ AllLanguagesDialog::AllLanguagesDialog(QWidget* parent, Editor& editor)
           [this](const QModelIndex& index) { ChooseRow(index.row()); });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->setObjectName(QStringLiteral("btnClose"));
-  buttons->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Close"));
+  QPushButton* close = buttons->button(QDialogButtonBox::Close);
+  close->setAccessibleName(QStringLiteral("Close"));
+  // Enter on a row chooses its language: the table passes the key on, which a default button
+  // would take to close the window.
+  close->setAutoDefault(false);
+  close->setDefault(false);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);

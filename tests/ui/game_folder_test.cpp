@@ -263,8 +263,17 @@ TEST_F(GameFolderTest, AllLanguagesShowsTheItemInEveryLanguageAndSwitchesOnEnter
   table->setCurrentCell(1, 0);
   QTest::keyClick(table, Qt::Key_Return);
   EXPECT_EQ(w->game_layout().locale, "fr_FR");
+  EXPECT_TRUE(dialog->isVisible());  // the window stays for the next language
   EXPECT_EQ(cell(1, 0), french + " - in use");
   EXPECT_EQ(Box(*w, kNameIdentified)->Text(), QString::fromUtf8("Anneau du Caf\u00E9"));
+
+  // A double-click does the same.
+  QWidget* rows = table->viewport();
+  const QPoint english = table->visualItemRect(table->item(0, 1)).center();
+  QTest::mouseClick(rows, Qt::LeftButton, {}, english);
+  QTest::mouseDClick(rows, Qt::LeftButton, {}, english);
+  EXPECT_EQ(w->game_layout().locale, "en_US");
+  EXPECT_EQ(cell(0, 0), "English (en_US) - in use");
 }
 
 // Without a mouse: Tab walks the dialog top to bottom, the arrow keys pick a game found and the
