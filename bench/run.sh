@@ -149,6 +149,12 @@ awk '
       printf "the same, all 10,000 records of that one item: %s, no target\n",
              show(t["history/open_one_item_of_all"], u["history/open_one_item_of_all"])
     }
+    if ("show_all_languages/15_languages/100000" in t) {
+      v = t["show_all_languages/15_languages/100000"]
+      printf "an item'"'"'s texts in 15 languages of 100,000 strings, two tables each (show " \
+             "--all-languages, the engine'"'"'s part): %s, target 100 ms — %s\n",
+             show(v, u["show_all_languages/15_languages/100000"]), v <= 100 ? "met" : "MISSED"
+    }
     line("list of 10,000 items, cold", "", "archives/list_10000_items/cold",
          "archives/read_files_whole/cold", "the same files read whole, cold", "")
     for (name in added) {

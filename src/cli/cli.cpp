@@ -20,6 +20,7 @@
 #include "editor/editor.h"
 #include "games/encoding.h"
 #include "games/game_location.h"
+#include "games/language_texts.h"
 #include "games/opened_game.h"
 #include "games/shared_texts.h"
 #include "history/history_file.h"
@@ -60,6 +61,7 @@ class Command {
     if (Status st = OpenGame(); !st.ok()) return Fail(st.message());
     if (Status st = CheckLanguage(); !st.ok()) return Fail(st.message(), kUsage);
     if (Status st = CheckOtherLanguages(); !st.ok()) return Fail(st.message(), kUsage);
+    if (Status st = CheckAllLanguages(); !st.ok()) return Fail(st.message(), kUsage);
     switch (inv_.verb) {
       case Verb::kShow:
         return Show();
@@ -162,15 +164,17 @@ class Command {
   // of the game, found by its name as the game finds it, even when a file of that name is in
   // the working directory; anything else is a file ("./VNHELM", "VNHELM.ITM"), and a bare name
   // with an extension that is no file there is an item's name too.
-  Result<OpenedItem> FindItem(const std::string& word) {
+  Result<OpenedItem> FindItem(const std::string& word) { return FindItem(game_, word); }
+  // The same with its texts those of the language `game` is in.
+  Result<OpenedItem> FindItem(const OpenedGame& game, const std::string& word) {
     const bool bare = !word.empty() && word.find('/') == std::string::npos &&
                       word.find('\\') == std::string::npos;
     const bool item_name = bare && word.find('.') == std::string::npos;
     if (!item_name && fs_.Exists(word) && !fs_.IsFolder(word)) {
-      return OpenItemFile(fs_, game_, word, DisplayName(word));
+      return OpenItemFile(fs_, game, word, DisplayName(word));
     }
     if (!bare) return Status::Error(word + " is not an item file: it does not exist");
-    auto item = OpenGameItem(fs_, game_, word);
+    auto item = OpenGameItem(fs_, game, word);
     if (!item)
       return Status::Error(word +
                            " is neither an item file nor an item of the game: " + item.message());
@@ -222,10 +226,18 @@ class Command {
                          "no texts to show.");
   }
 
+  // --all-languages needs languages: an original game has its one table.
+  Status CheckAllLanguages() const {
+    if (!inv_.all_languages || !game_.layout.locales.empty()) return Status::Ok();
+    return Status::Error("--all-languages: the game has no languages (no lang folder); leave "
+                         "--all-languages out");
+  }
+
   int Show() {
     auto item = FindItem(inv_.item);
     if (!item) return Fail(item.message());
     if (Status st = CheckTableIsThere(); !st.ok()) return Fail(st.message());
+    if (inv_.all_languages) return ShowAllLanguages(*item);
     const ItemTexts* texts = &item->texts;
     std::array<std::optional<std::string>, 4> shown;
     std::array<int64_t, 4> strrefs{};
@@ -251,6 +263,68 @@ class Command {
       }
     }
     return kDone;
+  }
+
+  // show --all-languages: every language's four texts, each marked as its own, the same as which
+  // other languages, or missing. A language whose table is damaged is said and shows nothing;
+  // the others are shown all the same, and the command fails.
+  int ShowAllLanguages(const OpenedItem& item) {
+    ItemRefs refs{};
+    for (size_t k = 0; k < 4; ++k) refs[k] = item.texts[k].strref;
+    const std::vector<LanguageTexts> rows = TextsInEveryLanguage(fs_, game_, refs);
+    auto utf8 = [this](const std::optional<std::string>& bytes) {
+      return bytes ? Json(encoding_.ToUtf8(*bytes)) : Json();
+    };
+    Json languages = Json::object();
+    int status = kDone;
+    for (const LanguageTexts& row : rows) {
+      if (!row.problem.empty()) {
+        PrintMessage(*env_.err, inv_.json, MessageKind::kError, row.problem);
+        status = kFailed;
+      }
+      Json texts = Json::array();
+      if (!inv_.json) *env_.out << row.locale << (row.in_use ? " (in use)" : "") << ":\n";
+      for (size_t k = 0; k < 4 && row.problem.empty(); ++k) {
+        const LanguageText& text = row.texts[k];
+        if (inv_.json) {
+          texts.push_back({{"strref", text.strref},
+                           {"text", utf8(text.text)},
+                           {"female_text", utf8(text.female)},
+                           {"is", kStandingWords[static_cast<size_t>(text.standing)]},
+                           {"same_as", text.same_as}});
+          continue;
+        }
+        *env_.out << "  " << kSlotTitles[k] << " (strref " << text.strref
+                  << "): " << (HasWords(text) ? encoding_.ToUtf8(*text.text) : kMissingTextShown)
+                  << "  [" << StandingWords(text) << "]\n";
+        if (text.female) {
+          *env_.out << "  " << kSlotTitles[k] << ", female: " << encoding_.ToUtf8(*text.female)
+                    << "\n";
+        }
+      }
+      if (!inv_.json) continue;
+      Json language = {{"in_use", row.in_use}, {"texts", std::move(texts)}};
+      if (!row.problem.empty()) language["problem"] = row.problem;
+      languages[row.locale] = std::move(language);
+    }
+    if (inv_.json) {
+      *env_.out << JsonLine({{"item", item.from_archive() ? item.name : item.path},
+                             {"source", item.source},
+                             {"languages", std::move(languages)}})
+                << "\n";
+    }
+    return status;
+  }
+
+  static bool HasWords(const LanguageText& text) { return text.text && !text.text->empty(); }
+
+  // "own", "same as fr_FR, de_DE", "missing".
+  static std::string StandingWords(const LanguageText& text) {
+    std::string words = kStandingWords[static_cast<size_t>(text.standing)];
+    for (size_t i = 0; i < text.same_as.size(); ++i) {
+      words += (i == 0 ? " as " : ", ") + text.same_as[i];
+    }
+    return words;
   }
 
   // For show --json: for each text, the other items of the game that show it too; null, and
@@ -290,11 +364,13 @@ class Command {
     request.items = inv_.items;
     request.all = inv_.all;
     request.json = inv_.json;
+    request.all_languages = inv_.all_languages;
     request.user_locale = LayoutOptionsFromEnvironment().user_locale;
     request.dictionary_folders = DictionaryFoldersFromEnvironment();
     request.settings_folder = SettingsFolderFromEnvironment();
     return RunCheck(
-        fs_, game_, encoding_, request, [this](const std::string& word) { return FindItem(word); },
+        fs_, game_, encoding_, request,
+        [this](const OpenedGame& game, const std::string& word) { return FindItem(game, word); },
         *env_.out, *env_.err);
   }
 
@@ -597,6 +673,9 @@ class Command {
     };
     return line + "; strrefs " + refs(r.refs_before) + " became " + refs(r.refs_after);
   }
+
+  // TextStanding's words, in its order.
+  static constexpr std::array<const char*, 3> kStandingWords = {"own", "same", "missing"};
 
   static constexpr std::array<const char*, 4> kSlotTitles = {
       "Unidentified name", "Identified name", "Unidentified description", "Identified description"};

@@ -51,7 +51,7 @@ Result<OtherLanguages> ParseOtherLanguages(const std::string& value) {
 
 std::string UsageText() {
   return "Usage:\n"
-         "  varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--json]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--all-languages] [--json]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]\n"
          "               [--identified-name TEXT] [--unidentified-description TEXT]\n"
          "               [--identified-description TEXT] [--tidy]\n"
@@ -64,14 +64,18 @@ std::string UsageText() {
          "               [--package-encoding NAME] [--replace]\n"
          "               [--save [--also-languages ...]]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]\n"
-         "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]\n"
+         "  varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--all-languages]\n"
+         "               [--json]\n"
          "  varnelle-cli [--game DIR] history [ITEM] [--json]\n"
          "  varnelle-cli [--game DIR] restore ITEM --version N | --game-texts\n"
          "  (each of them also with [--language LOCALE])\n"
          "  varnelle-cli --version | --help\n"
          "\n"
          "show     prints an item's four strrefs and texts (unidentified name, identified name,\n"
-         "         unidentified description, identified description)\n"
+         "         unidentified description, identified description); --all-languages\n"
+         "         prints them in every language of an Enhanced Edition (the female table's\n"
+         "         where they differ), each text marked as the language's own, the same as\n"
+         "         which other languages show, or missing (--json: languages by locale)\n"
          "set      saves new texts for an item as four new strings, as the editor's Save does;\n"
          "         a text not given keeps the item's current text; --tidy first removes the\n"
          "         surplus whitespace of the texts given (spaces and line breaks before the\n"
@@ -107,7 +111,9 @@ std::string UsageText() {
          "         mixed, a name broken over two lines, texts too long for the game or that its\n"
          "         encoding cannot hold, and missing texts; exits 1 when it finds something.\n"
          "         With --json each finding's \"kind\" is a code that stays the same from one\n"
-         "         version to the next (unknown-token, trailing-line-break, ...)\n"
+         "         version to the next (unknown-token, trailing-line-break, ...).\n"
+         "         --all-languages checks the texts in every language of an Enhanced\n"
+         "         Edition, each language's words with its own dictionary\n"
          "history  lists the saves made into the game (of ITEM alone when given), oldest\n"
          "         first: each an item's version, its strrefs before and after, the texts that\n"
          "         changed and the languages they went into (--json: one JSON array)\n"
@@ -232,6 +238,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_RETURN_IF_ERROR(flag(inv.game_texts));
     } else if (name == "--all") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.all));
+    } else if (name == "--all-languages") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.all_languages));
     } else {
       size_t slot = 0;
       while (slot < kTextOptions.size() && name != kTextOptions[slot]) ++slot;
@@ -322,6 +330,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     return Status::Error("--json goes with show, string, check and history");
   }
   if (inv.all && inv.verb != Verb::kCheck) return Status::Error("--all goes with check");
+  if (inv.all_languages && inv.verb != Verb::kShow && inv.verb != Verb::kCheck) {
+    return Status::Error("--all-languages goes with show and check");
+  }
   if (inv.save && inv.verb != Verb::kImport) return Status::Error("--save goes with import");
   if (inv.tidy && inv.verb != Verb::kSet) return Status::Error("--tidy goes with set");
   if (seen.count("--also-languages") && inv.verb != Verb::kSet && !inv.save) {
@@ -331,6 +342,10 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
   // as the languages its mod is to hold.
   if (inv.verb != Verb::kExportMod && !inv.languages.empty()) {
     if (inv.languages.size() > 1) return Status::Error("--language is given twice");
+    if (inv.all_languages) {
+      return Status::Error("--language and --all-languages do not go together: --all-languages "
+                           "shows every language");
+    }
     inv.language = inv.languages.front();
     inv.languages.clear();
   }

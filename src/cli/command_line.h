@@ -1,7 +1,7 @@
 // The words of a varnelle-cli command line, checked and sorted before anything is read or
 // written:
 //
-//   varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--json]
+//   varnelle-cli [--game DIR] [--encoding NAME] show ITEM [--all-languages] [--json]
 //   varnelle-cli [--game DIR] [--encoding NAME] set ITEM [--unidentified-name TEXT]
 //                [--identified-name TEXT] [--unidentified-description TEXT]
 //                [--identified-description TEXT] [--tidy]
@@ -13,7 +13,7 @@
 //                [--package-encoding NAME] [--replace]
 //                [--save [--also-languages same|all|LOCALE,...]]
 //   varnelle-cli [--game DIR] [--encoding NAME] string STRREF... [--json]
-//   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--json]
+//   varnelle-cli [--game DIR] [--encoding NAME] check ITEM... | --all [--all-languages] [--json]
 //   varnelle-cli [--game DIR] history [ITEM] [--json]
 //   varnelle-cli [--game DIR] restore ITEM --version N | --game-texts
 //   varnelle-cli --version | --help
@@ -69,6 +69,7 @@ struct Invocation {
   std::vector<int64_t> strrefs;         // string
   std::vector<std::string> items;       // check, export-mod
   bool all = false;                     // check: every item of the game's override folder
+  bool all_languages = false;           // show, check: in every language of the game
   // set: the new texts in slot order as given (the text itself, or @FILE, or @- for standard
   // input); nullopt keeps the item's text.
   std::array<std::optional<std::string>, 4> texts;

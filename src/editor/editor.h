@@ -191,6 +191,8 @@ class Editor {
   // The encoding of the game's texts.
   const TextEncoding& encoding() const { return session_.encoding(); }
   const LayoutOptions& layout_options() const { return context_.layout_options; }
+  // The way to the disk the editor was given.
+  FileSystem& file_system() const { return *context_.fs; }
 
   // ---- What the user did in a face
   // The box of `slot` now holds `text`, put there by `source`: typed by the user (the title's

@@ -18,9 +18,11 @@
 #include <algorithm>
 
 #include "documents/commands_document.h"
+#include "editor/all_languages.h"
 #include "items/item_refs.h"
 #include "strings/dialogue_file.h"
 #include "ui/about_window.h"
+#include "ui/all_languages_dialog.h"
 #include "ui/anchored_layout.h"
 #include "ui/commands_window.h"
 #include "ui/export_dialog.h"
@@ -248,6 +250,8 @@ void MainWindow::CreateActions() {
   commands_action_ = make("MNUCommands", "&BG Com List", &MainWindow::ShowCommandsList);
   about_action_ = make("MNUabout", "&About", &MainWindow::ShowAbout);
   findings_action_ = make("MNUfindings", "&Findings...", &MainWindow::ShowFindings);
+  all_languages_action_ =
+      make("MNUalllanguages", "&All Languages...", &MainWindow::ShowAllLanguages);
 }
 
 void MainWindow::CreateMenus() {
@@ -299,10 +303,22 @@ void MainWindow::FillLanguageMenu() {
     action->setChecked(choice.checked);
     language_menu_->addAction(action);
   }
+  if (choices.empty()) return;
+  language_menu_->addSeparator();
+  language_menu_->addAction(all_languages_action_);
 }
 
 void MainWindow::ChooseLanguage(QAction* action) {
   editor_->ChooseLanguage(PathBytes(action->data().toString()));
+}
+
+void MainWindow::ShowAllLanguages() {
+  if (!AllLanguagesAvailable(*editor_)) return;
+  if (!all_languages_) all_languages_ = new AllLanguagesDialog(this, *editor_);
+  all_languages_->Redraw();
+  all_languages_->show();
+  all_languages_->raise();
+  all_languages_->activateWindow();
 }
 
 void MainWindow::LoadGame(Indexing when) {
@@ -372,6 +388,9 @@ void MainWindow::ShowChanges(unsigned changes) {
   }
   if (changes & (kTextsReplaced | kItemChanged)) UpdateFindings();
   if (changes & kCommandsChanged) ShowCommandStates();
+  if (all_languages_ && all_languages_->isVisible() && (changes & kAllLanguagesRedraw)) {
+    all_languages_->Redraw();
+  }
   if (changes & kTitleChanged) setWindowTitle(QString::fromStdString(e.Title()));
   if (changes & kStatusChanged) {
     status_panel_->setText(QString::fromStdString(e.StatusPanel()));
@@ -389,6 +408,7 @@ void MainWindow::ShowCommandStates() {
   save_action_->setEnabled(states.save);
   close_action_->setEnabled(states.close);
   findings_action_->setEnabled(states.findings);
+  all_languages_action_->setEnabled(AllLanguagesAvailable(*editor_));
   if (insert_token_menu_) insert_token_menu_->menuAction()->setEnabled(states.insert_token);
   if (language_menu_) language_menu_->setEnabled(states.languages);
 }

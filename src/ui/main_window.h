@@ -25,6 +25,7 @@ class QProgressBar;
 
 namespace varnelle {
 
+class AllLanguagesDialog;
 class CommandsWindow;
 class ItemTextBox;
 class Preferences;
@@ -106,6 +107,9 @@ class MainWindow : public QMainWindow {
   // A language chosen in the Language menu: after the question about texts not saved, the game's
   // texts in that language, the open item shown in it; the choice is remembered for the game.
   void ChooseLanguage(QAction* action);
+  // Language > All Languages...: the item's texts in every language, in a window beside this
+  // one that follows the item and its saves.
+  void ShowAllLanguages();
   // Indexes the game's table when it is not yet; a table that cannot be read is reported.
   void IndexTable();
   // A box's text changed: the title's edit mark, the byte count and the status follow.
@@ -167,6 +171,7 @@ class MainWindow : public QMainWindow {
   QAction* commands_action_ = nullptr;
   QAction* about_action_ = nullptr;
   QAction* findings_action_ = nullptr;
+  QAction* all_languages_action_ = nullptr;
 
   WritingHelpView* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;
@@ -176,6 +181,7 @@ class MainWindow : public QMainWindow {
   QActionGroup* languages_ = nullptr;
 
   QPointer<CommandsWindow> commands_window_;
+  QPointer<AllLanguagesDialog> all_languages_;
 };
 
 }  // namespace varnelle

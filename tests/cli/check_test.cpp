@@ -297,11 +297,59 @@ TEST_F(CheckCommandTest, WithJsonNotesAreJsonToo) {
 
 TEST_F(CheckCommandTest, MistakesInTheCommandLineExitTwo) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"check"}, {"check", "GOOD", "--all"}, {"show", "GOOD", "--all"}}) {
+       {std::vector<std::string>{"check"}, {"check", "GOOD", "--all"}, {"show", "GOOD", "--all"},
+        // An original game has no languages to go through.
+        {"check", "GOOD", "--all-languages"}}) {
     Ran ran = Run(args);
     EXPECT_EQ(ran.status, 2) << ran.err;
   }
   EXPECT_EQ(Run({"check", "NOSUCH"}).status, 1);
+}
+
+// check --all-languages: each language of an Enhanced Edition checked with its own dictionary, its
+// lines begun with its locale. The German and French words are no English ones: checked with
+// the dictionary of the language in use they would all be reported.
+TEST_F(CheckCommandTest, AllLanguagesChecksEachLanguageWithItsOwnDictionary) {
+  for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+    if (!OpenSpeller(RealFileSystem(), {locale}, DictionaryFoldersFromEnvironment())->available()) {
+      GTEST_SKIP() << "no " << locale << " dictionary (scripts/setup.sh installs it)";
+    }
+  }
+  TempFolder ee;
+  auto put = [&](const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories((ee / name).parent_path());
+    WriteFile(ee / name, bytes);
+  };
+  put("chitin.key", testing::MakeResourceKey({}, {}));
+  put("lang/en_US/dialog.tlk", MakeDialogue({"Sword", "A sharp swrod."}));
+  put("lang/de_DE/dialog.tlk", MakeDialogue({"Schwert", "Ein scharfes Schwert."}));
+  put("lang/fr_FR/dialog.tlk", MakeDialogue({"\u00C9p\u00E9e", "Une \u00E9p\u00E9e tranchante."}));
+  put("override/BLADE.ITM", MakeItem({0, 0, 1, 1}));
+  std::vector<std::string> args = {"--game", ee.path().string(), "check", "BLADE",
+                                   "--all-languages"};
+  std::istringstream in;
+  std::ostringstream out, err;
+  cli::Environment env{&RealFileSystem(), &in, &out, &err, home_.path().string()};
+  EXPECT_EQ(cli::Main(args, env), 1) << err.str();
+  EXPECT_EQ(out.str(),
+            "de_DE: nothing found in 1 item.\n"
+            "en_US: BLADE.ITM, unidentified description, character 8: \"swrod\" is not in the "
+            "en_US dictionary.\n"
+            "en_US: BLADE.ITM, identified description, character 8: \"swrod\" is not in the "
+            "en_US dictionary.\n"
+            "en_US: 2 findings in 1 of 1 item.\n"
+            "fr_FR: nothing found in 1 item.\n");
+
+  args.push_back("--json");
+  std::ostringstream json, json_err;
+  env.out = &json;
+  env.err = &json_err;
+  EXPECT_EQ(cli::Main(args, env), 1) << json_err.str();
+  EXPECT_THAT(json.str(), HasSubstr("{\"languages\": {\"de_DE\": {\"items\": [{\"item\": \"" +
+                                    (ee / "override" / "BLADE.ITM").string() + "\", "
+                                    "\"findings\": []}], \"findings\": 0}, \"en_US\": "));
+  EXPECT_THAT(json.str(), HasSubstr("\"found\": \"swrod\""));
+  EXPECT_THAT(json.str(), HasSubstr("}, \"findings\": 2}\n"));
 }
 
 }  // namespace

@@ -1325,6 +1325,84 @@ TEST(CliTranslationTest, EachLanguageKeepsItsWordsUntilTheUserPassesAChangeOn) {
   }
 }
 
+// show --all-languages: every language's strrefs and texts, the female table's where it differs,
+// each text marked as the language's own, the same as which others, or missing.
+TEST(CliAllLanguagesTest, ShowPrintsEveryLanguagesTextsAndHowTheyStand) {
+  TempFolder game;
+  TempFolder elsewhere;
+  auto put = [&](const std::string& name, const std::string& bytes) {
+    stdfs::create_directories((game / name).parent_path());
+    WriteFile(game / name, bytes);
+  };
+  put("chitin.key", testing::MakeResourceKey({}, {}));
+  put("lang/en_US/dialog.tlk", MakeDialogue({"Sword", "Sword of Dawn", "", "It shines."}));
+  put("lang/en_US/dialogF.tlk", MakeDialogue({"Sword", "Sword of Dawn", "", "She shines."}));
+  put("lang/fr_FR/dialog.tlk", MakeDialogue({"Sword", "\u00C9p\u00E9e de l'aube"}));
+  put("override/BLADE.ITM", MakeItem({0, 1, 2, 3}));
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--game", game.path().string()});
+    return RunCli(args, elsewhere.path());
+  };
+
+  Ran plain = run({"show", "BLADE", "--all-languages"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out,
+            "en_US (in use):\n"
+            "  Unidentified name (strref 0): Sword  [same as fr_FR]\n"
+            "  Identified name (strref 1): Sword of Dawn  [own]\n"
+            "  Unidentified description (strref 2): <NO TEXT>  [missing]\n"
+            "  Identified description (strref 3): It shines.  [own]\n"
+            "  Identified description, female: She shines.\n"
+            "fr_FR:\n"
+            "  Unidentified name (strref 0): Sword  [same as en_US]\n"
+            "  Identified name (strref 1): \u00C9p\u00E9e de l'aube  [own]\n"
+            "  Unidentified description (strref 2): <NO TEXT>  [missing]\n"
+            "  Identified description (strref 3): <NO TEXT>  [missing]\n");
+
+  Ran json = run({"show", "BLADE", "--all-languages", "--json", "--language", "fr_FR"});
+  EXPECT_EQ(json.status, 2);
+  EXPECT_THAT(json.err, HasSubstr("--language and --all-languages do not go together"));
+  json = run({"show", "BLADE", "--all-languages", "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out,
+            "{\"item\": \"" + (game / "override/BLADE.ITM").string() +
+                "\", \"source\": \"override\", \"languages\": {"
+            "\"en_US\": {\"in_use\": true, \"texts\": ["
+            "{\"strref\": 0, \"text\": \"Sword\", \"female_text\": null, \"is\": \"same\", "
+            "\"same_as\": [\"fr_FR\"]}, "
+            "{\"strref\": 1, \"text\": \"Sword of Dawn\", \"female_text\": null, \"is\": \"own\", "
+            "\"same_as\": []}, "
+            "{\"strref\": 2, \"text\": \"\", \"female_text\": null, \"is\": \"missing\", "
+            "\"same_as\": []}, "
+            "{\"strref\": 3, \"text\": \"It shines.\", \"female_text\": \"She shines.\", "
+            "\"is\": \"own\", \"same_as\": []}]}, "
+            "\"fr_FR\": {\"in_use\": false, \"texts\": ["
+            "{\"strref\": 0, \"text\": \"Sword\", \"female_text\": null, \"is\": \"same\", "
+            "\"same_as\": [\"en_US\"]}, "
+            "{\"strref\": 1, \"text\": \"\u00C9p\u00E9e de l'aube\", \"female_text\": null, "
+            "\"is\": \"own\", \"same_as\": []}, "
+            "{\"strref\": 2, \"text\": null, \"female_text\": null, \"is\": \"missing\", "
+            "\"same_as\": []}, "
+            "{\"strref\": 3, \"text\": null, \"female_text\": null, \"is\": \"missing\", "
+            "\"same_as\": []}]}}}\n");
+
+  // A damaged table: the other languages are shown, its own problem said, and the command fails.
+  put("lang/fr_FR/dialog.tlk", testing::MakeDialogueOfEntries({{0, 400}}, "Sword", 1));
+  Ran damaged = run({"show", "BLADE", "--all-languages"});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_THAT(damaged.out, HasSubstr("  Unidentified name (strref 0): Sword  [own]\n"));
+  EXPECT_THAT(damaged.err, HasSubstr("fr_FR/dialog.tlk"));
+
+  // Elsewhere than show and check, or in a game of one language, it is a mistake.
+  EXPECT_EQ(run({"string", "0", "--all-languages"}).status, 2);
+}
+
+TEST_F(CliTest, AllLanguagesNeedsAGameOfLanguages) {
+  Ran ran = Run({"show", "SW1H01", "--all-languages"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_THAT(ran.err, HasSubstr("--all-languages: the game has no languages (no lang folder)"));
+}
+
 // import --save checks every text as set would before the item is installed: a text longer than
 // the game shows, or one holding a zero byte, installs nothing.
 TEST_F(CliTest, ImportWithSaveChecksTheTextsBeforeInstallingAnything) {

@@ -2,6 +2,7 @@
 // count, Language menu), what it asks before a command sets the item aside and what each answer
 // does, and the commands it runs, their dialogs filled from a script. The game lives in a file
 // system in memory.
+#include "editor/all_languages.h"
 #include "editor/editor.h"
 
 #include <gmock/gmock.h>
@@ -1030,9 +1031,12 @@ TEST_F(LanguageMenuTest, TheGameFolderDialogOffersLanguagesByName) {
 
 TEST_F(LanguageMenuTest, AnOriginalGameHasNoLanguageMenu) {
   AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
+  AddFile(fs_, "/game/RUBY.ITM", MakeItem({0, 1, 2, 3}));
   Start("/game/");
   EXPECT_TRUE(editor_->LanguageChoices().empty());
   EXPECT_FALSE(editor_->Commands().languages);
+  ASSERT_TRUE(editor_->OpenItem("/game/RUBY.ITM", "RUBY.ITM"));
+  EXPECT_FALSE(AllLanguagesAvailable(*editor_));
 }
 
 // An Enhanced Edition of three languages, en_US in use: de_DE shows the same identified name as
@@ -1094,6 +1098,59 @@ TEST_F(OtherLanguagesTest, TheUserSaysWhetherALanguageShowingTheSameOldTextTakes
   editor_->TextChanged(kNameUnidentified, "Crimson", TextSource::kUser);
   ASSERT_TRUE(editor_->Save()) << Shown();
   EXPECT_EQ(prompts_.shown.at(0).title, "End Of Process");
+}
+
+// Language > All Languages...: a row for each language by its own name, each cell the text's
+// first words and how it stands; it follows a save, and a row chosen becomes the language in use.
+TEST_F(OtherLanguagesTest, AllLanguagesShowsEachLanguagesTextsAndFollowsSaves) {
+  EXPECT_FALSE(AllLanguagesAvailable(*editor_));  // no item open
+  EXPECT_TRUE(AllLanguagesOf(*editor_).rows.empty());
+  ASSERT_TRUE(editor_->OpenItem("/ee/override/RUBY.ITM", "RUBY.ITM"));
+  ASSERT_TRUE(AllLanguagesAvailable(*editor_));
+  auto rows = [&] {
+    std::vector<std::string> out;
+    for (const AllLanguagesRow& row : AllLanguagesOf(*editor_).rows) {
+      std::string line = row.caption + ":";
+      for (const AllLanguagesCell& cell : row.cells) line += " " + cell.words + " [" + cell.mark + "]";
+      out.push_back(line);
+    }
+    return out;
+  };
+  const AllLanguagesTable table = AllLanguagesOf(*editor_);
+  EXPECT_EQ(table.title, "All Languages - RUBY.ITM");
+  EXPECT_THAT(table.columns, ElementsAre("Language", "Item Name - Unidentified",
+                                         "Item Name - Identified", "Description - Unidentified",
+                                         "Description - Identified"));
+  EXPECT_THAT(rows(), ElementsAre("Deutsch (de_DE): Rot [Own text] Ring [Same as English (en_US)] "
+                                  "<NO TEXT> [No text] <NO TEXT> [No text]",
+                                  "English (en_US) - in use: Red [Own text] Ring [Same as Deutsch "
+                                  "(de_DE)] <NO TEXT> [No text] <NO TEXT> [No text]",
+                                  "Fran\u00e7ais (fr_FR): Rouge [Own text] Anneau [Own text] "
+                                  "<NO TEXT> [No text] <NO TEXT> [No text]"));
+
+  // A save: the German name stays its own, the long description is cut to its first words.
+  editor_->TextChanged(kNameIdentified, "Gold ring", TextSource::kUser);
+  editor_->TextChanged(kDescIdentified, "One two three\nfour five six seven", TextSource::kUser);
+  prompts_.Script(Answer::kNo);
+  told_ = 0;
+  ASSERT_TRUE(editor_->Save()) << Shown();
+  EXPECT_TRUE(told_ & kAllLanguagesRedraw);
+  EXPECT_THAT(rows(), ElementsAre("Deutsch (de_DE): Rot [Own text] Ring [Own text] <NO TEXT> "
+                                  "[No text] One two three four five six\u2026 [Same as English "
+                                  "(en_US), Fran\u00e7ais (fr_FR)]",
+                                  "English (en_US) - in use: Red [Own text] Gold ring [Own text] "
+                                  "<NO TEXT> [No text] One two three four five six\u2026 [Same as "
+                                  "Deutsch (de_DE), Fran\u00e7ais (fr_FR)]",
+                                  "Fran\u00e7ais (fr_FR): Rouge [Own text] Anneau [Own text] "
+                                  "<NO TEXT> [No text] One two three four five six\u2026 [Same as "
+                                  "Deutsch (de_DE), English (en_US)]"));
+  EXPECT_EQ(AllLanguagesOf(*editor_).rows[0].cells[3].whole, "One two three\nfour five six seven");
+
+  // The row chosen becomes the language in use.
+  editor_->ChooseLanguage(AllLanguagesOf(*editor_).rows[2].locale);
+  EXPECT_EQ(editor_->game().layout.locale, "fr_FR");
+  EXPECT_TRUE(AllLanguagesOf(*editor_).rows[2].in_use);
+  EXPECT_FALSE(AllLanguagesOf(*editor_).rows[1].in_use);
 }
 
 // An import's save: the texts of the item it replaces are the old ones, so a translation of them

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QListWidget>
 #include <QMenu>
+#include <QTableWidget>
 #include <filesystem>
 
 #include "platform/bytes.h"
@@ -184,7 +185,7 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
   QStringList captions;
   for (QAction* a : menu->actions()) captions << a->text();
   const QString french = QString::fromUtf8("&Fran\u00E7ais (fr_FR)");
-  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", french}));
+  EXPECT_EQ(captions, (QStringList{"The &game's own (en_US)", french, "", "&All Languages..."}));
   EXPECT_EQ(checked(), QStringList{"The &game's own (en_US)"});
   EXPECT_EQ(w->windowTitle(), "Varnelle - Test Edition (en_US)");
   ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
@@ -216,6 +217,62 @@ TEST_F(GameFolderTest, TheLanguageMenuSwitchesTheLanguageShownAndEdited) {
       }));
   EXPECT_EQ(Start(context)->game_layout().locale, "fr_FR");
   EXPECT_EQ(prompts_.shown.size(), 2u) << testing::AllShown(prompts_);
+}
+
+// Language > All Languages...: the editor's table drawn, each language by its own name against
+// the item's four texts; it follows a save, and Enter on a row switches the language.
+TEST_F(GameFolderTest, AllLanguagesShowsTheItemInEveryLanguageAndSwitchesOnEnter) {
+  MakeOriginalGame(registered_, {"Registered"});
+  MakeEnhancedEdition(chosen_);
+  EXPECT_FALSE(Action(*Start(testing::TestContext(registered_.prefix(), prompts_)),
+                      "MNUalllanguages")
+                   ->isEnabled());
+  auto w = Start(testing::TestContext(chosen_.prefix(), prompts_));
+  QAction* all = Action(*w, "MNUalllanguages");
+  EXPECT_FALSE(all->isEnabled());  // no item open
+  ASSERT_TRUE(w->OpenItem((chosen_ / "override/RING.ITM").string(), "RING.ITM"));
+  ASSERT_TRUE(all->isEnabled());
+  all->trigger();
+  auto* dialog = w->findChild<QDialog*>(QStringLiteral("frmAllLanguages"));
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), "All Languages - RING.ITM");
+  EXPECT_EQ(testing::UnnamedControls(*dialog), QStringList{});
+  auto* table = Child<QTableWidget>(*dialog, "tblAllLanguages");
+  auto cell = [&](int row, int column) {
+    return table->item(row, column) ? table->item(row, column)->text() : QString();
+  };
+  const QString french = QString::fromUtf8("Fran\u00E7ais (fr_FR)");
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "Item Name - Identified");
+  EXPECT_EQ(cell(0, 0), "English (en_US) - in use");
+  EXPECT_EQ(cell(1, 0), french);
+  EXPECT_EQ(cell(0, 1), "Ring  [Own text]");
+  EXPECT_EQ(cell(0, 3), QString::fromUtf8("\u0106iri\u0107  [Same as ") + french + "]");
+
+  // A save: the table follows it.
+  testing::TypeAtEnd(Box(*w, kNameIdentified), QStringLiteral(" at Dawn"));
+  Action(*w, "MNUsave")->trigger();
+  EXPECT_FALSE(w->HasUnsavedTexts()) << testing::AllShown(prompts_);
+  EXPECT_EQ(cell(0, 2), QString::fromUtf8("Ring of the Caf\u00E9 at Dawn  [Own text]"));
+  EXPECT_EQ(cell(1, 2), QString::fromUtf8("Anneau du Caf\u00E9  [Own text]"));
+
+  // Enter on a row: that language is the one in use, and the table says so.
+  table->setFocus();
+  table->setCurrentCell(1, 0);
+  QTest::keyClick(table, Qt::Key_Return);
+  EXPECT_EQ(w->game_layout().locale, "fr_FR");
+  EXPECT_TRUE(dialog->isVisible());  // the window stays for the next language
+  EXPECT_EQ(cell(1, 0), french + " - in use");
+  EXPECT_EQ(Box(*w, kNameIdentified)->Text(), QString::fromUtf8("Anneau du Caf\u00E9"));
+
+  // A double-click does the same.
+  QWidget* rows = table->viewport();
+  const QPoint english = table->visualItemRect(table->item(0, 1)).center();
+  QTest::mouseClick(rows, Qt::LeftButton, {}, english);
+  QTest::mouseDClick(rows, Qt::LeftButton, {}, english);
+  EXPECT_EQ(w->game_layout().locale, "en_US");
+  EXPECT_EQ(cell(0, 0), "English (en_US) - in use");
 }
 
 // Without a mouse: Tab walks the dialog top to bottom, the arrow keys pick a game found and the
