@@ -446,9 +446,50 @@ class Command {
   // Items and their texts as a mod for the installer players use. The command line knows no
   // user's name: the mod's author is --author, else "unknown". The texts are checked first, in
   // every language of the mod, and what is found is printed; --strict then writes nothing.
+  // The items the history of saves names, each once, in the order they were first saved; an
+  // item no longer in the game is left out and said.
+  Result<std::vector<std::string>> ChangedItems() {
+    VARNELLE_ASSIGN_OR_RETURN(const HistoryFile file,
+                              HistoryFileOf(fs_, DataFolderFromEnvironment(), game_.folder()));
+    VARNELLE_ASSIGN_OR_RETURN(const varnelle::History history, ReadHistory(fs_, file));
+    std::vector<std::string> names;
+    for (const SaveRecord& r : history.records) {
+      if (std::find(names.begin(), names.end(), r.item) == names.end()) names.push_back(r.item);
+    }
+    std::vector<std::string> items;
+    for (const std::string& name : names) {
+      // A file of the game is named by its file name, any other by its path.
+      const bool of_the_game =
+          name.find_first_of("/\\") == std::string::npos && HasExtension(name, ".ITM");
+      const std::string word = of_the_game ? name.substr(0, name.size() - 4) : name;
+      if (FindItem(word)) {
+        items.push_back(word);
+      } else {
+        *env_.err << "varnelle-cli: " << name
+                  << " is in the history of saves but no longer in the game; it is left out.\n";
+      }
+    }
+    if (items.empty()) {
+      return Status::Error("the history of saves (" + file.path +
+                           ") names no item of this game changed with Varnelle.");
+    }
+    return items;
+  }
+
   int ExportAsMod() {
+    std::vector<std::string> words = inv_.items;
+    if (inv_.changed) {
+      auto changed = ChangedItems();
+      if (!changed) {
+        return Fail("The mod " + inv_.mod_name.value_or("") + " was not written: " +
+                    changed.message());
+      }
+      for (const std::string& word : *changed) {
+        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+      }
+    }
     std::vector<ItemForMod> items;
-    for (const std::string& word : inv_.items) {
+    for (const std::string& word : words) {
       auto item = FindItem(word);
       if (!item) return Fail(item.message());
       ItemForMod& mod_item = items.emplace_back();

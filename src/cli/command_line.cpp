@@ -59,7 +59,7 @@ std::string UsageText() {
          "  varnelle-cli [--game DIR] [--encoding NAME] export ITEM OUT.KPX\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] export-mod ITEM... FOLDER\n"
          "               [--mod-name NAME] [--language LOCALE]... [--replace] [--author NAME]\n"
-         "               [--strict]\n"
+         "               [--strict] [--changed]\n"
          "  varnelle-cli [--game DIR] [--encoding NAME] import PACKAGE.KPX [--as NAME]\n"
          "               [--package-encoding NAME] [--replace]\n"
          "               [--save [--also-languages ...]]\n"
@@ -93,7 +93,9 @@ std::string UsageText() {
          "         texts differ, or each --language given (en_US, fr_FR...); --replace replaces\n"
          "         a mod folder already there; --author names the mod's author. The items'\n"
          "         texts are checked in every language of the mod first and what is found is\n"
-         "         printed; --strict then writes nothing and exits 1\n"
+         "         printed; --strict then writes nothing and exits 1. --changed adds every\n"
+         "         item of the game that the history of saves names (set, import --save, the\n"
+         "         window's Save), in the order they were first saved\n"
          "import   installs a package's item into the game's override folder; --save also\n"
          "         saves its texts as new strings, as set does (the texts of the item it\n"
          "         replaces are the old ones; --also-languages as for set); --as NAME installs\n"
@@ -169,11 +171,6 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       return Status::Ok();
     };
     if (++seen[name] > 1 && name != "--language") return Status::Error(name + " is given twice");
-    if (name == "--changed") {
-      return Status::Error(
-          "--changed needs the history of the items saved with Varnelle, which is not kept yet; "
-          "name the items instead");
-    }
     if (name == "--help") {
       inv.verb = Verb::kHelp;
       return inv;
@@ -232,6 +229,8 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
       VARNELLE_RETURN_IF_ERROR(flag(inv.replace));
     } else if (name == "--author") {
       VARNELLE_ASSIGN_OR_RETURN(inv.author, take_value());
+    } else if (name == "--changed") {
+      VARNELLE_RETURN_IF_ERROR(flag(inv.changed));
     } else if (name == "--strict") {
       VARNELLE_RETURN_IF_ERROR(flag(inv.strict));
     } else if (name == "--game-texts") {
@@ -284,10 +283,12 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     inv.output = rest[1];
   } else if (verb == "export-mod") {
     inv.verb = Verb::kExportMod;
-    if (rest.size() < 2) return Status::Error("export-mod needs an ITEM and a FOLDER");
+    if (rest.size() < (inv.changed ? 1u : 2u)) {
+      return Status::Error("export-mod needs an ITEM (or --changed) and a FOLDER");
+    }
     inv.items.assign(rest.begin(), rest.end() - 1);
     inv.output = rest.back();
-    if (inv.items.size() > 1 && !inv.mod_name) {
+    if ((inv.items.size() > 1 || inv.changed) && !inv.mod_name) {
       return Status::Error("export-mod needs --mod-name NAME for a mod of more than one item");
     }
   } else if (verb == "import") {
@@ -320,6 +321,9 @@ Result<Invocation> ParseCommandLine(const std::vector<std::string>& args) {
     }
   } else {
     return Status::Error("unknown command \"" + verb + "\"");
+  }
+  if (inv.changed && inv.verb != Verb::kExportMod) {
+    return Status::Error("--changed goes with export-mod");
   }
   if (inv.game_texts && inv.verb != Verb::kRestore) {
     return Status::Error("--game-texts goes with restore");

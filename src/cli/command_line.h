@@ -65,6 +65,7 @@ struct Invocation {
   bool replace = false;                 // export-mod, import: --replace
   std::optional<std::string> author;    // export-mod: --author
   bool strict = false;                  // export-mod: --strict
+  bool changed = false;                 // export-mod: --changed, the items saved with Varnelle
   std::string package;                  // import
   std::vector<int64_t> strrefs;         // string
   std::vector<std::string> items;       // check, export-mod

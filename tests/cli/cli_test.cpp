@@ -430,6 +430,27 @@ TEST_F(CliTest, RestorePointsTheItemAtAnEarlierVersion) {
   EXPECT_EQ(Refs(item), (ItemRefs{0, 1, -1, 3}));
 }
 
+// export-mod --changed: the items the history names, each once; one no longer in the game is
+// left out and said.
+TEST_F(CliTest, ExportModOfTheItemsChangedWithVarnelle) {
+  TempFolder data, mods;
+  const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};
+  Ran none = Run({"export-mod", "--changed", mods.path().string(), "--mod-name", "mine"}, start);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_THAT(none.err, HasSubstr("names no item of this game changed with Varnelle"));
+  WriteFile(game_ / "override/RING01.ITM", MakeItem({0, 1, -1, 3}));
+  WriteFile(game_ / "override/GONE.ITM", MakeItem({0, 1, -1, 3}));
+  for (const char* item : {"RING01", "SW1H01", "RING01", "GONE"}) {
+    ASSERT_EQ(Run({"set", item, "--identified-name", "Blade"}, start).status, 0);
+  }
+  stdfs::remove(game_ / "override/GONE.ITM");
+  Ran ran = Run({"export-mod", "--changed", mods.path().string(), "--mod-name", "mine"}, start);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_THAT(ran.out, HasSubstr(" of 2 items"));
+  EXPECT_THAT(ran.err, HasSubstr("GONE.ITM is in the history of saves but no longer in the game"));
+  EXPECT_TRUE(stdfs::exists(mods / "mine/mine.tp2"));
+}
+
 TEST_F(CliTest, HistoryListsTheSavesRecorded) {
   TempFolder data;
   const Start start{"", false, "", {{"XDG_DATA_HOME", data.path().string()}}};
