@@ -157,7 +157,7 @@ TEST_F(SaveIntoGameTest, AFolderThatCannotBeReadStopsTheSaveNamingIt) {
       {"the lang folder", "list " + lang,
        "Could not read the folder lang: Input/output error",
        "Could not read the folder lang: Input/output error"},
-      {"a language's table", "open " + JoinPath(JoinPath(lang, "de_DE"), "dialog.tlk"),
+      {"a language's table", "open " + game_.prefix() + "lang/de_DE/dialog.tlk",
        "Could not open dialog.tlk: Permission denied",
        "Could not open de_DE/dialog.tlk: Permission denied"},
       {"the game folder", "list " + game_.path().string(),
