@@ -19,6 +19,7 @@
 #include "items/item_refs.h"
 #include "platform/file_toolkit.h"
 #include "support/archive_fixtures.h"
+#include "support/forwarding_fs.h"
 #include "support/failure_walk.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
@@ -157,7 +158,8 @@ TEST_F(SaveIntoGameTest, AFolderThatCannotBeReadStopsTheSaveNamingIt) {
       {"the lang folder", "list " + lang,
        "Could not read the folder lang: Input/output error",
        "Could not read the folder lang: Input/output error"},
-      {"a language's table", "open " + game_.prefix() + "lang/de_DE/dialog.tlk",
+      // The table refused to the save (below).
+      {"a language's table", "",
        "Could not open dialog.tlk: Permission denied",
        "Could not open de_DE/dialog.tlk: Permission denied"},
       {"the game folder", "list " + game_.path().string(),
@@ -168,9 +170,22 @@ TEST_F(SaveIntoGameTest, AFolderThatCannotBeReadStopsTheSaveNamingIt) {
     SCOPED_TRACE(c.what);
     testing::FaultFileSystem fs;
     OpenedGame game = Open();
-    fs.FailEvery(c.step, c.error);
+    // A table is opened by the name the game folder and the language give it, whose separators
+    // differ from one system to another: it is told by its ending.
+    struct TableRefused : testing::ForwardingFs {
+      Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::string& p) override {
+        std::string path = p;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (path.ends_with("/lang/de_DE/dialog.tlk")) return Status::Error(error);
+        return ForwardingFs::OpenForReading(p);
+      }
+      std::string error;
+    } table_refused;
+    table_refused.error = c.error;
+    FileSystem& used = c.step.empty() ? static_cast<FileSystem&>(table_refused) : fs;
+    if (!c.step.empty()) fs.FailEvery(c.step, c.error);
     testing::ExpectRefusedWithNothingWritten(
-        game_.path(), [&] { return SaveIntoGame(fs, game, Item(), Name("Ruby ring")).status; },
+        game_.path(), [&] { return SaveIntoGame(used, game, Item(), Name("Ruby ring")).status; },
         c.says);
   }
 
