@@ -10,6 +10,7 @@
 #include "packages/package_file.h"
 #include "packages/package_import.h"
 #include "platform/file_toolkit.h"
+#include "strings/save.h"
 #include "support/memory_fs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,12 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ImportChoices choices;
   auto imported = ImportPackage(fs, "packages/FUZZ.KPX", "game/", choices);
   // Installed exactly when the package reads, carries an item file, and its texts can be held
-  // in the game's encoding; the texts handed back are the package's in that encoding.
+  // in the game's encoding and saved; the texts handed back are the package's in that encoding.
   std::optional<PackageTexts> converted;
   if (read && CheckItemHead(read->item, "item").ok()) {
     auto texts =
         PackageTextsForGame(read->texts, choices.game_encoding, choices.package_code_page);
     if (texts) converted = *texts;
+    // A text a save would refuse (too long, a zero byte) is refused before anything is installed.
+    for (size_t k = 0; converted && k < converted->size(); ++k) {
+      if (!CheckNewText(k, (*converted)[k]).ok()) converted.reset();
+    }
   }
   if (imported.ok() != converted.has_value()) __builtin_trap();
   if (imported) {
