@@ -7,11 +7,13 @@
 
 #include "checks/text_checks.h"
 #include "checks/tokens.h"
+#include "editor/all_languages.h"
 #include "editor/writing_help.h"
 #include "items/item_refs.h"
 #include "strings/item_texts.h"
 #include "platform/version.h"
 #include "win32/about_window.h"
+#include "win32/all_languages_dialog.h"
 #include "win32/commands_window.h"
 #include "win32/controls.h"
 #include "win32/file_dialogs.h"
@@ -243,6 +245,7 @@ void MainWindow::ShowCommands() {
   enable(IDM_SAVE, c.save);
   enable(IDM_CLOSE, c.close);
   enable(IDM_FINDINGS, c.findings);
+  enable(IDM_ALL_LANGUAGES, AllLanguagesAvailable(*editor_));
   // Insert Token, the first of the Edit menu: only into a box that takes typing.
   EnableMenuItem(GetSubMenu(menu, kEditMenu), 0,
                  MF_BYPOSITION | (c.insert_token ? MF_ENABLED : MF_GRAYED));
@@ -285,6 +288,12 @@ void MainWindow::ShowFindings() {
   dialog.Run(hwnd_);
 }
 
+void MainWindow::ShowAllLanguages() {
+  if (!AllLanguagesAvailable(*editor_)) return;
+  AllLanguagesDialog dialog(*editor_);
+  dialog.Run(hwnd_);
+}
+
 void MainWindow::FillLanguageMenu() {
   HMENU languages = GetSubMenu(GetMenu(hwnd_), kLanguageMenu);
   while (GetMenuItemCount(languages) > 0) DeleteMenu(languages, 0, MF_BYPOSITION);
@@ -305,6 +314,10 @@ void MainWindow::FillLanguageMenu() {
   if (choices.empty()) {
     AppendMenuW(languages, MF_STRING | MF_GRAYED, IDM_LANGUAGE_FIRST, L"The &game's own");
   }
+  AppendMenuW(languages, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(languages,
+              MF_STRING | (AllLanguagesAvailable(*editor_) ? MF_ENABLED : MF_GRAYED),
+              IDM_ALL_LANGUAGES, L"&All Languages...");
   EnableMenuItem(GetMenu(hwnd_), kLanguageMenu,
                  MF_BYPOSITION | (editor_->Commands().languages ? MF_ENABLED : MF_GRAYED));
   DrawMenuBar(hwnd_);
@@ -508,6 +521,9 @@ void MainWindow::Command(int id) {
       return;
     case IDM_FINDINGS:
       ShowFindings();
+      return;
+    case IDM_ALL_LANGUAGES:
+      ShowAllLanguages();
       return;
     default:
       break;

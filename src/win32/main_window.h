@@ -77,6 +77,7 @@ class MainWindow {
   void InsertToken(size_t index);
   // Edit > Findings...: what is wrong with the texts, in a window of its own.
   void ShowFindings();
+  void ShowAllLanguages();
   void FillBox(int slot);
   int SlotOf(HWND control) const;
   FileSystem& fs() { return *context_.editor.fs; }

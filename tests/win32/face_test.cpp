@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompts.h"
+#include "win32/all_languages_dialog.h"
 #include "win32/command_line.h"
 #include "win32/controls.h"
 #include "win32/dialog.h"
@@ -386,6 +387,61 @@ TEST_F(FaceTest, PackageFromCommandLineStartsItsImport) {
   ASSERT_EQ(table.size(), 9u);
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kNameIdentified])], "Gift of Wine");
   EXPECT_EQ(table[static_cast<size_t>((*refs)[kDescIdentified])], "A gift that says thanks.");
+}
+
+// Language > All Languages... in an Enhanced Edition: a row a language, by its own name, against
+// the item's texts; Enter on a row makes it the language in use and the table follows.
+TEST_F(FaceTest, AllLanguagesListsEveryLanguageAndEnterSwitches) {
+  std::filesystem::remove(game_ / "Dialog.tlk");
+  WriteFile(game_ / "chitin.key", "x");
+  for (const char* locale : {"en_US", "fr_FR"}) {
+    std::filesystem::create_directories(game_ / "lang" / locale);
+  }
+  WriteFile(game_ / "lang" / "en_US" / "dialog.tlk", MakeDialogue({"", "Ring", "Red"}));
+  WriteFile(game_ / "lang" / "fr_FR" / "dialog.tlk", MakeDialogue({"", "Anneau", "Rouge"}));
+  WriteFile(game_ / "Override" / "VNTEST.ITM", MakeItem({1, 2, -1, -1}));
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  HMENU languages = GetSubMenu(GetMenu(window->hwnd()), 2);
+  EXPECT_EQ(GetMenuState(languages, IDM_ALL_LANGUAGES, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+  const std::wstring french = L"Fran\u00e7ais (fr_FR)";
+  auto rows = [](HWND list) {
+    std::vector<std::wstring> out;
+    const int count = ListView_GetItemCount(list);
+    for (int r = 0; r < count; ++r) {
+      std::wstring line;
+      for (int k = 0; k < 3; ++k) {
+        wchar_t cell[256] = {};
+        ListView_GetItemText(list, r, k, cell, 256);
+        line += (k ? L" | " : L"") + std::wstring(cell);
+      }
+      out.push_back(line);
+    }
+    return out;
+  };
+  std::vector<std::wstring> before, after, title;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    title.push_back(WindowText(dialog.hwnd()));
+    HWND list = dialog.Item(kAllLanguagesList);
+    EXPECT_EQ(GetFocus(), list);
+    before = rows(list);
+    ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Press(*window, VK_RETURN);
+    after = rows(list);  // the window stays for the next language, and follows the switch
+    Press(*window, VK_ESCAPE);
+  });
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_ALL_LANGUAGES, 0);
+  Pump(*window);
+  EXPECT_EQ(title, std::vector<std::wstring>{L"All Languages - VNTEST.ITM"});
+  EXPECT_EQ(before, (std::vector<std::wstring>{L"English (en_US) - in use | Ring  [Own text] | "
+                                                L"Red  [Own text]",
+                                                french + L" | Anneau  [Own text] | Rouge  [Own "
+                                                         L"text]"}));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].rfind(french + L" - in use |", 0), 0u);
+  EXPECT_EQ(window->editor().game().layout.locale, "fr_FR");
+  EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Anneau");
 }
 
 }  // namespace
