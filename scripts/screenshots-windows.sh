@@ -77,4 +77,17 @@ dialog=$(wait_for "Open Game Item")
 settle "$dialog"
 xdotool type --delay 200 sword
 shoot "$dialog" "$out/windows-game-item-dialog.png"
+"$wineserver" -k 2>/dev/null || true
+
+# An Enhanced Edition's item in every language: Language > All Languages...
+ee='C:\Games\DemoEE'
+wine "$build_dir/scripts/make_demo_game.exe" --enhanced "$ee" > /dev/null
+wine "$build_dir/varnelle.exe" --game "$ee" "$ee\\override\\VNEERING.ITM" &
+main=$(wait_for "Varnelle - ")
+xdotool windowfocus --sync "$main"
+xdotool key alt+l
+sleep 1
+xdotool key a
+dialog=$(wait_for "All Languages")
+shoot "$dialog" "$out/windows-all-languages.png"
 echo "Pictures of the Windows face written to $out"
