@@ -105,7 +105,12 @@ bool AllLanguagesDialog::OnCommand(int id, int, HWND) {
   return false;
 }
 
-bool AllLanguagesDialog::OnMessage(UINT message, WPARAM, LPARAM lparam, INT_PTR&) {
+bool AllLanguagesDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR&) {
+  // Back from another program, which may have saved the item: the table as the tables hold it.
+  if (message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE && !locales_.empty()) {
+    Redraw();
+    return false;
+  }
   if (message != WM_NOTIFY) return false;
   const auto* header = reinterpret_cast<const NMHDR*>(lparam);
   if (header->idFrom != kAllLanguagesList) return false;
