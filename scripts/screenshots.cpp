@@ -16,6 +16,8 @@
 #include "games/installed_games.h"
 #include "games/opened_game.h"
 #include "ui/commands_window.h"
+#include "ui/export_dialog.h"
+#include "ui/import_dialog.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
 #include "ui/main_window.h"
@@ -61,6 +63,20 @@ int main(int argc, char** argv) {
   if (open.name_list()->count() > 0) open.name_list()->setCurrentRow(0);
   open.show();
   open.grab().save(out + "/open-dialog.png");
+
+  // Import Item, as File > Import shows it, and Export Item with the file it writes.
+  main.editor().ImportItem(
+      "", [&](const ImportStart& start, const std::function<bool(const ImportForm&)>& import) {
+        ImportDialog dialog(&main, fs, prompts, start, import);
+        dialog.show();
+        dialog.grab().save(out + "/import-dialog.png");
+      });
+  ExportDialog exporting(
+      &main, fs, prompts, game, [](const std::string&) { return false; },
+      [&main](const std::string& folder) { return main.editor().ExportTarget(folder); });
+  exporting.show();
+  exporting.grab().save(out + "/export-dialog.png");
+  exporting.hide();
 
   auto opened = DescribeOpenedGame(fs, game, LayoutOptions{});
   auto rows =

@@ -676,6 +676,15 @@ std::optional<std::string> Editor::ReplaceQuestionBeforeExport(const std::string
   return ReplaceQuestion(*name, ShownPath(folder));
 }
 
+std::string Editor::ExportTarget(const std::string& folder) const {
+  if (!item_open_ || folder.empty()) return "";
+  const auto name = PackageNameFor(item_.name);
+  if (!name) return "";
+  const std::string path = JoinPath(folder, *name);
+  return fs().Exists(path) ? "Replaces " + ShownPath(path) + " (after asking)."
+                           : "Writes " + ShownPath(path) + ".";
+}
+
 void Editor::ExportItem(const RunDialog<std::string, std::string>& run) {
   if (!Commands().export_item) return;
   std::optional<std::string> written;

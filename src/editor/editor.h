@@ -268,6 +268,10 @@ class Editor {
   // Where an export dialog, of a package or of a mod, starts: in the folder the last export went
   // into while it is there; else in the game folder while it is there; else in the user's own.
   std::string ExportStartFolder() const;
+  // What an export into `folder` writes, for the dialog to show while the user picks:
+  // "Writes /x/VNSWORD.KPX." or "Replaces /x/VNSWORD.KPX (after asking)."; "" with no item open
+  // or a name no package can have.
+  std::string ExportTarget(const std::string& folder) const;
 
   // The last step of an import: the item `imported` becomes the one being edited with the
   // package's texts, the user is asked "Do You Want to save this Item now ?" and the texts are

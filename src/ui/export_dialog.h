@@ -9,6 +9,8 @@
 
 #include "ui/picker_dialog.h"
 
+class QLabel;
+
 namespace varnelle {
 
 class ExportDialog : public PickerDialog {
@@ -16,15 +18,21 @@ class ExportDialog : public PickerDialog {
  public:
   // Starts in `start_folder`; `export_to` writes the package into a folder, false when it did
   // not.
+  // `target` says which file an export into a folder writes (Editor::ExportTarget).
   ExportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts, const std::string& start_folder,
-               std::function<bool(const std::string& folder)> export_to);
+               std::function<bool(const std::string& folder)> export_to,
+               std::function<std::string(const std::string& folder)> target = {});
 
  public slots:
   // Writes the package into the folder chosen.
   void Export();
+  // Says which file an export into the folder chosen writes.
+  void ShowTarget();
 
  private:
   std::function<bool(const std::string&)> export_to_;
+  std::function<std::string(const std::string&)> target_;
+  QLabel* target_label_ = nullptr;
 };
 
 }  // namespace varnelle

@@ -17,7 +17,7 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
     : PickerDialog(owner, fs, prompts, start.folder,
                    {.object_name = "FrmImport",
                     .caption = "Import Item",
-                    .client_twips = {5790, 5355},
+                    .client_twips = {6360, 5895},
                     .lists_files = true,
                     .extension = ".KPX",
                     .empty_text = "No KPX files here",
@@ -25,35 +25,37 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
                     .action_name = "CmdImport",
                     .action_caption = "&Import"}),
       import_(std::move(import)) {
-  // The two lists share the room the dialog gains, the packages most; the buttons keep to the
-  // right, the name and the code page to the bottom.
+  // Inside a margin, as the Windows face lays it out: the labelled folders and drives on the
+  // left, the packages on the right; the lists share the room the dialog gains, the packages
+  // most; the buttons keep to the right, the name and the code page to the bottom.
   AnchoredLayout* layout = controls_layout();
-  layout->PlaceInTwips(folder_list(), {0, 0, 2415, 3465}, {0, 0.4, 0, 1});
-  layout->PlaceInTwips(drive_list(), {0, 3600, 2415, 315}, {0, 0.4, 1, 1});
-  layout->PlaceInTwips(name_list(), {2520, 0, 3255, 3375}, {0.4, 1, 0, 1});
-  layout->PlaceInTwips(action_button(), {2520, 3600, 1575, 375}, {1, 1, 1, 1});
-  layout->PlaceInTwips(cancel_button(), {4200, 3600, 1575, 375}, {1, 1, 1, 1});
+  layout->PlaceInTwips(AddLabel("LblFolders", QStringLiteral("Fol&ders:"), folder_list()),
+                       {120, 120, 2640, 240}, {0, 0.4, 0, 0});
+  layout->PlaceInTwips(folder_list(), {120, 375, 2640, 3300}, {0, 0.4, 0, 1});
+  layout->PlaceInTwips(AddLabel("LblFiles", QStringLiteral("&Files:"), name_list()),
+                       {2880, 120, 3360, 240}, {0.4, 1, 0, 0});
+  layout->PlaceInTwips(name_list(), {2880, 375, 3360, 3300}, {0.4, 1, 0, 1});
+  layout->PlaceInTwips(AddLabel("LblDrives", QStringLiteral("Dri&ves:"), drive_list()),
+                       {120, 3780, 2640, 240}, {0, 0.4, 1, 1});
+  layout->PlaceInTwips(drive_list(), {120, 4035, 2640, 315}, {0, 0.4, 1, 1});
+  layout->PlaceInTwips(action_button(), {2880, 3975, 1620, 375}, {1, 1, 1, 1});
+  layout->PlaceInTwips(cancel_button(), {4620, 3975, 1620, 375}, {1, 1, 1, 1});
 
   // Below the pickers: the name the item is installed under, and the code page of a package
   // whose texts come from a game of a code page.
-  auto* name_label = new QLabel(QStringLiteral("Item &name:"), this);
-  name_label->setObjectName(QStringLiteral("LblItemNameCaption"));
-  layout->PlaceInTwips(name_label, {0, 4080, 2415, 285}, {0, 0, 1, 1});
   item_name_ = new QLineEdit(this);
   item_name_->setObjectName(QStringLiteral("TxtItemName"));
   item_name_->setAccessibleName(QStringLiteral("Item name"));
   item_name_->setMaxLength(64);
-  layout->PlaceInTwips(item_name_, {2520, 4035, 1575, 315}, {0.4, 0.4, 1, 1});
-  name_label->setBuddy(item_name_);
+  layout->PlaceInTwips(AddLabel("LblItemNameCaption", QStringLiteral("Item &name:"), item_name_),
+                       {120, 4545, 2640, 240}, {0, 0, 1, 1});
+  layout->PlaceInTwips(item_name_, {2880, 4500, 3360, 315}, {0.4, 1, 1, 1});
   item_name_note_ = new QLabel(this);
   item_name_note_->setObjectName(QStringLiteral("LblItemName"));
   item_name_note_->setWordWrap(true);
   item_name_note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->PlaceInTwips(item_name_note_, {0, 4410, 5775, 465}, {0, 1, 1, 1});
+  layout->PlaceInTwips(item_name_note_, {120, 4860, 6120, 480}, {0, 1, 1, 1});
 
-  auto* encoding_label = new QLabel(QStringLiteral("Package &code page:"), this);
-  encoding_label->setObjectName(QStringLiteral("LblPackageEncoding"));
-  layout->PlaceInTwips(encoding_label, {0, 4980, 2415, 285}, {0, 0, 1, 1});
   package_encoding_ = new QComboBox(this);
   package_encoding_->setObjectName(QStringLiteral("CboPackageEncoding"));
   package_encoding_->setAccessibleName(QStringLiteral("Package code page"));
@@ -64,8 +66,10 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
     package_encoding_->addItem(QString::fromStdString(name));
   }
   package_encoding_->setCurrentText(QString::fromStdString(start.code_page));
-  layout->PlaceInTwips(package_encoding_, {2520, 4935, 1575, 315}, {0.4, 0.4, 1, 1});
-  encoding_label->setBuddy(package_encoding_);
+  layout->PlaceInTwips(
+      AddLabel("LblPackageEncoding", QStringLiteral("Package code &page:"), package_encoding_),
+      {120, 5445, 2640, 240}, {0, 0, 1, 1});
+  layout->PlaceInTwips(package_encoding_, {2880, 5400, 3360, 315}, {0.4, 1, 1, 1});
   package_encoding_->setEnabled(start.asks_code_page);
   package_encoding_->setToolTip(QString::fromStdString(start.code_page_note));
 

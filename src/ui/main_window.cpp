@@ -507,7 +507,10 @@ void MainWindow::RunImportDialog(const ImportStart& start,
 void MainWindow::ExportItem() {
   editor_->ExportItem(
       [this](const std::string& start, const std::function<bool(const std::string&)>& export_to) {
-        ExportDialog dialog(this, fs(), prompts(), start, export_to);
+        ExportDialog dialog(this, fs(), prompts(), start, export_to,
+                            [this](const std::string& folder) {
+                              return editor_->ExportTarget(folder);
+                            });
         dialog.exec();
       });
 }

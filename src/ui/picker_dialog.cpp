@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -59,7 +60,9 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
     // The entry the keyboard is on is the one chosen, also where the list put it on getting the
     // focus: Enter then takes the entry the user sees marked.
     connect(name_list_, &QListWidget::currentItemChanged, this, [](QListWidgetItem* item) {
-      if (item && !item->isSelected()) item->setSelected(true);
+      if (item && (item->flags() & Qt::ItemIsSelectable) && !item->isSelected()) {
+        item->setSelected(true);
+      }
     });
     // A double click on a file does what the action button does; Enter already presses it.
     connect(name_list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -70,6 +73,13 @@ PickerDialog::PickerDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
 }
 
 PickerDialog::~PickerDialog() = default;
+
+QLabel* PickerDialog::AddLabel(const char* object_name, const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(QString::fromLatin1(object_name));
+  label->setBuddy(buddy);
+  return label;
+}
 
 void PickerDialog::LoadPickers() {
   // Start where the command says; without a folder, in the folder the program was started in.
@@ -111,7 +121,13 @@ void PickerDialog::RefreshNameList() {
     if (HasExtension(entry, extension_)) {
       item->setData(Qt::UserRole, QByteArray::fromStdString(entry));
     } else {
+      // A sentence, not a file: drawn as a note, never as a row to pick.
       item->setText(empty_text_);
+      item->setFlags(Qt::ItemIsEnabled);
+      QFont font = item->font();
+      font.setItalic(true);
+      item->setFont(font);
+      item->setForeground(name_list_->palette().brush(QPalette::Disabled, QPalette::Text));
     }
   }
   name_list_->clearSelection();

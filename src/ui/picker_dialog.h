@@ -13,6 +13,7 @@
 #include "editor/prompts.h"
 #include "platform/file_system.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -72,6 +73,8 @@ class PickerDialog : public QDialog {
   PickerDialog(QWidget* owner, FileSystem& fs, Prompts& prompts, std::string start_folder,
                const Setup& setup);
 
+  // A label of the dialog named `object_name`, whose access key moves to `buddy`.
+  QLabel* AddLabel(const char* object_name, const QString& text, QWidget* buddy);
   // The loading steps, run once when the dialog is built.
   void LoadPickers();
   // Places the controls, which follow the dialog as it grows.

@@ -254,10 +254,12 @@ bool ImportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR
 // --- Export -------------------------------------------------------------------------------
 
 ExportDialog::ExportDialog(FileSystem& fs, Prompts& prompts, std::string start_folder,
-                           Action export_to)
-    : Dialog(L"Export Item", 135, 180, true),
+                           Action export_to,
+                           std::function<std::string(const std::string& folder)> target)
+    : Dialog(L"Export Item", 135, 200, true),
       start_folder_(std::move(start_folder)),
       export_to_(std::move(export_to)),
+      target_(std::move(target)),
       picker_(fs, prompts) {}
 
 void ExportDialog::CreateControls() {
@@ -266,15 +268,22 @@ void ExportDialog::CreateControls() {
   AddLabel(hwnd(), L"Dri&ves:", kDriveLabel);
   picker_.CreateDriveBox(hwnd(), kDriveBox);
   AddButton(hwnd(), L"&Cancel", kCancelButton);
+  AddLabel(hwnd(), L"", kExportFile);
   AddButton(hwnd(), L"&Export", kActionButton, true);
   picker_.Start(start_folder_);
+  ShowTarget();
   SetFocus(folders);
 }
 
+void ExportDialog::ShowTarget() {
+  SetWindowTextW(Item(kExportFile), target_ ? ToWide(target_(picker_.chosen())).c_str() : L"");
+}
+
 void ExportDialog::Layout(int width, int height) {
-  PlaceWithLabel(look(), Item(kFolderLabel), Item(kFolderList), 5, 5, width - 10, height - 57);
-  look().Place(Item(kDriveLabel), 5, height - 48, width - 10, 9);
-  look().Place(Item(kDriveBox), 5, height - 38, width - 10, 120);
+  PlaceWithLabel(look(), Item(kFolderLabel), Item(kFolderList), 5, 5, width - 10, height - 79);
+  look().Place(Item(kDriveLabel), 5, height - 70, width - 10, 9);
+  look().Place(Item(kDriveBox), 5, height - 60, width - 10, 120);
+  look().Place(Item(kExportFile), 5, height - 43, width - 10, 20);
   const int button = (width - 15) / 2;
   look().Place(Item(kActionButton), 5, height - 19, button, 14);
   look().Place(Item(kCancelButton), 10 + button, height - 19, button, 14);
@@ -284,9 +293,11 @@ bool ExportDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kDriveBox:
       picker_.OnDriveBox(code);
+      ShowTarget();
       return true;
     case kFolderList:
       picker_.OnFolderList(code);
+      ShowTarget();
       return true;
     case kActionButton:
       // Enter in the folder list opens the folder; the Export button exports into the one
@@ -301,7 +312,9 @@ bool ExportDialog::OnCommand(int id, int code, HWND) {
 
 bool ExportDialog::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) {
   bool moved = false;
-  return picker_.OnDialogMessage(message, wparam, lparam, result, moved);
+  const bool handled = picker_.OnDialogMessage(message, wparam, lparam, result, moved);
+  if (moved) ShowTarget();
+  return handled;
 }
 
 }  // namespace varnelle::win32

@@ -24,6 +24,7 @@ enum FileDialogControl : int {
   kItemName = 104,
   kItemNameNote = 105,
   kPackageCodePage = 106,
+  kExportFile = 107,
   kActionButton = IDOK,
   kCancelButton = IDCANCEL,
 };
@@ -78,7 +79,9 @@ class ImportDialog final : public Dialog {
 class ExportDialog final : public Dialog {
  public:
   using Action = std::function<bool(const std::string& folder)>;
-  ExportDialog(FileSystem& fs, Prompts& prompts, std::string start_folder, Action export_to);
+  // `target` says which file an export into a folder writes (Editor::ExportTarget).
+  ExportDialog(FileSystem& fs, Prompts& prompts, std::string start_folder, Action export_to,
+               std::function<std::string(const std::string& folder)> target = {});
 
  private:
   void CreateControls() override;
@@ -86,8 +89,11 @@ class ExportDialog final : public Dialog {
   bool OnCommand(int id, int code, HWND control) override;
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) override;
 
+  void ShowTarget();
+
   std::string start_folder_;
   Action export_to_;
+  std::function<std::string(const std::string&)> target_;
   FolderPicker picker_;
 };
 

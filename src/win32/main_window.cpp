@@ -580,7 +580,9 @@ void MainWindow::RunImportDialog(const ImportStart& start,
 void MainWindow::ExportItem() {
   editor_->ExportItem(
       [this](const std::string& start, const std::function<bool(const std::string&)>& export_to) {
-        ExportDialog dialog(fs(), prompts(), start, export_to);
+        ExportDialog dialog(fs(), prompts(), start, export_to, [this](const std::string& folder) {
+          return editor_->ExportTarget(folder);
+        });
         dialog.Run(hwnd_);
       });
 }

@@ -692,6 +692,18 @@ TEST_F(EditorTest, AnExportStartsWhereTheLastOneWent) {
   EXPECT_EQ(editor_->ExportStartFolder(), "/home/me");
 }
 
+// The export dialog says which file the folder highlighted gets, and whether one is replaced.
+TEST_F(EditorTest, TheExportDialogSaysWhichFileItWrites) {
+  EXPECT_EQ(editor_->ExportTarget("/out"), "");  // no item open
+  Open();
+  AddFile(fs_, "/full/RUBY.KPX", "old");
+  fs_.folders.insert("/out");
+  EXPECT_EQ(editor_->ExportTarget("/out"), "Writes " + Native("/out/RUBY.KPX") + ".");
+  EXPECT_EQ(editor_->ExportTarget("/full"),
+            "Replaces " + Native("/full/RUBY.KPX") + " (after asking).");
+  EXPECT_EQ(editor_->ExportTarget(""), "");
+}
+
 // What a file picker says when its action is pressed with no file chosen, as both faces show it.
 TEST(FilePickersTest, NothingSelectedSaysWhatToChoose) {
   EXPECT_EQ(NothingSelectedSentence(false, "No ITM files here", "an item file"),

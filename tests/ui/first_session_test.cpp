@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <filesystem>
@@ -92,6 +93,8 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
   EXPECT_TRUE(Action(*w, "MNUclose")->isEnabled());
 
   // Two exports of the item into one folder: the second asks before replacing the package.
+  // The dialog says which file the folder gets, and when it would replace one.
+  QString says;
   auto export_to_packages = [&] {
     w->activateWindow();  // as after the open dialog
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -99,17 +102,20 @@ TEST(FirstSessionTest, MissingTextsStayEmptyEditsAreKeptAndKeysWork) {
         [&] { QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_E)); },
         [&](ExportDialog& d) {
           d.folder_list()->SetPath(PathText(packages.path().string()));
+          says = d.findChild<QLabel*>(QStringLiteral("LblExportFile"))->text();
           d.action_button()->click();
         });
   };
   prompts_.shown.clear();
   ASSERT_TRUE(export_to_packages());
+  EXPECT_TRUE(says.startsWith("Writes ") && says.endsWith("VNLOST.KPX.")) << says.toStdString();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
   EXPECT_EQ(prompts_.shown[0].title, "End Of Process");
   const std::string package = ReadFile(packages / "VNLOST.KPX");
   prompts_.shown.clear();
   ASSERT_TRUE(export_to_packages());  // the question unscripted: No
+  EXPECT_TRUE(says.startsWith("Replaces ")) << says.toStdString();
   ASSERT_EQ(prompts_.shown.size(), 1u) << testing::AllShown(prompts_);
   EXPECT_EQ(prompts_.shown[0].title, "Export Item");
   EXPECT_EQ(prompts_.shown[0].buttons, Buttons::kYesNo);

@@ -274,12 +274,17 @@ TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
   // Ctrl+E: the export dialog opens in the game folder, its folder list first; Enter exports
   // into the folder shown.
   std::vector<std::wstring> captions;
+  std::string says;
   Dialog::SetShownHook([&](Dialog& dialog) {
     captions.push_back(WindowText(dialog.hwnd()));
+    says = WindowTextUtf8(dialog.Item(kExportFile));
     Press(*window, VK_RETURN);
   });
   Press(*window, 'E', /*ctrl=*/true);
   ASSERT_EQ(captions, std::vector<std::wstring>{L"Export Item"});
+  // It says which file it writes, before it is written.
+  EXPECT_EQ(says.rfind("Writes ", 0), 0u) << says;
+  EXPECT_NE(says.find("VNTEST.KPX"), std::string::npos) << says;
   const auto package_path = game_ / "VNTEST.KPX";
   auto package = ReadPackage(RealFileSystem(), package_path.string());
   ASSERT_TRUE(package) << package.message();
