@@ -21,7 +21,13 @@ struct GameFolderChoices {
   size_t language = 0;             // the entry selected
   std::vector<Entry> encodings;
   size_t encoding = 0;
+  // An original game, whose tables are in a code page: "windows-1250 (Central European: Polish,
+  // Czech...)". An Enhanced Edition's are UTF-8, and the box offers only that.
+  bool encodings_enabled = false;
 };
+
+// A code page as the Game Folder dialog names it: with the languages it writes.
+std::string CodePageCaption(const std::string& name);
 
 // The choices for `folder`, `remembered` (what was chosen for it before) selected where it is
 // still offered, else the game's own.

@@ -160,6 +160,7 @@ void GameFolderDialog::OnFolderChanged() {
   fill(language_, choices.languages, choices.language);
   language_->setEnabled(choices.languages_enabled);
   fill(encoding_, choices.encodings, choices.encoding);
+  encoding_->setEnabled(choices.encodings_enabled);
 }
 
 void GameFolderDialog::Use() {

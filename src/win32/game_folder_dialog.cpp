@@ -103,6 +103,7 @@ void GameFolderDialog::FillChoices() {
   fill(Item(kLanguageBox), choices.languages, choices.language, locales_);
   EnableWindow(Item(kLanguageBox), choices.languages_enabled ? TRUE : FALSE);
   fill(Item(kEncodingBox), choices.encodings, choices.encoding, encodings_);
+  EnableWindow(Item(kEncodingBox), choices.encodings_enabled ? TRUE : FALSE);
 }
 
 void GameFolderDialog::GameChosen() {

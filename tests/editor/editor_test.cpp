@@ -1007,8 +1007,9 @@ TEST_F(LanguageMenuTest, TheGamesOwnLanguageChosenByNameIsTheGamesOwn) {
   }
 }
 
-// The Game Folder dialog offers each language by its name and code, and each encoding; what was
-// chosen for the game before is selected while it is still offered.
+// The Game Folder dialog offers each language by its name and code, the game's own once; code
+// pages, named with their languages, only for an original game; what was chosen for the game
+// before is selected while it is still offered.
 TEST_F(LanguageMenuTest, TheGameFolderDialogOffersLanguagesByName) {
   LayoutOptions options;
   options.user_locale = "en_US";
@@ -1020,25 +1021,35 @@ TEST_F(LanguageMenuTest, TheGameFolderDialogOffersLanguagesByName) {
   };
   GameFolderChoices ee = ChoicesForFolder(fs_, "/ee/", {"/ee/", "fr_FR", "windows-1250"}, options);
   EXPECT_THAT(captions(ee.languages),
-              ElementsAre("The game's own (en_US)=", "English (en_US)=en_US",
-                          "Fran\u00e7ais (fr_FR)=fr_FR"));
+              ElementsAre("The game's own (en_US)=", "Fran\u00e7ais (fr_FR)=fr_FR"));
   EXPECT_TRUE(ee.languages_enabled);
-  EXPECT_EQ(ee.language, 2u);
-  EXPECT_EQ(ee.encodings[ee.encoding].value, "windows-1250");
-  EXPECT_EQ(ee.encodings[0].value, "");
-
-  // A language folder that is gone, or an encoding no longer known: the game's own.
-  ee = ChoicesForFolder(fs_, "/ee/", {"/ee/", "de_DE", "no-such-encoding"}, options);
-  EXPECT_EQ(ee.language, 0u);
+  EXPECT_EQ(ee.language, 1u);
+  // Its tables are UTF-8: the game's own alone, whatever was remembered.
+  EXPECT_THAT(captions(ee.encodings), ElementsAre("The game's own (UTF-8)="));
+  EXPECT_FALSE(ee.encodings_enabled);
   EXPECT_EQ(ee.encoding, 0u);
+
+  // The game's own language chosen by its name, a language folder that is gone: the game's own.
+  for (const char* locale : {"en_US", "de_DE"}) {
+    ee = ChoicesForFolder(fs_, "/ee/", {"/ee/", locale, ""}, options);
+    EXPECT_EQ(ee.language, 0u) << locale;
+  }
 
   AddFile(fs_, "/game/chitin.key", "x");
   AddFile(fs_, "/game/Dialog.tlk", MakeDialogue(kTexts));
-  GameFolderChoices original = ChoicesForFolder(fs_, "/game/", {}, options);
+  GameFolderChoices original =
+      ChoicesForFolder(fs_, "/game/", {"/game/", "", "windows-1250"}, options);
   EXPECT_THAT(captions(original.languages),
               ElementsAre("One language (the game has no lang folder)="));
   EXPECT_FALSE(original.languages_enabled);
+  EXPECT_TRUE(original.encodings_enabled);
   EXPECT_EQ(original.encodings[0].caption, "The game's own (windows-1252)");
+  EXPECT_EQ(original.encodings[original.encoding].caption,
+            "windows-1250 (Central European: Polish, Czech, Hungarian...)");
+  EXPECT_EQ(original.encodings[original.encoding].value, "windows-1250");
+  // An encoding no longer known: the game's own.
+  original = ChoicesForFolder(fs_, "/game/", {"/game/", "", "no-such-encoding"}, options);
+  EXPECT_EQ(original.encoding, 0u);
 }
 
 TEST_F(LanguageMenuTest, AnOriginalGameHasNoLanguageMenu) {

@@ -330,7 +330,7 @@ TEST_F(GameFolderTest, TheDialogSaysTheGameInUseAndUsesTheOneChosenLast) {
     EXPECT_EQ(Child<QLabel>(d, "CurrentGame")->text(),
               "In use: " + PathText(registered_.path().string()));
     pick_game(d);
-    EXPECT_EQ(d.language()->itemText(2), QString::fromUtf8("Fran\u00E7ais (fr_FR)"));
+    EXPECT_EQ(d.language()->itemText(1), QString::fromUtf8("Fran\u00E7ais (fr_FR)"));
   });
   EXPECT_EQ(w->game_folder(), chosen_.prefix());
   // The game picked, then another folder in the folder list: that folder.
