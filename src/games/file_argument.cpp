@@ -10,7 +10,9 @@ namespace varnelle {
 Result<FileArgument> ReadFileArgument(FileSystem& fs, const std::string& argument,
                                       const std::string& working_directory) {
   FileArgument file;
-  file.path = FromWorkingDirectory(argument, working_directory);
+  // Spelled as on disk: the title and the messages name the file as the user sees it listed,
+  // and a file system that tells case apart finds "sw1h01.itm" as SW1H01.ITM.
+  file.path = MatchCaseOnDisk(fs, FromWorkingDirectory(argument, working_directory));
   // ".itm" alone is a hidden file's name, not an item's.
   const std::string name = DisplayName(file.path);
   if (HasExtension(name, ".ITM")) {

@@ -53,6 +53,8 @@ TEST_F(FileArgumentTest, AnItemBelongsToTheGameWhoseOverrideHoldsIt) {
        "/games/bg1/chitin.ITM", ""},
       {"an override whose folder holds no game", "/games/old/override/OLD.ITM", "/",
        "/games/old/override/OLD.ITM", ""},
+      {"a name typed in another letter case: spelled as on disk",
+       "/games/BG1/override/sword.itm", "/", "/games/bg1/Override/SWORD.ITM", "/games/bg1/"},
       {"an item not there is opened, to say so", "/games/bg1/Override/GONE.ITM", "/",
        "/games/bg1/Override/GONE.ITM", "/games/bg1/"},
   };
@@ -66,12 +68,16 @@ TEST_F(FileArgumentTest, AnItemBelongsToTheGameWhoseOverrideHoldsIt) {
 }
 
 TEST_F(FileArgumentTest, APackageIsImportedIntoTheGameInUse) {
-  for (const std::string name : {"HELM.KPX", "helm.kpx", "Helm (1).Kpx"}) {
-    auto file = ReadFileArgument(disk_.fs, name, "/home/me/Downloads");
-    ASSERT_TRUE(file.ok()) << name << ": " << file.message();
-    EXPECT_EQ(file->kind, FileArgumentKind::kPackage) << name;
-    EXPECT_EQ(file->path, "/home/me/Downloads/" + name);
-    EXPECT_EQ(file->game_folder, "") << name;
+  const struct {
+    std::string typed;
+    std::string on_disk;
+  } names[] = {{"HELM.KPX", "HELM.KPX"}, {"helm.kpx", "HELM.KPX"}, {"Helm (1).Kpx", "Helm (1).Kpx"}};
+  for (const auto& name : names) {
+    auto file = ReadFileArgument(disk_.fs, name.typed, "/home/me/Downloads");
+    ASSERT_TRUE(file.ok()) << name.typed << ": " << file.message();
+    EXPECT_EQ(file->kind, FileArgumentKind::kPackage) << name.typed;
+    EXPECT_EQ(file->path, "/home/me/Downloads/" + name.on_disk);
+    EXPECT_EQ(file->game_folder, "") << name.typed;
   }
   // In an override folder too: a package goes into the game in use, wherever it lies.
   disk_.Write("/games/bg1/override/HELM.KPX");
