@@ -166,6 +166,23 @@ void MainWindow::CreateControls() {
                       reinterpret_cast<DWORD_PTR>(&placeholders_[static_cast<size_t>(entry.slot)]));
     boxes_[static_cast<size_t>(entry.slot)] = b;
   }
+  // A tool tip for each box, its words asked of the editor when it shows (TTN_GETDISPINFO).
+  tool_tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (tool_tips_) {
+    SendMessageW(tool_tips_, TTM_SETMAXTIPWIDTH, 0, look_.X(200));
+    for (HWND b : boxes_) {
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = hwnd_;
+      tool.uId = reinterpret_cast<UINT_PTR>(b);
+      tool.lpszText = LPSTR_TEXTCALLBACKW;
+      SendMessageW(tool_tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
   status_bar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
                                 0, 0, 0, hwnd_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBar)),
@@ -388,6 +405,15 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wparam,
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_NOTIFY: {
+      auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+      if (tip->hdr.code != TTN_GETDISPINFOW) break;
+      // A box showing the placeholder says why; any other box has no tool tip ("").
+      const int slot = SlotOf(reinterpret_cast<HWND>(tip->hdr.idFrom));
+      tool_tip_text_ = slot >= 0 ? ToWide(editor_->MissingTextSentence(slot)) : L"";
+      tip->lpszText = tool_tip_text_.data();
+      return 0;
+    }
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       const int code = HIWORD(wparam);

@@ -102,6 +102,9 @@ class MainWindow {
   HWND status_bar_ = nullptr;
   std::array<HWND, 4> boxes_{};
   std::array<HWND, 4> labels_{};
+  // The boxes' tool tips: why a box shows the placeholder of a missing text.
+  HWND tool_tips_ = nullptr;
+  std::wstring tool_tip_text_;
   // Which boxes show the placeholder of a missing text when empty; read by the boxes' painting.
   std::array<bool, 4> placeholders_{};
   HACCEL shortcuts_ = nullptr;

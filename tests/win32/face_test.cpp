@@ -449,6 +449,26 @@ TEST_F(FaceTest, AllLanguagesListsEveryLanguageAndEnterSwitches) {
   EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Anneau");
 }
 
+// A box standing for a missing text says why in its tool tip; a box with a text has none.
+TEST_F(FaceTest, AMissingTextsBoxSaysWhyInItsToolTip) {
+  WriteFile(game_ / "Override" / "VNTEST.ITM", MakeItem({1, 2, 3, 99}));
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  auto tip = [&](int slot) {
+    NMTTDISPINFOW info{};
+    info.hdr.hwndFrom = nullptr;
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(window->box(slot));
+    info.hdr.code = TTN_GETDISPINFOW;
+    info.uFlags = TTF_IDISHWND;
+    SendMessageW(window->hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return info.lpszText ? ToUtf8(info.lpszText) : std::string();
+  };
+  const std::string missing = tip(kDescIdentified);
+  EXPECT_NE(missing.find("strref 99 lies past the end of Dialog.tlk"), std::string::npos)
+      << missing;
+  EXPECT_EQ(tip(kNameUnidentified), "");
+}
+
 }  // namespace
 }  // namespace varnelle::win32
 
