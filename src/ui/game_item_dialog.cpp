@@ -1,6 +1,10 @@
 #include "ui/game_item_dialog.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -104,8 +108,7 @@ GameItemDialog::GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch sear
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->header()->resizeSection(0, 90);
-  list_->header()->resizeSection(1, 300);
+  FitColumns();
 
   auto* buttons = new QDialogButtonBox(this);
   open_button_ = buttons->addButton(QStringLiteral("&Open"), QDialogButtonBox::AcceptRole);
@@ -143,6 +146,30 @@ GameItemDialog::GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch sear
 }
 
 GameItemDialog::~GameItemDialog() = default;
+
+void GameItemDialog::FitColumns() {
+  // Each column as wide as its longest text (measured on the longest few: a game lists
+  // thousands), the names at most half the list; the last column takes what is left.
+  const QFontMetrics metrics(list_->font());
+  const int padding = 2 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+  auto widest = [&](std::string GameItemShown::*field, const QString& header) {
+    std::vector<const std::string*> texts;
+    for (const GameItemShown& row : search_.shown()) texts.push_back(&(row.*field));
+    const size_t measured = std::min<size_t>(texts.size(), 40);
+    std::partial_sort(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(measured),
+                      texts.end(), [](const std::string* a, const std::string* b) {
+                        return a->size() > b->size();
+                      });
+    int width = list_->header()->fontMetrics().horizontalAdvance(header);
+    for (size_t k = 0; k < measured; ++k) {
+      width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(*texts[k])));
+    }
+    return width + padding;
+  };
+  list_->header()->resizeSection(0, widest(&GameItemShown::item, QStringLiteral("Item")));
+  list_->header()->resizeSection(
+      1, std::min(widest(&GameItemShown::name, QStringLiteral("Name")), width() / 2));
+}
 
 void GameItemDialog::Narrow(const QString& typed) {
   proxy_->SetMatching(search_.Matching(typed.toStdString()));

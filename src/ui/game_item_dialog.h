@@ -45,6 +45,8 @@ class GameItemDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Sizes the columns to their texts.
+  void FitColumns();
   void Narrow(const QString& typed);
 
   Prompts& prompts_;

@@ -44,12 +44,14 @@ void GameItemDialog::CreateControls() {
                          kItemList, WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   const wchar_t* headers[] = {L"Item", L"Name", L"From"};
-  const int widths[] = {60, 170, 70};  // dialog units
+  const int widths[] = {FitColumn(list, 0, headers[0]),
+                        std::min(FitColumn(list, 1, headers[1]), look().X(170)),
+                        FitColumn(list, 2, headers[2])};
   for (int k = 0; k < 3; ++k) {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = const_cast<wchar_t*>(headers[k]);
-    column.cx = look().X(widths[k]);
+    column.cx = widths[k];
     column.iSubItem = k;
     ListView_InsertColumn(list, k, &column);
   }
@@ -61,6 +63,35 @@ void GameItemDialog::CreateControls() {
   SortBy(0, true);
   SetWindowSubclass(find, &GameItemDialog::FindBoxKeys, 0, reinterpret_cast<DWORD_PTR>(this));
   SetFocus(find);
+}
+
+int GameItemDialog::FitColumn(HWND list, int column, const wchar_t* header) const {
+  // As wide as the longest text, measured on the longest few (a game lists thousands), in the
+  // list's font, with the room a list view leaves around a cell's text.
+  std::vector<const std::wstring*> texts;
+  texts.reserve(texts_.size() + 1);
+  for (const Shown& s : texts_) {
+    texts.push_back(column == 0 ? &s.item : column == 1 ? &s.name : &s.from);
+  }
+  const std::wstring caption = header;
+  texts.push_back(&caption);
+  const size_t measured = std::min<size_t>(texts.size(), 40);
+  std::partial_sort(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(measured),
+                    texts.end(), [](const std::wstring* a, const std::wstring* b) {
+                      return a->size() > b->size();
+                    });
+  HDC dc = GetDC(list);
+  // The dialog's font, which the list takes once the controls are made.
+  const HGDIOBJ old = SelectObject(dc, look().font());
+  int widest = 0;
+  for (size_t k = 0; k < measured; ++k) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, texts[k]->c_str(), static_cast<int>(texts[k]->size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  return widest + look().X(12);
 }
 
 LRESULT CALLBACK GameItemDialog::FindBoxKeys(HWND box, UINT message, WPARAM wparam, LPARAM lparam,

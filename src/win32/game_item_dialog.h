@@ -34,6 +34,8 @@ class GameItemDialog final : public Dialog {
   void CreateControls() override;
   void Layout(int width, int height) override;
   bool OnCommand(int id, int code, HWND control) override;
+  // The width in pixels that fits the texts of `column` and its `header`.
+  int FitColumn(HWND list, int column, const wchar_t* header) const;
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, INT_PTR& result) override;
   void Refilter();
   void SortBy(int column, bool ascending);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -74,6 +76,14 @@ TEST_F(GameItemTest, TheListShowsEveryItemAndTheFilterNarrowsIt) {
     EXPECT_EQ(Column(d, 1), (QStringList{"<NO TEXT>", "Ring of Patience", "Ring", "Greywater"}));
     EXPECT_EQ(Column(d, 2)[1], "ITEMS.BIF");
     EXPECT_THAT(Column(d, 2)[0].toStdString(), HasSubstr("unavailable"));
+    // The columns fit their texts: no code or name is cut.
+    const QFontMetrics metrics(d.list()->font());
+    for (int column : {0, 1}) {
+      for (const QString& text : Column(d, column)) {
+        EXPECT_GT(d.list()->header()->sectionSize(column), metrics.horizontalAdvance(text))
+            << text.toStdString();
+      }
+    }
     // By part of the name or of the text, in any letter case.
     QTest::keyClicks(d.filter(), "grey");
     EXPECT_EQ(Column(d, 0), QStringList{"SW1H01"});
