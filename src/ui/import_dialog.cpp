@@ -73,14 +73,14 @@ ImportDialog::ImportDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
   package_encoding_->setEnabled(start.asks_code_page);
   package_encoding_->setToolTip(QString::fromStdString(start.code_page_note));
 
-  // Down each column, the left one first, then the rows below; the user starts in the list of
-  // packages.
-  setTabOrder(folder_list(), drive_list());
-  setTabOrder(drive_list(), name_list());
+  // From the folders to their packages, the buttons, the rows below, then the drives (rarely
+  // changed); the user starts in the list of packages.
+  setTabOrder(folder_list(), name_list());
   setTabOrder(name_list(), action_button());
   setTabOrder(action_button(), cancel_button());
   setTabOrder(cancel_button(), item_name_);
   setTabOrder(item_name_, package_encoding_);
+  setTabOrder(package_encoding_, drive_list());
   name_list()->setFocus();
   connect(action_button(), &QPushButton::clicked, this, &ImportDialog::Import);
   connect(name_list(), &QListWidget::itemSelectionChanged, this, &ImportDialog::PackageChosen);

@@ -31,10 +31,11 @@ OpenDialog::OpenDialog(QWidget* owner, FileSystem& fs, Prompts& prompts,
   layout->PlaceInTwips(cancel_button(), {4320, 3720, 1575, 375}, {1, 1, 1, 1});
   // Down each column, the left one first; the user starts in the list of files, or in the
   // folders when this one holds no item file.
-  setTabOrder(folder_list(), drive_list());
-  setTabOrder(drive_list(), name_list());
+  // From the folders to their files, the buttons, then the drives: a drive is rarely changed.
+  setTabOrder(folder_list(), name_list());
   setTabOrder(name_list(), action_button());
   setTabOrder(action_button(), cancel_button());
+  setTabOrder(cancel_button(), drive_list());
   connect(action_button(), &QPushButton::clicked, this, &OpenDialog::Open);
   LoadPickers();
   (NoFilesHere() ? static_cast<QWidget*>(folder_list()) : name_list())->setFocus();

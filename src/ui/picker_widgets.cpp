@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include "platform/folder_files.h"
 
@@ -80,6 +81,28 @@ void DriveList::SetDrives(const std::vector<Drive>& drives) {
 }
 
 QString DriveList::MountPoint() const { return currentData().toString(); }
+
+void DriveList::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      if (!(event->modifiers() & Qt::AltModifier)) {
+        showPopup();
+        event->accept();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QComboBox::keyPressEvent(event);
+}
+
+void DriveList::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 bool DriveList::SelectDriveOf(const QString& path) {
   const int k = DriveHolding(drives_, PathBytes(QDir::toNativeSeparators(path)));

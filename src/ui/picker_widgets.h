@@ -33,6 +33,13 @@ class DriveList : public QComboBox {
   // drive). False when no drive holds it.
   bool SelectDriveOf(const QString& path);
 
+ protected:
+  // An arrow key opens the list rather than switching drive at once (a drive that answers slowly,
+  // or an unrelated mount, on the way to the one wanted); the drive changes on Enter or a click
+  // in the list. The wheel passes over it.
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
   std::vector<Drive> drives_;
 };

@@ -104,10 +104,10 @@ TEST_F(PickerTest, DialogsGrowWithTheirListsAndKeepEveryControlInsideAndApart) {
        "Open Item File",
        {6045, 4170},
        {{"Dir1", Grows::kBoth},
-        {"Drive1", Grows::kWidth},
         {"List1", Grows::kBoth},
         {"CmdOpen", Grows::kNot},
-        {"CmdCancel", Grows::kNot}},
+        {"CmdCancel", Grows::kNot},
+        {"Drive1", Grows::kWidth}},
        "List1",
        "CmdOpen",
        "&Open"},
@@ -116,12 +116,12 @@ TEST_F(PickerTest, DialogsGrowWithTheirListsAndKeepEveryControlInsideAndApart) {
        "Import Item",
        {6360, 5895},
        {{"Dir1", Grows::kBoth},
-        {"Drive1", Grows::kWidth},
         {"List1", Grows::kBoth},
         {"CmdImport", Grows::kNot},
         {"CmdCancel", Grows::kNot},
         {"TxtItemName", Grows::kWidth},
-        {"CboPackageEncoding", Grows::kWidth}},
+        {"CboPackageEncoding", Grows::kWidth},
+        {"Drive1", Grows::kWidth}},
        "List1",
        "CmdImport",
        "&Import"},
@@ -217,7 +217,7 @@ TEST_F(PickerTest, DialogsGrowWithTheirListsAndKeepEveryControlInsideAndApart) {
     EXPECT_EQ(d->size(), base);
 
     // The user starts in the list to pick from; Tab goes through the named controls in the
-    // table's order: down each column, the left one first.
+    // table's order: from the folders to the files, the drives last.
     EXPECT_EQ(d->focusWidget()->objectName(), c.focus);
     auto first = std::find(controls.begin(), controls.end(), d->focusWidget());
     ASSERT_NE(first, controls.end());
@@ -457,6 +457,30 @@ TEST_F(PickerTest, PickingADriveMovesToItsMountPointAndRefreshesTheNames) {
   EXPECT_EQ(d.folder_list()->path(), Folder(stick.path()));
   EXPECT_EQ(Entries(d.name_list()), QStringList{"FROMUSB.ITM"});
   EXPECT_TRUE(prompts_.shown.empty());
+}
+
+// An arrow key on the drives opens their list and switches nothing; the drive changes once the
+// user picks it there.
+TEST_F(PickerTest, AnArrowKeyOnTheDrivesOpensTheirListWithoutSwitching) {
+  TempFolder stick;
+  auto w = Start();
+  OpenDialog d(w.get(), fs_, prompts_, w->game_folder(), [](const FileForm&) { return false; });
+  auto drives = d.drive_list()->drives();
+  drives.insert(drives.begin(), {stick.path().string(), "STICK"});
+  drives.push_back({stick.path().string(), "STICK"});
+  d.drive_list()->SetDrives(drives);
+  d.drive_list()->SelectDriveOf(Folder(game_.path()));
+  d.show();
+  const int drive = d.drive_list()->currentIndex();
+  const QString folder = d.folder_list()->path();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+    d.drive_list()->setFocus();
+    QTest::keyClick(d.drive_list(), key);
+    EXPECT_EQ(d.drive_list()->currentIndex(), drive);
+    EXPECT_EQ(d.folder_list()->path(), folder);
+    EXPECT_TRUE(d.drive_list()->view()->isVisible());
+    d.drive_list()->hidePopup();
+  }
 }
 
 TEST_F(PickerTest, FolderThatCanNoLongerBeReadShowsAnEmptyListQuietly) {
