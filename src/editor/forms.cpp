@@ -32,4 +32,12 @@ ModFormCheck CheckModForm(const ModForm& form) {
   return {problem, ModChoicesComplete(form.mod_name, form.folder)};
 }
 
+std::vector<size_t> TicksForChangedItems(const ItemSearch& items) {
+  std::vector<size_t> ticked;
+  for (size_t row = 0; row < items.shown().size(); ++row) {
+    if (items.Changed(row)) ticked.push_back(row);
+  }
+  return ticked;
+}
+
 }  // namespace varnelle

@@ -89,6 +89,10 @@ struct ModFormCheck {
   bool export_enabled = false;
 };
 ModFormCheck CheckModForm(const ModForm& form);
+// The rows ticked once the user checks kChangedItemsCaption: exactly the items changed with
+// Varnelle, which the list then shows, so that the mod is theirs (as export-mod --changed makes
+// it); the user may still untick some.
+std::vector<size_t> TicksForChangedItems(const ItemSearch& items);
 
 // ---- Game Folder: the form is the game chosen (GameSelection).
 struct GameFolderStart {
