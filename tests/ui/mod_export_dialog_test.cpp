@@ -251,6 +251,8 @@ TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
   auto w = testing::StartMain(game.prefix(), prompts_);
   w->show();
   ASSERT_TRUE(w->OpenItem((game / "override/RING1.ITM").string(), "RING1.ITM"));
+  // The empty unidentified description is found missing in both languages: Export Anyway.
+  prompts_.Script(Answer::kYes);
   EXPECT_TRUE(WhileModal<ModExportDialog>(
       [&] { Action(*w, "MNUexportmod")->trigger(); },
       [&](ModExportDialog& d) {
@@ -259,6 +261,9 @@ TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
         d.folder_box()->setText(PathText(mods.path().string()));
         d.export_button()->click();
       }));
+  ASSERT_FALSE(prompts_.shown.empty());
+  EXPECT_EQ(prompts_.shown[0].yes_caption, "Export Anyway");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("RING1.ITM in French, unidentified description"));
   EXPECT_EQ(ReadFile(mods / "ring1/tra/french/setup.tra"),
             "@1 = ~Anneau~\n@2 = ~Anneau de feu~\n@3 = ~~\n@4 = ~Chaud.~\n");
   EXPECT_TRUE(std::filesystem::exists(mods / "ring1/tra/english/setup.tra"));
