@@ -452,20 +452,13 @@ class Command {
     VARNELLE_ASSIGN_OR_RETURN(const HistoryFile file,
                               HistoryFileOf(fs_, DataFolderFromEnvironment(), game_.folder()));
     VARNELLE_ASSIGN_OR_RETURN(const varnelle::History history, ReadHistory(fs_, file));
-    std::vector<std::string> names;
-    for (const SaveRecord& r : history.records) {
-      if (std::find(names.begin(), names.end(), r.item) == names.end()) names.push_back(r.item);
-    }
     std::vector<std::string> items;
-    for (const std::string& name : names) {
-      // A file of the game is named by its file name, any other by its path.
-      const bool of_the_game =
-          name.find_first_of("/\\") == std::string::npos && HasExtension(name, ".ITM");
-      const std::string word = of_the_game ? name.substr(0, name.size() - 4) : name;
+    for (const std::string& word : varnelle::ChangedItems(history.records)) {
       if (FindItem(word)) {
         items.push_back(word);
       } else {
-        *env_.err << "varnelle-cli: " << name
+        const bool of_the_game = word.find_first_of("/\\") == std::string::npos;
+        *env_.err << "varnelle-cli: " << (of_the_game ? word + ".ITM" : word)
                   << " is in the history of saves but no longer in the game; it is left out.\n";
       }
     }
@@ -492,18 +485,9 @@ class Command {
     for (const std::string& word : words) {
       auto item = FindItem(word);
       if (!item) return Fail(item.message());
-      ItemForMod& mod_item = items.emplace_back();
-      mod_item.item_name = item->name;
-      mod_item.item_path = item->path;
-      mod_item.item_bytes = item->archive_bytes;
-      ItemRefs refs{};
-      for (size_t k = 0; k < 4; ++k) {
-        // A damaged table is no item without texts: nothing goes into the mod as if it were.
-        if (item->texts[k].missing == MissingText::kUnreadable) return Fail(item->texts[k].why);
-        mod_item.own_texts[k] = item->texts[k].bytes;
-        refs[k] = item->texts[k].strref;
-      }
-      mod_item.refs = refs;
+      auto mod_item = ItemForModOf(*item);
+      if (!mod_item) return Fail(mod_item.message());
+      items.push_back(std::move(*mod_item));
     }
     ModOfItems mod;
     mod.mod_name = inv_.mod_name.value_or(DefaultModName(items.front().item_name));

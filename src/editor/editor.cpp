@@ -1,6 +1,8 @@
 #include "editor/editor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,7 @@
 #include "packages/mod_files.h"
 #include "packages/package_export.h"
 #include "platform/file_toolkit.h"
+#include "platform/folder_files.h"
 #include "platform/version.h"
 #include "strings/save.h"
 
@@ -63,6 +66,26 @@ Prompt OtherLanguagesQuestion(const SameOldTexts& same, const std::string& edite
                     ListedAsWords(slots) + " as " + LanguageCaption(edited) + " did. Give " +
                     (one ? "it" : "them") + " the new " + texts + " too?",
                 Buttons::kYesNoCancel, true, Answer::kNo, MessageKind::kWarning};
+}
+
+Prompt ModFindingsQuestion(const ModFindings& found) {
+  // Enough to see what kind of slips they are; the command line lists them all.
+  constexpr size_t kLinesShown = 12;
+  std::string text = "The check of the mod's texts found " + FindingsCount(found.findings.size()) +
+                     ":\n";
+  for (size_t i = 0; i < found.findings.size() && i < kLinesShown; ++i) {
+    text += "\n" + ModFindingLine(found.findings[i]);
+  }
+  if (found.findings.size() > kLinesShown) {
+    text += "\n... and " + std::to_string(found.findings.size() - kLinesShown) + " more.";
+  }
+  for (const std::string& note : found.notes) text += "\n\n" + note;
+  text += "\n\nExport the mod anyway?";
+  Prompt question{"Export as Mod", text, Buttons::kYesNo, true, Answer::kNo,
+                  MessageKind::kWarning};
+  question.yes_caption = "Export Anyway";
+  question.no_caption = "Cancel";
+  return question;
 }
 
 Prompt SaveOverQuestion(const std::string& item_name) {
@@ -564,7 +587,7 @@ void Editor::ChooseGameItem(const RunDialog<ItemSearch, size_t>& run) {
   const std::optional<std::vector<ItemRow>> rows = GameItems();
   if (!rows) return;
   bool opened = false;
-  run(ItemSearch(*rows, encoding()), [&](size_t row) {
+  run(ItemSearch(*rows, encoding(), ChangedRows(*rows)), [&](size_t row) {
     if (row >= rows->size()) return false;
     const ItemRow& chosen = (*rows)[row];
     // An item whose archive is missing is said, and the list stays.
@@ -727,39 +750,63 @@ void Editor::PackageExported(const std::string& path) {
 
 void Editor::ExportItemAsMod(const RunDialog<ModStart, ModForm>& run) {
   if (!Commands().export_mod) return;
-  const std::optional<ModToWrite> mod = ModToExport();
-  if (!mod) return;
+  const std::optional<ItemForMod> open = OpenItemForMod();
+  if (!open) return;
+  // What the open item alone gives the mod, as the dialog says it.
+  auto alone = ModItemsOf(fs(), session_.layout(), context_.layout_options, {*open});
+  if (!alone) {
+    prompts().ShowError(alone.message());
+    return;
+  }
+  ModOfItems one;
+  one.items = std::move(*alone);
+  const std::vector<ItemRow> rows = ModRows(*open);
+  ModStart start;
+  start.folder = ExportStartFolder();
+  start.mod_name = DefaultModName(open->item_name);
+  start.contents = ModContentsSentence(one);
+  start.items = ItemSearch(rows, encoding(), ChangedRows(rows, 0));
+  start.ticked = {0};
+  start.author = context_.settings->ModAuthor().value_or(context_.settings->UserName());
   std::optional<ModWritten> written;
-  std::string chosen;
-  run({ExportStartFolder(), DefaultModName(mod->item_name), ModContentsSentence(*mod)},
-      [&](const ModForm& form) {
-        if (!CheckModForm(form).export_enabled) return false;  // the dialog says what is wrong
-        ModToWrite writing = *mod;
-        writing.folder = Trimmed(form.folder);
-        writing.mod_name = form.mod_name;
-        // A mod folder already there is replaced only when the user says so; on No the dialog
-        // stays, to pick another folder or name.
-        if (fs().Exists(ModFolderPath(writing))) {
-          if (!prompts().AskYesNo("Export as Mod",
-                                  ReplaceQuestion(writing.mod_name, ShownPath(writing.folder)),
-                                  Answer::kNo)) {
-            return false;
-          }
-          writing.replace = true;
-        }
-        written = Busy<ModWritten>([&] { return ExportMod(fs(), writing); });
-        chosen = writing.folder;
-        return written.has_value();
-      });
+  ModOfItems chosen;
+  run(start, [&](const ModForm& form) {
+    if (!CheckModForm(form).export_enabled) return false;  // the dialog says what is wrong
+    std::optional<ModOfItems> mod = ModOfForm(form, rows, *open);
+    if (!mod) return false;
+    // What the checks find is listed first; Cancel keeps the dialog, to untick an item.
+    const ModFindings found =
+        CheckModTexts(fs(), session_.layout(), *mod,
+                      {context_.layout_options.user_locale, context_.dictionary_folders,
+                       context_.settings_folder});
+    if (!found.findings.empty() && prompts().Show(ModFindingsQuestion(found)) != Answer::kYes) {
+      return false;
+    }
+    // A mod folder already there is replaced only when the user says so; on No the dialog
+    // stays, to pick another folder or name.
+    if (fs().Exists(ModFolderPath(*mod))) {
+      if (!prompts().AskYesNo("Export as Mod",
+                              ReplaceQuestion(mod->mod_name, ShownPath(mod->folder)),
+                              Answer::kNo)) {
+        return false;
+      }
+      mod->replace = true;
+    }
+    written = Busy<ModWritten>([&] { return ExportMod(fs(), *mod); });
+    chosen = std::move(*mod);
+    return written.has_value();
+  });
   if (!written) {
     CommandCancelled();
     return;
   }
-  context_.settings->RememberExportFolder(chosen);
+  context_.settings->RememberExportFolder(chosen.folder);
+  context_.settings->RememberModAuthor(chosen.author);
   ModExported(*written);
 }
 
-std::optional<ModToWrite> Editor::ModToExport() {
+// The open item as the window shows it, its texts edited or not.
+std::optional<ItemForMod> Editor::OpenItemForMod() {
   auto texts = TextBytes("exported");
   if (!texts) {
     prompts().ShowError(texts.message() + ". Nothing was written.");
@@ -767,7 +814,7 @@ std::optional<ModToWrite> Editor::ModToExport() {
   }
   // The references as the item holds them now, a save's new ones included. An imported item not
   // saved yet still points at strings of the game it came from: only its texts are known.
-  std::optional<ItemRefs> refs;
+  ItemForMod open;
   if (!import_unsaved_) {
     auto read = item_.archive_bytes ? ItemRefsOf(*item_.archive_bytes, item_.name)
                                     : ReadItemRefs(fs(), item_.path);
@@ -775,20 +822,102 @@ std::optional<ModToWrite> Editor::ModToExport() {
       prompts().ShowError(read.message());
       return std::nullopt;
     }
-    refs = *read;
+    open.refs = *read;
   }
-  auto languages =
-      ModLanguagesOf(fs(), session_.layout(), context_.layout_options, refs, *texts);
-  if (!languages) {
-    prompts().ShowError(languages.message());
+  open.item_name = item_.name;
+  open.item_path = item_.path;
+  open.item_bytes = item_.archive_bytes;
+  open.own_texts = std::move(*texts);
+  return open;
+}
+
+// The rows a mod may take: the open item first, then every other item of the game. A game whose
+// items cannot be listed leaves the open item alone.
+std::vector<ItemRow> Editor::ModRows(const ItemForMod& open) {
+  ItemRow first;
+  first.resref = open.item_name;
+  if (HasExtension(first.resref, ".ITM")) first.resref.resize(first.resref.size() - 4);
+  first.source = item_.source.empty() ? ShownPath(FolderOf(item_.path)) : item_.source;
+  first.available = true;
+  for (size_t k = 0; k < 4; ++k) {
+    if (!open.own_texts[k].empty() || !texts_.IsMissing(static_cast<int>(k))) {
+      first.texts[k] = open.own_texts[k];
+    }
+  }
+  std::vector<ItemRow> rows{first};
+  CheckTable();
+  auto listed = ListItemsWithNames(fs(), game());
+  if (!listed) return rows;
+  for (ItemRow& row : *listed) {
+    // The open item stands for the game's item of its name: a mod holds one file of a name.
+    if (!SameNameIgnoringCase(row.resref, first.resref)) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Which of `rows` the history of saves names; the row `open_row`, the open item, by its path
+// too. None when no history is kept or it cannot be read: the list is then whole.
+std::vector<bool> Editor::ChangedRows(const std::vector<ItemRow>& rows, size_t open_row) {
+  std::vector<bool> changed(rows.size(), false);
+  if (context_.data_folder.empty()) return changed;
+  auto file = HistoryFileOf(fs(), context_.data_folder, game_folder());
+  if (!file) return changed;
+  auto history = ReadHistory(fs(), *file);
+  if (!history) return changed;
+  const std::vector<std::string> items = ChangedItems(history->records);
+  const std::string open_name =
+      open_row < rows.size()
+          ? HistoryItemName(fs(), session_.layout(), item_.path, item_.from_archive())
+          : std::string();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (const std::string& item : items) {
+      if (SameNameIgnoringCase(item, rows[i].resref) ||
+          (i == open_row && (item == open_name || item + ".ITM" == open_name))) {
+        changed[i] = true;
+      }
+    }
+  }
+  return changed;
+}
+
+// The mod `form` names: the rows ticked, each once, in the list's order. An item that cannot be
+// read for it is told (nullopt).
+std::optional<ModOfItems> Editor::ModOfForm(const ModForm& form, const std::vector<ItemRow>& rows,
+                                            const ItemForMod& open) {
+  std::vector<size_t> ticked = form.items;
+  std::sort(ticked.begin(), ticked.end());
+  ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
+  CheckTable();
+  std::vector<ItemForMod> items;
+  for (const size_t row : ticked) {
+    if (row >= rows.size()) return std::nullopt;
+    if (row == 0) {
+      items.push_back(open);
+      continue;
+    }
+    const ItemRow& chosen = rows[row];
+    if (!chosen.available) {
+      prompts().ShowError(chosen.problem);
+      return std::nullopt;
+    }
+    auto item = varnelle::OpenGameItem(fs(), game(), chosen.resref);
+    auto for_mod = item ? ItemForModOf(*item) : Result<ItemForMod>(item.status());
+    if (!for_mod) {
+      prompts().ShowError(for_mod.message());
+      return std::nullopt;
+    }
+    items.push_back(std::move(*for_mod));
+  }
+  ModOfItems mod;
+  mod.folder = Trimmed(form.folder);
+  mod.mod_name = form.mod_name.empty() ? DefaultModName(items.front().item_name) : form.mod_name;
+  mod.author = Trimmed(form.author);
+  auto mod_items = ModItemsOf(fs(), session_.layout(), context_.layout_options, items);
+  if (!mod_items) {
+    prompts().ShowError("The mod " + mod.mod_name + " was not written: " + mod_items.message());
     return std::nullopt;
   }
-  ModToWrite mod;
-  mod.item_name = item_.name;
-  mod.item_path = item_.path;
-  mod.item_bytes = item_.archive_bytes;
-  mod.author = context_.settings->UserName();
-  mod.languages = std::move(*languages);
+  mod.items = std::move(*mod_items);
   return mod;
 }
 

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "checks/mod_checks.h"
+#include "checks/personal_words.h"
+#include "checks/speller.h"
 #include "checks/text_checks.h"
 #include "editor/edited_texts.h"
 #include "editor/forms.h"
@@ -53,6 +56,9 @@ class EditorSettings {
   // was none (or nothing is remembered).
   virtual std::optional<std::string> ExportFolder() const { return std::nullopt; }
   virtual void RememberExportFolder(const std::string&) {}
+  // The author the last mod named ("" for unknown); nullopt when no mod was written yet.
+  virtual std::optional<std::string> ModAuthor() const { return std::nullopt; }
+  virtual void RememberModAuthor(const std::string&) {}
 };
 
 // What the editor needs from the world; tests give their own.
@@ -81,6 +87,10 @@ struct EditorContext {
   // The folder of the program's data for this user, where the history of saves is kept
   // (history/history_file.h); "" keeps none.
   std::string data_folder = DataFolderFromEnvironment();
+  // Where the check before a mod's export finds the dictionaries of the mod's languages, and the
+  // user's own words.
+  std::vector<std::string> dictionary_folders = DictionaryFoldersFromEnvironment();
+  std::string settings_folder = SettingsFolderFromEnvironment();
 };
 
 // What changed, told to the listener as a set of these bits.
@@ -231,8 +241,9 @@ class Editor {
   // Makes the item file at `path`, known to the user as `name`, the item being edited. False when
   // it cannot be read as an item: the user was told and nothing changed.
   bool OpenItem(const std::string& path, const std::string& name);
-  // Open Game Item: a row of the game's items, as `run`'s ItemSearch shows them. An item that
-  // cannot be opened is told and the dialog stays.
+  // Open Game Item: a row of the game's items, as `run`'s ItemSearch shows them (those the
+  // history of saves names marked changed). An item that cannot be opened is told and the dialog
+  // stays.
   void ChooseGameItem(const RunDialog<ItemSearch, size_t>& run);
   // Opens the game's item `resref` where the game finds it. False when it cannot (told).
   bool OpenGameItem(const std::string& resref);
@@ -262,8 +273,12 @@ class Editor {
   // as the table now holds them. A failure is told and the dialog stays. The dialog starts where
   // the last export went (ExportStartFolder), which becomes the folder written into.
   void ExportItem(const RunDialog<std::string, std::string>& run);
-  // Export as Mod: the mod of the open item (its texts in every language, the author), written
-  // as the form says, after the question when a mod of that name is there (No keeps the dialog).
+  // Export as Mod: a mod of the items ticked (the open item first, as the window shows its
+  // texts, then the game's items as the game holds them; their texts in every language, the
+  // author), written as the form says. The checks of the writing come first, over every item in
+  // every language of the mod: what they find is listed, Export Anyway or Cancel (which keeps the
+  // dialog); then the question when a mod of that name is there (No keeps the dialog). The
+  // folder and the author are remembered once the mod is written.
   void ExportItemAsMod(const RunDialog<ModStart, ModForm>& run);
   // Where an export dialog, of a package or of a mod, starts: in the folder the last export went
   // into while it is there; else in the game folder while it is there; else in the user's own.
@@ -318,7 +333,11 @@ class Editor {
   Result<std::string> ExportPackageTo(const std::string& folder);
   std::optional<std::string> ReplaceQuestionBeforeExport(const std::string& folder) const;
   void PackageExported(const std::string& path);
-  std::optional<ModToWrite> ModToExport();
+  std::optional<ItemForMod> OpenItemForMod();
+  std::vector<ItemRow> ModRows(const ItemForMod& open);
+  std::vector<bool> ChangedRows(const std::vector<ItemRow>& rows, size_t open_row = SIZE_MAX);
+  std::optional<ModOfItems> ModOfForm(const ModForm& form, const std::vector<ItemRow>& rows,
+                                      const ItemForMod& open);
   void ModExported(const ModWritten& written);
 
   EditorContext context_;
@@ -341,6 +360,10 @@ class Editor {
 // as `edited` (language folders): "English (en_US) and Deutsch (de_DE) show the same identified
 // description as Français (fr_FR) did. Give them the new text too?" (Yes/No/Cancel).
 Prompt OtherLanguagesQuestion(const SameOldTexts& same, const std::string& edited);
+// The question when the checks before a mod's export found something: the findings, missing
+// texts first (at most a screenful, then how many more), Export Anyway (kYes) or Cancel (kNo,
+// the default).
+Prompt ModFindingsQuestion(const ModFindings& found);
 // The question when another program saved `item_name` since its texts were shown.
 Prompt SaveOverQuestion(const std::string& item_name);
 

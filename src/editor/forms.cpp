@@ -20,9 +20,24 @@ ImportName ImportNameTyped(std::string_view package, const std::string& typed) {
 }
 
 ModFormCheck CheckModForm(const ModForm& form) {
+  if (form.items.empty()) return {"Tick the items the mod includes.", false};
+  // A mod of one item may be named after it, as on the command line; one of several needs a
+  // name of its own.
+  if (form.mod_name.empty() && form.items.size() == 1) {
+    return {"", form.folder.find_first_not_of(" \t\r\n") != std::string::npos};
+  }
   const Status name = CheckModName(form.mod_name);
-  return {name.ok() ? std::string() : name.message(),
-          ModChoicesComplete(form.mod_name, form.folder)};
+  std::string problem = name.ok() ? std::string() : name.message();
+  if (form.mod_name.empty()) problem = "The mod needs a name: it holds more than one item.";
+  return {problem, ModChoicesComplete(form.mod_name, form.folder)};
+}
+
+std::vector<size_t> TicksForChangedItems(const ItemSearch& items) {
+  std::vector<size_t> ticked;
+  for (size_t row = 0; row < items.shown().size(); ++row) {
+    if (items.Changed(row)) ticked.push_back(row);
+  }
+  return ticked;
 }
 
 }  // namespace varnelle

@@ -11,6 +11,7 @@
 
 #include "editor/game_choices.h"
 #include "editor/game_session.h"
+#include "editor/item_search.h"
 #include "games/installed_games.h"
 
 namespace varnelle {
@@ -67,19 +68,31 @@ ImportName ImportNameTyped(std::string_view package, const std::string& typed);
 struct ModStart {
   std::string folder;    // where the mod is written unless the user picks another folder
   std::string mod_name;  // proposed
-  std::string contents;  // what the mod holds: "SW1H01.ITM, with its texts in English"
+  std::string contents;  // what the open item gives the mod: "SW1H01.ITM, with its texts in English"
+  // The items the mod may include, searched as Open Game Item's list is and narrowed by the
+  // check box kChangedItemsCaption: the open item first, then the game's other items.
+  ItemSearch items;
+  std::vector<size_t> ticked;  // the rows ticked at the start: the open item's
+  std::string author;          // the author named last time, else the user's name
 };
 struct ModForm {
   std::string folder;
-  std::string mod_name;
+  std::string mod_name;  // "" for a mod of one item: named after it
+  std::vector<size_t> items{};  // the rows ticked, indexes into the start's `items`
+  std::string author{};         // "" for unknown
 };
-// What the dialog says of the form as it is filled: what is wrong with the mod's name ("" for
-// nothing), and whether Export may be pressed (a good name and a folder).
+// What the dialog says of the form as it is filled: what is wrong with it ("" for nothing), and
+// whether Export may be pressed (an item ticked, a folder, and a good name, which a mod of one
+// item may leave empty).
 struct ModFormCheck {
   std::string problem;
   bool export_enabled = false;
 };
 ModFormCheck CheckModForm(const ModForm& form);
+// The rows ticked once the user checks kChangedItemsCaption: exactly the items changed with
+// Varnelle, which the list then shows, so that the mod is theirs (as export-mod --changed makes
+// it); the user may still untick some.
+std::vector<size_t> TicksForChangedItems(const ItemSearch& items);
 
 // ---- Game Folder: the form is the game chosen (GameSelection).
 struct GameFolderStart {

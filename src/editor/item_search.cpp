@@ -59,7 +59,9 @@ std::string FoldCase(std::string_view text) {
   return out;
 }
 
-ItemSearch::ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding) {
+ItemSearch::ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding,
+                       std::vector<bool> changed)
+    : changed_(std::move(changed)) {
   searched_.reserve(rows.size());
   shown_.reserve(rows.size());
   for (const ItemRow& row : rows) {
@@ -78,22 +80,27 @@ ItemSearch::ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& enc
   }
 }
 
-std::vector<bool> ItemSearch::Matching(std::string_view typed) const {
+std::vector<bool> ItemSearch::Matching(std::string_view typed, bool only_changed) const {
   // A line break typed (pasted) reads as a space, as in the texts.
   std::string wanted = FoldCase(typed);
   for (char& c : wanted) {
     if (c == '\r' || c == '\n') c = ' ';
   }
   std::vector<bool> matching(searched_.size(), true);
-  if (wanted.empty()) return matching;
   for (size_t i = 0; i < searched_.size(); ++i) {
-    matching[i] = searched_[i].find(wanted) != std::string::npos;
+    if (only_changed && !Changed(i)) {
+      matching[i] = false;
+    } else if (!wanted.empty()) {
+      matching[i] = searched_[i].find(wanted) != std::string::npos;
+    }
   }
   return matching;
 }
 
-std::string ListSentence(size_t rows_shown, std::string_view typed) {
-  return rows_shown == 0 && !typed.empty() ? "Nothing matches" : "";
+std::string ListSentence(size_t rows_shown, std::string_view typed, bool only_changed) {
+  if (rows_shown > 0) return "";
+  if (!typed.empty()) return "Nothing matches";
+  return only_changed ? "No item of this game was changed with Varnelle" : "";
 }
 
 std::string NothingChosenSentence(size_t rows_shown, std::string_view typed) {

@@ -23,26 +23,38 @@ struct GameItemShown {
   std::string from;  // "override", "ITEMS.BIF", or "unavailable (GONE.BIF)"
 };
 
+// The caption of the check box that narrows a list of items to those the history of saves
+// names.
+inline constexpr char kChangedItemsCaption[] = "items changed with Varnelle";
+
 class ItemSearch {
  public:
-  // The rows of the list, in the order given; their texts are in `encoding`.
-  ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding);
+  ItemSearch() = default;
+  // The rows of the list, in the order given; their texts are in `encoding`. `changed` tells
+  // the rows of items changed with Varnelle (none when it is shorter).
+  ItemSearch(const std::vector<ItemRow>& rows, const TextEncoding& encoding,
+             std::vector<bool> changed = {});
 
   // What each row shows, in the order given.
   const std::vector<GameItemShown>& shown() const { return shown_; }
+  // Whether the history of saves names the item of `row`.
+  bool Changed(size_t row) const { return row < changed_.size() && changed_[row]; }
 
-  // For each row, whether it holds `typed` (UTF-8) in its code or one of its texts; every row
-  // for nothing typed.
-  std::vector<bool> Matching(std::string_view typed) const;
+  // For each row, whether it holds `typed` (UTF-8) in its code or one of its texts, and, with
+  // `only_changed`, names an item changed with Varnelle; every row for nothing typed and no
+  // narrowing.
+  std::vector<bool> Matching(std::string_view typed, bool only_changed = false) const;
 
  private:
   std::vector<std::string> searched_;  // code and texts, case-folded, one per line
   std::vector<GameItemShown> shown_;
+  std::vector<bool> changed_;
 };
 
 // What the list says of itself while it shows `rows_shown` rows for `typed`: "Nothing matches"
-// when a search found nothing; "" otherwise.
-std::string ListSentence(size_t rows_shown, std::string_view typed);
+// when a search found nothing; with `only_changed` and nothing typed, that no item was changed
+// with Varnelle; "" otherwise.
+std::string ListSentence(size_t rows_shown, std::string_view typed, bool only_changed = false);
 
 // What Enter says when no row is chosen: that nothing holds `typed` when the list shows no row,
 // else to select one.

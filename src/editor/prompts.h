@@ -22,6 +22,10 @@ struct Prompt {
   // The button Enter presses in a question.
   Answer default_answer = Answer::kYes;
   MessageKind kind = MessageKind::kInformation;
+  // What a Yes/No question's buttons say where it is not "Yes" and "No" ("Export Anyway",
+  // "Cancel"); "" for the usual words. The answers stay kYes and kNo.
+  std::string yes_caption{};
+  std::string no_caption{};
 };
 
 class Prompts {

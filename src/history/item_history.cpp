@@ -6,6 +6,7 @@
 #include "archives/resource_key.h"
 #include "history/history_file.h"
 #include "platform/file_toolkit.h"
+#include "platform/folder_files.h"
 #include "strings/string_index.h"
 
 namespace varnelle {
@@ -167,6 +168,18 @@ Result<std::optional<ItemRefs>> GameOwnRefs(FileSystem& fs, const OpenedGame& ga
   VARNELLE_ASSIGN_OR_RETURN(const std::string bytes, ReadGameItem(fs, *item));
   VARNELLE_ASSIGN_OR_RETURN(const ItemRefs refs, ItemRefsOf(bytes, name + ".ITM"));
   return std::optional<ItemRefs>(refs);
+}
+
+std::vector<std::string> ChangedItems(const std::vector<SaveRecord>& records) {
+  std::vector<std::string> items;
+  for (const SaveRecord& r : records) {
+    // An item of the game is named by its file name, any other by its path.
+    const bool of_the_game =
+        r.item.find_first_of("/\\") == std::string::npos && HasExtension(r.item, ".ITM");
+    std::string item = of_the_game ? r.item.substr(0, r.item.size() - 4) : r.item;
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
+  return items;
 }
 
 }  // namespace varnelle

@@ -93,4 +93,8 @@ Result<std::vector<ItemVersion>> ItemVersions(FileSystem& fs,
 Result<std::optional<ItemRefs>> GameOwnRefs(FileSystem& fs, const OpenedGame& game,
                                             const std::string& resref);
 
+// The items changed with Varnelle that `records` name, each once, in the order they were first
+// saved: an item of the game by its code ("SW1H01"), any other item file by its path.
+std::vector<std::string> ChangedItems(const std::vector<SaveRecord>& records);
+
 }  // namespace varnelle

@@ -710,6 +710,21 @@ std::string ModContentsSentence(const ModToWrite& mod) {
   return ModContentsSentence(ModOfOneItem(mod));
 }
 
+Result<ItemForMod> ItemForModOf(const OpenedItem& item) {
+  ItemForMod mod_item;
+  mod_item.item_name = item.name;
+  mod_item.item_path = item.path;
+  mod_item.item_bytes = item.archive_bytes;
+  ItemRefs refs{};
+  for (size_t k = 0; k < 4; ++k) {
+    if (item.texts[k].missing == MissingText::kUnreadable) return Status::Error(item.texts[k].why);
+    mod_item.own_texts[k] = item.texts[k].bytes;
+    refs[k] = item.texts[k].strref;
+  }
+  mod_item.refs = refs;
+  return mod_item;
+}
+
 bool ModChoicesComplete(const std::string& mod_name, std::string_view folder) {
   return CheckModName(mod_name).ok() &&
          folder.find_first_not_of(" \t\r\n") != std::string_view::npos;

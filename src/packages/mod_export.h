@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "games/game_layout.h"
+#include "games/opened_game.h"
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/file_system.h"
@@ -49,6 +50,11 @@ struct ItemForMod {
   std::optional<ItemRefs> refs;
   PackageTexts own_texts;  // its texts in the language in use, as the modder left them
 };
+
+// `item`, opened in the game, as an item to put into a mod: its texts and references as the
+// game holds them. A text its table could not give (a damaged table) is an error, so that nothing
+// goes into a mod as if it had no text.
+Result<ItemForMod> ItemForModOf(const OpenedItem& item);
 
 // One item of a mod with its texts in each of the mod's languages.
 struct ModItem {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QDialogButtonBox>
@@ -119,10 +120,15 @@ GameItemDialog::GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch sear
   cancel->setObjectName(QStringLiteral("CmdCancel"));
   cancel->setAutoDefault(false);
 
+  changed_box_ = new QCheckBox(QString::fromUtf8(kChangedItemsCaption), this);
+  changed_box_->setObjectName(QStringLiteral("ChkChangedItems"));
+  changed_box_->setAccessibleName(QString::fromUtf8(kChangedItemsCaption));
+
   auto* layout = new QVBoxLayout(this);
   auto* find_row = new QHBoxLayout;
   find_row->addWidget(label);
   find_row->addWidget(filter_);
+  find_row->addWidget(changed_box_);
   layout->addLayout(find_row);
   auto* list_label = new QLabel(QStringLiteral("&Items:"), this);
   list_label->setBuddy(list_);
@@ -137,6 +143,7 @@ GameItemDialog::GameItemDialog(QWidget* owner, Prompts& prompts, ItemSearch sear
   layout->addWidget(buttons);
 
   connect(filter_, &QLineEdit::textChanged, this, &GameItemDialog::Narrow);
+  connect(changed_box_, &QCheckBox::toggled, this, &GameItemDialog::Narrow);
   // Down from the Find box goes into the list.
   filter_->installEventFilter(this);
   connect(list_, &QTreeView::doubleClicked, this, &GameItemDialog::Open);
@@ -171,10 +178,12 @@ void GameItemDialog::FitColumns() {
       1, std::min(widest(&GameItemShown::name, QStringLiteral("Name")), width() / 2));
 }
 
-void GameItemDialog::Narrow(const QString& typed) {
-  proxy_->SetMatching(search_.Matching(typed.toStdString()));
-  const QString sentence = QString::fromStdString(
-      ListSentence(static_cast<size_t>(proxy_->rowCount()), typed.toStdString()));
+void GameItemDialog::Narrow() {
+  const QString typed = filter_->text();
+  const bool only_changed = changed_box_->isChecked();
+  proxy_->SetMatching(search_.Matching(typed.toStdString(), only_changed));
+  const QString sentence = QString::fromStdString(ListSentence(
+      static_cast<size_t>(proxy_->rowCount()), typed.toStdString(), only_changed));
   list_sentence_->setText(sentence);
   list_sentence_->setVisible(!sentence.isEmpty());
   // What is typed picks the first row found, unless a row still shown was picked: Enter then

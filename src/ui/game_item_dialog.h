@@ -10,6 +10,7 @@
 #include "editor/item_search.h"
 #include "editor/prompts.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,8 @@ class GameItemDialog : public QDialog {
   ~GameItemDialog() override;
 
   QLineEdit* filter() const { return filter_; }
+  // "items changed with Varnelle": narrows the list to the items the history of saves names.
+  QCheckBox* changed_box() const { return changed_box_; }
   QTreeView* list() const { return list_; }
   // Under the list: "Nothing matches" when the search found nothing; hidden otherwise.
   QLabel* list_sentence() const { return list_sentence_; }
@@ -47,7 +50,7 @@ class GameItemDialog : public QDialog {
  private:
   // Sizes the columns to their texts.
   void FitColumns();
-  void Narrow(const QString& typed);
+  void Narrow();
 
   Prompts& prompts_;
   ItemSearch search_;
@@ -55,6 +58,7 @@ class GameItemDialog : public QDialog {
   GameItemModel* model_ = nullptr;
   GameItemFilter* proxy_ = nullptr;
   QLineEdit* filter_ = nullptr;
+  QCheckBox* changed_box_ = nullptr;
   QTreeView* list_ = nullptr;
   QLabel* list_sentence_ = nullptr;
   QPushButton* open_button_ = nullptr;

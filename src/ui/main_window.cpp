@@ -80,6 +80,9 @@ MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
   editing.settings = preferences_.get();
   if (editing.working_directory.empty()) editing.working_directory = PathBytes(QDir::currentPath());
   if (editing.home_folder.empty()) editing.home_folder = PathBytes(QDir::homePath());
+  // The check before a mod's export reads the dictionaries and words the window's checks read.
+  editing.dictionary_folders = context_.dictionary_folders;
+  editing.settings_folder = preferences_->Folder();
   editor_ = std::make_unique<Editor>(editing);
 
   CreateBoxes();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace varnelle {
 namespace {
@@ -45,6 +46,12 @@ Answer WindowPrompts::Show(const Prompt& prompt) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
+  }
+  if (!prompt.yes_caption.empty()) {
+    box.button(QMessageBox::Yes)->setText(QString::fromStdString(prompt.yes_caption));
+  }
+  if (!prompt.no_caption.empty()) {
+    box.button(QMessageBox::No)->setText(QString::fromStdString(prompt.no_caption));
   }
   box.setDefaultButton(ButtonFor(prompt.default_answer));
   switch (box.exec()) {

@@ -79,6 +79,17 @@ void Preferences::RememberExportFolder(const std::string& folder) {
   settings_->sync();
 }
 
+std::optional<std::string> Preferences::ModAuthor() const {
+  const QVariant author = settings_->value(QStringLiteral("mods/author"));
+  if (!author.isValid()) return std::nullopt;
+  return author.toString().toStdString();
+}
+
+void Preferences::RememberModAuthor(const std::string& author) {
+  settings_->setValue(QStringLiteral("mods/author"), QString::fromStdString(author));
+  settings_->sync();
+}
+
 std::optional<WindowPlace> Preferences::PlaceOf(const QString& window) const {
   const QString key = QStringLiteral("windows/") + window;
   const QVariant position = settings_->value(key + QStringLiteral("/position"));

@@ -49,6 +49,9 @@ class Preferences final : public EditorSettings {
   // there was none.
   std::optional<std::string> ExportFolder() const override;
   void RememberExportFolder(const std::string& folder) override;
+  // The author the last mod named; nullopt when no mod was written yet.
+  std::optional<std::string> ModAuthor() const override;
+  void RememberModAuthor(const std::string& author) override;
 
   // Where the window named `window` was when it last closed; nullopt when it never closed.
   std::optional<WindowPlace> PlaceOf(const QString& window) const;

@@ -37,6 +37,8 @@ void GameItemDialog::CreateControls() {
                          WS_EX_CLIENTEDGE);
   SendMessageW(find, EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(L"part of a name or a text"));
+  AddControl(hwnd(), WC_BUTTONW, ToWide(kChangedItemsCaption), BS_AUTOCHECKBOX | WS_TABSTOP,
+             kChangedItems);
   AddLabel(hwnd(), L"&Items:", kListLabel);
   HWND list = AddControl(hwnd(), WC_LISTVIEWW, L"",
                          LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
@@ -114,7 +116,8 @@ LRESULT CALLBACK GameItemDialog::FindBoxKeys(HWND box, UINT message, WPARAM wpar
 
 void GameItemDialog::Layout(int width, int height) {
   look().Place(Item(kFindLabel), 5, 7, 30, 9);
-  look().Place(Item(kFindBox), 38, 5, width - 43, 12);
+  look().Place(Item(kFindBox), 38, 5, width - 153, 12);
+  look().Place(Item(kChangedItems), width - 110, 6, 105, 10);
   look().Place(Item(kListLabel), 5, 22, width - 10, 9);
   look().Place(Item(kItemList), 5, 32, width - 10, height - 56);
   look().Place(Item(kListSentence), 5, height - 17, width - 125, 9);
@@ -124,13 +127,15 @@ void GameItemDialog::Layout(int width, int height) {
 
 void GameItemDialog::Refilter() {
   const std::wstring typed = WindowText(Item(kFindBox));
-  const std::vector<bool> matching = search_.Matching(ToUtf8(typed));
+  const bool only_changed = IsDlgButtonChecked(hwnd(), kChangedItems) == BST_CHECKED;
+  const std::vector<bool> matching = search_.Matching(ToUtf8(typed), only_changed);
   shown_.clear();
   for (size_t k = 0; k < texts_.size(); ++k) {
     if (k >= matching.size() || matching[k]) shown_.push_back(k);
   }
   SortBy(sort_column_, ascending_);
-  SetWindowTextW(Item(kListSentence), ToWide(ListSentence(shown_.size(), ToUtf8(typed))).c_str());
+  SetWindowTextW(Item(kListSentence),
+                 ToWide(ListSentence(shown_.size(), ToUtf8(typed), only_changed)).c_str());
   // What is typed picks the first row found: Enter then opens the row the user sees selected.
   if (!typed.empty() && !shown_.empty()) {
     ListView_SetItemState(Item(kItemList), 0, LVIS_SELECTED | LVIS_FOCUSED,
@@ -184,6 +189,9 @@ bool GameItemDialog::OnCommand(int id, int code, HWND) {
   switch (id) {
     case kFindBox:
       if (code == EN_CHANGE) Refilter();
+      return true;
+    case kChangedItems:
+      if (code == BN_CLICKED) Refilter();
       return true;
     case IDOK:
       Open();

@@ -19,6 +19,7 @@ enum GameItemControl : int {
   kFindBox = 301,
   kItemList = 302,
   kListSentence = 305,  // under the list: "Nothing matches" when the search found nothing
+  kChangedItems = 306,  // "items changed with Varnelle": only the items the history names
 };
 
 class GameItemDialog final : public Dialog {

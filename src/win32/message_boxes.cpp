@@ -17,6 +17,24 @@ UINT IconOf(MessageKind kind) {
   return 0;
 }
 
+// The captions of the question being shown, set on its buttons as the box opens (MessageBox
+// knows only its own words).
+thread_local const Prompt* captions_of = nullptr;
+
+LRESULT CALLBACK SetCaptions(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE && captions_of) {
+    const auto box = reinterpret_cast<HWND>(wparam);
+    if (!captions_of->yes_caption.empty()) {
+      SetDlgItemTextW(box, IDYES, ToWide(captions_of->yes_caption).c_str());
+    }
+    if (!captions_of->no_caption.empty()) {
+      SetDlgItemTextW(box, IDNO, ToWide(captions_of->no_caption).c_str());
+    }
+    captions_of = nullptr;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 Answer WindowsPrompts::Show(const Prompt& prompt) {
@@ -38,8 +56,15 @@ Answer WindowsPrompts::Show(const Prompt& prompt) {
   }
   // Owned by the window the user is in (a dialog, or the main window), which it keeps from
   // taking input until it is answered.
+  HHOOK hook = nullptr;
+  if (!prompt.yes_caption.empty() || !prompt.no_caption.empty()) {
+    captions_of = &prompt;
+    hook = SetWindowsHookExW(WH_CBT, SetCaptions, nullptr, GetCurrentThreadId());
+  }
   const int pressed = MessageBoxW(GetActiveWindow(), ToWide(prompt.text).c_str(),
                                   ToWide(prompt.title).c_str(), type);
+  if (hook) UnhookWindowsHookEx(hook);
+  captions_of = nullptr;
   switch (pressed) {
     case IDYES:
       return Answer::kYes;

@@ -87,4 +87,14 @@ void RegistrySettings::RememberExportFolder(const std::string& folder) {
   Write(L"exports", L"folder", folder);
 }
 
+std::optional<std::string> RegistrySettings::ModAuthor() const {
+  std::string author = Read(L"mods", L"author");
+  if (author.empty()) return std::nullopt;
+  return author;
+}
+
+void RegistrySettings::RememberModAuthor(const std::string& author) {
+  Write(L"mods", L"author", author);
+}
+
 }  // namespace varnelle::win32

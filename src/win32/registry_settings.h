@@ -29,6 +29,9 @@ class RegistrySettings final : public EditorSettings {
 
   std::optional<std::string> ExportFolder() const override;
   void RememberExportFolder(const std::string& folder) override;
+  // The author the last mod named; nullopt when none was (or it was left empty).
+  std::optional<std::string> ModAuthor() const override;
+  void RememberModAuthor(const std::string& author) override;
 
  private:
   std::string Read(const std::wstring& group, const wchar_t* name) const;

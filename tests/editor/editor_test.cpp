@@ -873,7 +873,7 @@ TEST(ExportAsModTest, AsksBeforeReplacingAndRemembersTheFolderOnceWritten) {
   const std::string folder = mods.path().string();
 
   // Written into a folder typed with spaces around it.
-  ScriptedDialog<ModStart, ModForm> dialog{{{" " + folder + " ", "ruby"}}};
+  ScriptedDialog<ModStart, ModForm> dialog{{{" " + folder + " ", "ruby", {0}}}};
   editor.ExportItemAsMod(dialog.Run());
   ASSERT_TRUE(dialog.started);
   EXPECT_EQ(std::filesystem::path(dialog.started->folder).lexically_normal(),
@@ -891,7 +891,7 @@ TEST(ExportAsModTest, AsksBeforeReplacingAndRemembersTheFolderOnceWritten) {
   prompts.shown.clear();
   prompts.Script(Answer::kNo);
   prompts.Script(Answer::kYes);
-  ScriptedDialog<ModStart, ModForm> again{{{folder, "ruby"}, {folder, "ruby"}}};
+  ScriptedDialog<ModStart, ModForm> again{{{folder, "ruby", {0}}, {folder, "ruby", {0}}}};
   editor.ExportItemAsMod(again.Run());
   EXPECT_EQ(again.started->folder, folder);
   EXPECT_THAT(again.answers, ElementsAre(false, true));
@@ -906,10 +906,10 @@ TEST(ExportAsModTest, AsksBeforeReplacingAndRemembersTheFolderOnceWritten) {
 }
 
 TEST(ModFormTest, TheNameAndTheFolderAreCheckedAsTyped) {
-  EXPECT_EQ(CheckModForm({"/mods", "ruby"}).problem, "");
-  EXPECT_TRUE(CheckModForm({"/mods", "ruby"}).export_enabled);
-  EXPECT_FALSE(CheckModForm({"", "ruby"}).export_enabled);
-  const ModFormCheck bad = CheckModForm({"/mods", "a ruby"});
+  EXPECT_EQ(CheckModForm({"/mods", "ruby", {0}}).problem, "");
+  EXPECT_TRUE(CheckModForm({"/mods", "ruby", {0}}).export_enabled);
+  EXPECT_FALSE(CheckModForm({"", "ruby", {0}}).export_enabled);
+  const ModFormCheck bad = CheckModForm({"/mods", "a ruby", {0}});
   EXPECT_NE(bad.problem, "");
   EXPECT_FALSE(bad.export_enabled);
 }

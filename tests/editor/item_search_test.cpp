@@ -111,6 +111,40 @@ TEST(ItemSearchTest, TextsInADoubleByteCodePageAreFound) {
   EXPECT_EQ(Found(search, "\xE5\x89\xA3"), std::vector<size_t>{0});
 }
 
+// The check box "items changed with Varnelle" narrows the list to the rows the history names,
+// and the search works within them.
+TEST(ItemSearchTest, OnlyTheItemsChangedAreFoundWhenTheListIsNarrowedToThem) {
+  const std::vector<ItemRow> rows = {
+      Row("SW1H01", "ITEMS.BIF", {"Sword", "Trollclaw", std::nullopt, std::nullopt}),
+      Row("SW1H02", "override", {"Sword", "Frostbite", std::nullopt, std::nullopt}),
+      Row("RING01", "override", {"Ring", "Band", std::nullopt, std::nullopt}),
+  };
+  const ItemSearch search(rows, *TextEncoding::Named("windows-1252"), {false, true, true});
+  EXPECT_FALSE(search.Changed(0));
+  EXPECT_TRUE(search.Changed(2));
+  EXPECT_FALSE(search.Changed(3));  // no such row
+  const struct {
+    const char* typed;
+    bool only_changed;
+    std::vector<bool> matching;
+  } cases[] = {
+      {"", false, {true, true, true}},
+      {"", true, {false, true, true}},
+      {"sword", true, {false, true, false}},
+      {"trollclaw", true, {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.only_changed ? " (changed only)" : ""));
+    EXPECT_EQ(search.Matching(c.typed, c.only_changed), c.matching);
+  }
+  // Without a history every row is unchanged: the narrowed list is empty, and says why.
+  const ItemSearch no_history(rows, *TextEncoding::Named("windows-1252"));
+  EXPECT_EQ(no_history.Matching("", true), std::vector<bool>(3, false));
+  EXPECT_EQ(ListSentence(0, "", true), "No item of this game was changed with Varnelle");
+  EXPECT_EQ(ListSentence(0, "zzz", true), "Nothing matches");
+  EXPECT_EQ(ListSentence(2, "", true), "");
+}
+
 TEST(ItemSearchTest, AListWithNoRowForWhatIsTypedSaysNothingMatches) {
   EXPECT_EQ(ListSentence(0, "zzz"), "Nothing matches");
   EXPECT_EQ(ListSentence(3, "zzz"), "");

@@ -59,9 +59,12 @@ class MemorySettings final : public EditorSettings {
   std::string UserName() const override { return user_name; }
   std::optional<std::string> ExportFolder() const override { return export_folder; }
   void RememberExportFolder(const std::string& folder) override { export_folder = folder; }
+  std::optional<std::string> ModAuthor() const override { return mod_author; }
+  void RememberModAuthor(const std::string& author) override { mod_author = author; }
 
   std::string user_name;
   std::optional<std::string> export_folder;
+  std::optional<std::string> mod_author;
 
  private:
   std::optional<std::string> last_;

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "support/archive_fixtures.h"
@@ -248,6 +251,8 @@ TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
   auto w = testing::StartMain(game.prefix(), prompts_);
   w->show();
   ASSERT_TRUE(w->OpenItem((game / "override/RING1.ITM").string(), "RING1.ITM"));
+  // The empty unidentified description is found missing in both languages: Export Anyway.
+  prompts_.Script(Answer::kYes);
   EXPECT_TRUE(WhileModal<ModExportDialog>(
       [&] { Action(*w, "MNUexportmod")->trigger(); },
       [&](ModExportDialog& d) {
@@ -256,10 +261,67 @@ TEST(ModExportEnhancedEditionTest, OffersEveryLanguageWhoseTextsDiffer) {
         d.folder_box()->setText(PathText(mods.path().string()));
         d.export_button()->click();
       }));
+  ASSERT_FALSE(prompts_.shown.empty());
+  EXPECT_EQ(prompts_.shown[0].yes_caption, "Export Anyway");
+  EXPECT_THAT(prompts_.shown[0].text, HasSubstr("RING1.ITM in French, unidentified description"));
   EXPECT_EQ(ReadFile(mods / "ring1/tra/french/setup.tra"),
             "@1 = ~Anneau~\n@2 = ~Anneau de feu~\n@3 = ~~\n@4 = ~Chaud.~\n");
   EXPECT_TRUE(std::filesystem::exists(mods / "ring1/tra/english/setup.tra"));
   EXPECT_FALSE(std::filesystem::exists(mods / "ring1/tra/german"));
+}
+
+// Two items ticked, one found through the Find box, make one mod named as typed, with the author
+// typed; the check box of the items changed narrows the list to those the history names (none in
+// a game never saved).
+TEST_F(ModExportDialogTest, TwoItemsTickedAreExportedAsOneMod) {
+  WriteFile(game_ / "chitin.key", testing::MakeResourceKey({}, {}));
+  std::filesystem::create_directory(game_ / "override");
+  WriteFile(game_ / "override" / "GEM02.ITM", MakeItem({0, 1, 2, 3}));
+  WriteFile(game_ / "override" / "GEM03.ITM", MakeItem({0, 1, 2, 3}));
+  auto w = Start();
+  EXPECT_TRUE(WhileModal<ModExportDialog>(
+      [&] { Action(*w, "MNUexportmod")->trigger(); },
+      [&](ModExportDialog& d) {
+        QTreeWidget* list = d.item_list();
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "ITEM1");
+        EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+        EXPECT_TRUE(testing::UnnamedControls(d).isEmpty()) << testing::UnnamedControls(d).join(
+            QStringLiteral(", ")).toStdString();
+        d.changed_box()->setChecked(true);
+        EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        EXPECT_TRUE(list->topLevelItem(1)->isHidden());
+        EXPECT_FALSE(d.export_button()->isEnabled());
+        d.changed_box()->setChecked(false);
+        list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+        QTest::keyClicks(d.filter(), QStringLiteral("gem03"));
+        QTreeWidgetItem* gem03 = nullptr;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+          if (!list->topLevelItem(row)->isHidden()) gem03 = list->topLevelItem(row);
+        }
+        ASSERT_NE(gem03, nullptr);
+        EXPECT_EQ(gem03->text(0), "GEM03");
+        gem03->setCheckState(0, Qt::Checked);
+        d.folder_box()->setText(PathText(mods_.path().string()));
+        d.name_box()->clear();
+        EXPECT_FALSE(d.export_button()->isEnabled());  // two items need a name
+        EXPECT_THAT(d.name_problem()->text().toStdString(), HasSubstr("more than one item"));
+        QTest::keyClicks(d.name_box(), QStringLiteral("pair"));
+        d.author_box()->setText(QStringLiteral("Ann"));
+        d.export_button()->click();
+        EXPECT_FALSE(d.isVisible());
+      }));
+  const std::string tp2 = ReadFile(mods_ / "pair" / "pair.tp2");
+  EXPECT_THAT(tp2, HasSubstr("ITEM1.ITM"));
+  EXPECT_THAT(tp2, HasSubstr("GEM03.ITM"));
+  EXPECT_THAT(tp2, ::testing::Not(HasSubstr("GEM02.ITM")));
+  EXPECT_THAT(tp2, HasSubstr("AUTHOR ~Ann~"));
+  // The author is remembered for the next mod.
+  EXPECT_TRUE(WhileModal<ModExportDialog>([&] { Action(*w, "MNUexportmod")->trigger(); },
+                                          [&](ModExportDialog& d) {
+                                            EXPECT_EQ(d.author_box()->text(), "Ann");
+                                          }));
 }
 
 }  // namespace
