@@ -145,8 +145,9 @@ TEST_F(OpenTest, OpenWithNothingOrTheEmptyListTextSelectedSaysWhatToChoose) {
     QTest::mouseClick(d.action_button(), Qt::LeftButton);  // nothing selected
     EXPECT_TRUE(d.isVisible());
     d.folder_list()->SetPath(QString::fromStdString((game_ / "empty").string()));
+    // The list's one line is a note, not a file: it cannot be selected.
     Select(d, "No ITM files here");
-    EXPECT_EQ(d.ChosenName(), "No ITM files here");
+    EXPECT_EQ(d.ChosenName(), "");
     QTest::mouseClick(d.action_button(), Qt::LeftButton);
     EXPECT_TRUE(d.isVisible());
   }));
@@ -171,9 +172,9 @@ TEST_F(OpenTest, WithNoItemFileTheKeyboardStartsInTheFolders) {
   }));
 }
 
-// The keyboard alone: the user starts in the list of files, on its first file; Tab goes down
-// each column, the left one first; the arrows choose a folder and show its files, Enter goes
-// into it; Enter without a file says what to choose, with one opens it.
+// The keyboard alone: the user starts in the list of files, on its first file; Tab goes from the
+// folders to the files, the drives last; the arrows choose a folder and show its files, Enter
+// goes into it; Enter without a file says what to choose, with one opens it.
 TEST_F(OpenTest, KeyboardStartsInTheFilesAndTabGoesDownEachColumn) {
   WriteFile(game_ / "SW1H01.ITM", MakeItem({0, 0, 0, 0}));
   std::filesystem::create_directory(game_ / "empty");
@@ -181,14 +182,14 @@ TEST_F(OpenTest, KeyboardStartsInTheFilesAndTabGoesDownEachColumn) {
   ASSERT_TRUE(testing::WhileModal<OpenDialog>(Open(*w), [&](OpenDialog& d) {
     ASSERT_EQ(d.focusWidget(), d.name_list());
     EXPECT_EQ(d.ChosenName(), "SW1H01.ITM");
-    const char* const order[] = {"CmdOpen", "CmdCancel", "Dir1",      "Drive1",
-                                 "List1",   "CmdOpen",   "CmdCancel", "Dir1"};
+    const char* const order[] = {"CmdOpen", "CmdCancel", "Drive1",    "Dir1",
+                                 "List1",   "CmdOpen",   "CmdCancel", "Drive1", "Dir1"};
     for (const char* next : order) {
       QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
       EXPECT_EQ(d.focusWidget()->objectName(), next);
     }
     QTest::keyClick(d.focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(d.focusWidget()->objectName(), "CmdCancel");
+    EXPECT_EQ(d.focusWidget()->objectName(), "Drive1");
     QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
 
     // Down to the folder "empty": its files are shown; Enter goes into it.
