@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "archives/game_items.h"
+#include "archives/resource_key.h"
 #include "checks/language.h"
 #include "checks/markup.h"
 #include "games/game_location.h"
