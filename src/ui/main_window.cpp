@@ -198,6 +198,9 @@ void MainWindow::CreateBoxes() {
     label->setBuddy(text_box);
     // The other items that show this text, from the caption to the box's right edge.
     auto* note = new NoteLabel(client);
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    note->setFont(small);
     note->setObjectName(QStringLiteral("lblShared") + QString::fromLatin1(s.box_name));
     note->setAccessibleName(QStringLiteral("Other items showing the ") + accessible);
     const int note_left = label->geometry().right() + Px(120);
@@ -206,7 +209,6 @@ void MainWindow::CreateBoxes() {
                         std::max(0, Px(s.box_twips.x() + s.box_twips.width()) - note_left),
                         label->height()),
                   {s.column, s.column + 0.5, 0, 0});
-    note->hide();
     sharing_notes_[static_cast<size_t>(k)] = note;
     connect(text_box, &QTextEdit::textChanged, this, &MainWindow::BoxTextChanged);
     text_box->SetSingleLine(k == kNameUnidentified || k == kNameIdentified);
@@ -599,8 +601,8 @@ void MainWindow::ShowSharingNotes() {
     auto* note = static_cast<NoteLabel*>(sharing_notes_[static_cast<size_t>(k)]);
     if (!note) continue;
     const SharingNote shared = editor_->TextSharingNote(k);
+    // Always shown, empty with no note, so that it keeps its place as the window is resized.
     note->SetNote(QString::fromStdString(shared.text), QString::fromStdString(shared.tip));
-    note->setVisible(!shared.text.empty());
   }
 }
 
