@@ -6,6 +6,7 @@
 #include "editor/all_languages.h"
 #include "history/history_file.h"
 #include "history/item_history.h"
+#include "platform/file_toolkit.h"
 #include "strings/item_texts.h"
 #include "strings/save.h"
 
@@ -117,8 +118,11 @@ ItemHistoryList ItemHistoryOf(FileSystem& fs, const OpenedGame& game, const Open
     Settle(row, FillTexts(row, texts, encoding), now);
   }
 
-  // An override copy of an item of the archives: the texts the game itself gives it.
-  if (item.source == kOverrideSource && !item.from_archive()) {
+  // An override copy of an item of the archives: the texts the game itself gives it. A game
+  // without archives has none to give.
+  const bool has_archives =
+      IsFile(fs, MatchCaseOnDisk(fs, JoinPath(game.folder(), "chitin.key")));
+  if (item.source == kOverrideSource && !item.from_archive() && has_archives) {
     auto own = GameOwnRefs(fs, game, item.name);
     if (!own) {
       notes.push_back("The game's own texts of " + item.name + " cannot be shown: " +

@@ -24,6 +24,7 @@ class CommandsWindow;
 enum MainWindowControl : int {
   kBoxFirst = 701,  // the four boxes, in slot order: kBoxFirst + slot
   kStatusBar = 710,
+  kSharingNoteFirst = 711,  // the notes of the texts other items show: kSharingNoteFirst + slot
 };
 
 class MainWindow {
@@ -93,6 +94,10 @@ class MainWindow {
   void ChooseGame();
   void ShowCommandsList();
   void ShowAbout();
+  // File > History...: the item's versions and the game's own texts; the one chosen restored.
+  void ShowHistory();
+  // The notes beside the captions of the other items that show each text.
+  void ShowSharingNotes();
 
   Context context_;
   WindowsPrompts window_prompts_;
@@ -101,6 +106,7 @@ class MainWindow {
   HWND status_bar_ = nullptr;
   std::array<HWND, 4> boxes_{};
   std::array<HWND, 4> labels_{};
+  std::array<HWND, 4> notes_{};
   // Which boxes show the placeholder of a missing text when empty; read by the boxes' painting.
   std::array<bool, 4> placeholders_{};
   HACCEL shortcuts_ = nullptr;
