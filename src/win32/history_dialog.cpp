@@ -10,16 +10,6 @@ namespace {
 constexpr int kVersionsLabel = 823;
 constexpr int kTextsLabel = 824;
 
-// Texts cross the editor with "\n" line breaks; an edit control wants "\r\n".
-std::wstring WithReturns(const std::string& text) {
-  std::wstring wide;
-  for (wchar_t c : ToWide(text)) {
-    if (c == L'\n') wide += L'\r';
-    wide += c;
-  }
-  return wide;
-}
-
 }  // namespace
 
 HistoryDialog::HistoryDialog(ItemHistoryList list, std::function<bool(size_t)> restore)
@@ -93,7 +83,7 @@ void HistoryDialog::ShowRow() {
   const int row = SelectedRow();
   const bool any = row >= 0 && row < static_cast<int>(list_.rows.size());
   SetWindowTextW(Item(kHistoryTexts),
-                 any ? WithReturns(list_.rows[static_cast<size_t>(row)].whole).c_str() : L"");
+                 any ? ToEditText(list_.rows[static_cast<size_t>(row)].whole).c_str() : L"");
   EnableWindow(Item(IDOK), any && list_.rows[static_cast<size_t>(row)].restorable);
 }
 

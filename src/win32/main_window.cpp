@@ -36,16 +36,6 @@ constexpr int kPanelWidth = 110;  // the status bar's first panel
 constexpr int kEditMenu = 1;
 constexpr int kLanguageMenu = 2;
 
-// Texts cross the editor with "\n" line breaks; an edit control wants "\r\n".
-std::wstring ToBox(const std::string& text) {
-  std::wstring wide;
-  for (wchar_t c : ToWide(text)) {
-    if (c == L'\n') wide += L'\r';
-    wide += c;
-  }
-  return wide;
-}
-
 std::string FromBox(const std::wstring& text) {
   std::wstring plain;
   plain.reserve(text.size());
@@ -242,7 +232,7 @@ void MainWindow::Show(unsigned changes) {
 
 void MainWindow::FillBox(int slot) {
   filling_ = true;
-  SetWindowTextW(box(slot), ToBox(editor_->Text(slot)).c_str());
+  SetWindowTextW(box(slot), ToEditText(editor_->Text(slot)).c_str());
   SendMessageW(box(slot), EM_SETSEL, 0, 0);
   SendMessageW(box(slot), EM_SCROLLCARET, 0, 0);
   SendMessageW(box(slot), EM_SETMODIFY, FALSE, 0);
