@@ -136,7 +136,9 @@ TEST_F(HistoryTest, ListsTheVersionsNewestFirstAndRestoresOne) {
   EXPECT_THAT(list.rows[0].cells, ElementsAre("Gem", "Gem of Dusk", "A stone.", "It shines."));
   EXPECT_THAT(list.rows[1].cells, ElementsAre("Gem", "Gem of Ruin", "A stone.", "It shines."));
   EXPECT_THAT(list.rows[3].cells, ElementsAre("Gem", "Gem of Ages", "A stone.", "It shines."));
-  EXPECT_THAT(list.rows[1].saved, ::testing::MatchesRegex("20[0-9-]+ [0-9:]+ UTC"));
+  // "2026-12-14 10:31:05 UTC"
+  EXPECT_EQ(list.rows[1].saved.size(), 23u) << list.rows[1].saved;
+  EXPECT_TRUE(list.rows[1].saved.ends_with(" UTC")) << list.rows[1].saved;
   EXPECT_EQ(list.rows[2].saved, "");
   EXPECT_EQ(list.rows[0].why_not, "The item shows the texts of version 2 now.");
   EXPECT_FALSE(list.rows[0].restorable);
