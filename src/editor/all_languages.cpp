@@ -4,13 +4,7 @@
 #include "strings/item_texts.h"
 
 namespace varnelle {
-namespace {
 
-constexpr std::array<const char*, 4> kColumnCaptions = {
-    "Item Name - Unidentified", "Item Name - Identified", "Description - Unidentified",
-    "Description - Identified"};
-
-// `text` on one line, its first kCellWords words, "…" after it when more follow.
 std::string FirstWords(const std::string& text) {
   std::string words;
   size_t count = 0;
@@ -26,6 +20,8 @@ std::string FirstWords(const std::string& text) {
   }
   return words;
 }
+
+namespace {
 
 std::string CaptionsOf(const std::vector<std::string>& locales) {
   std::string captions;
@@ -44,7 +40,7 @@ bool AllLanguagesAvailable(const Editor& editor) {
 AllLanguagesTable AllLanguagesOf(const Editor& editor) {
   AllLanguagesTable table;
   table.columns[0] = "Language";
-  for (size_t k = 0; k < 4; ++k) table.columns[k + 1] = kColumnCaptions[k];
+  for (size_t k = 0; k < 4; ++k) table.columns[k + 1] = kTextCaptions[k];
   table.title = "All Languages";
   if (!AllLanguagesAvailable(editor)) return table;
   table.title += " - " + editor.item().name;

@@ -45,6 +45,14 @@ struct AllLanguagesTable {
 // How many words of a text a cell shows before it cuts it short.
 inline constexpr size_t kCellWords = 6;
 
+// The captions of the four texts, in slot order, as the window's boxes and tables name them.
+inline constexpr std::array<const char*, 4> kTextCaptions = {
+    "Item Name - Unidentified", "Item Name - Identified", "Description - Unidentified",
+    "Description - Identified"};
+
+// `text` on one line, its first kCellWords words, "…" after it when more follow.
+std::string FirstWords(const std::string& text);
+
 // Whether All Languages... may run: an Enhanced Edition with language folders and an item open.
 bool AllLanguagesAvailable(const Editor& editor);
 

@@ -7,9 +7,11 @@
 #include <system_error>
 
 #include "archives/game_items.h"
+#include "archives/resource_key.h"
 #include "checks/language.h"
 #include "checks/markup.h"
 #include "games/game_location.h"
+#include "games/shared_texts.h"
 #include "history/item_history.h"
 #include "items/item_refs.h"
 #include "packages/mod_files.h"
@@ -162,6 +164,7 @@ void Editor::IndexTable() {
 }
 
 void Editor::OpenGameFolder(const std::string& folder, bool any) {
+  game_items_.reset();
   const std::string note =
       session_.Open(folder, any, any ? context_.settings->ChoicesFor(folder) : GameSelection{});
   if (!note.empty()) prompts().ShowError(note);
@@ -280,6 +283,7 @@ CommandStates Editor::Commands() const {
   states.export_item = item_open_;
   states.export_mod = item_open_;
   states.findings = item_open_;
+  states.history = item_open_ && !busy_;
   // What is typed with no item open could never be saved: the boxes take no typing then, nor
   // while an export or import works on the game's files.
   states.texts_editable = item_open_ && !busy_;
@@ -371,6 +375,42 @@ void Editor::TakeSavedTexts(const SaveOutcome& outcome, const TextsToSave& texts
   }
   item_.path = outcome.item_path;
   Notify(replaced | kTitleChanged);
+  FindSharingItems();
+}
+
+std::optional<ItemRefs> Editor::RefsShown() const {
+  if (!item_open_ || import_unsaved_) return std::nullopt;
+  ItemRefs refs{};
+  for (size_t k = 0; k < refs.size(); ++k) refs[k] = item_.texts[k].strref;
+  return refs;
+}
+
+void Editor::FindSharingItems() {
+  std::array<std::vector<std::string>, 4> found;
+  if (const std::optional<ItemRefs> refs = RefsShown()) {
+    if (!game_items_) {
+      // Only a help: a game whose items cannot be listed shows no note.
+      auto rows = ListItemsWithNames(fs(), game());
+      game_items_ = rows ? std::move(*rows) : std::vector<ItemRow>();
+    }
+    const std::string resref = item_.source.empty() ? "" : item_.name;
+    // The item's own row follows its saves and restores, so that another item opened later is
+    // not told it shares a text this one no longer shows.
+    std::string stem = UpperCaseName(resref);
+    if (stem.ends_with(".ITM")) stem.resize(stem.size() - 4);
+    for (ItemRow& row : *game_items_) {
+      if (!stem.empty() && UpperCaseName(row.resref) == stem) row.refs = *refs;
+    }
+    found = ItemsSharingTexts(*game_items_, resref, *refs);
+  }
+  if (found == sharing_) return;
+  sharing_ = std::move(found);
+  Notify(kSharingChanged);
+}
+
+SharingNote Editor::TextSharingNote(int slot) const {
+  if (slot < 0 || slot > 3) return {};
+  return SharingNoteOf(sharing_[static_cast<size_t>(slot)]);
 }
 
 // ---- The status bar
@@ -455,6 +495,7 @@ void Editor::ShowItem(OpenedItem item) {
   }
   SayTableNote();
   Notify(kItemChanged | kTextsReplaced | kCommandsChanged | kStatusChanged | kTitleChanged);
+  FindSharingItems();
 }
 
 void Editor::ClearItem() {
@@ -464,6 +505,7 @@ void Editor::ClearItem() {
   import_unsaved_ = false;
   item_open_ = false;
   Notify(kItemChanged | kTextsReplaced | kCommandsChanged | kStatusChanged | kTitleChanged);
+  FindSharingItems();
 }
 
 void Editor::CheckTable() {
@@ -475,6 +517,8 @@ void Editor::CheckTable() {
   } else {
     status_.NoteForNext(session_.TableReadAgainNote());
   }
+  // Another program changed the game: its items are listed again when next needed.
+  game_items_.reset();
   RefreshItemTexts();
 }
 
@@ -499,6 +543,7 @@ void Editor::RefreshItemTexts() {
   // A text put in a box is a change of the texts, which moves on from the last sentence.
   if (replaced) status_.Clear();
   Notify(replaced | kStatusChanged | kTitleChanged);
+  FindSharingItems();
 }
 
 // ---- Questions before an item is set aside
@@ -657,6 +702,7 @@ bool Editor::Save() {
   }
   // The texts now are what the item shows; an item of the archives is now a file in override.
   const bool was_in_archive = item_.from_archive();
+  const std::array<std::vector<std::string>, 4> shared_before = sharing_;
   TakeSavedTexts(outcome, *texts);
   SettleSavedItem(item_);
   import_unsaved_ = false;
@@ -666,6 +712,11 @@ bool Editor::Save() {
     said += "; " + item_.name + " is now in " + DisplayName(session_.layout().override_folder);
   }
   if (!outcome.languages_sentence.empty()) said += ". " + outcome.languages_sentence;
+  std::array<bool, 4> changed{};
+  for (size_t k = 0; k < 4; ++k) changed[k] = texts->texts[k].has_value();
+  if (const std::string keep = KeepOldTextSentence(shared_before, changed); !keep.empty()) {
+    said += ". " + keep;
+  }
   ShowMessage(said);
   prompts().Beep();
   prompts().ShowDone();
@@ -679,6 +730,63 @@ bool Editor::Save() {
 bool Editor::CloseItem() {
   if (!Commands().close || !MaySetItemAside()) return false;
   ClearItem();
+  return true;
+}
+
+// ---- History
+
+void Editor::ShowHistory(const RunDialog<ItemHistoryList, size_t>& run) {
+  if (!Commands().history) return;
+  CheckTable();
+  const ItemHistoryList list =
+      ItemHistoryOf(fs(), game(), item_, RefsShown(), encoding(), context_.data_folder);
+  bool restored = false;
+  run(list, [&](size_t row) {
+    if (row >= list.rows.size()) return false;
+    const HistoryRow& chosen = list.rows[row];
+    if (!chosen.restorable) {
+      prompts().ShowError(chosen.why_not);
+      return false;
+    }
+    // Texts not saved are saved or dropped first, as before another item is opened.
+    if (!MaySetItemAside()) return false;
+    return restored = RestoreTexts(chosen.refs, chosen.what);
+  });
+  if (!restored) CommandCancelled();
+}
+
+bool Editor::RestoreTexts(const ItemRefs& refs, const std::string& what) {
+  if (!Commands().history) return false;
+  ClearMessage();
+  const std::string before = status_.panel();
+  SetPanel("WAIT....");
+  // Under the game's lock, as a save: the item as it is then, written crash-safely.
+  SaveOutcome outcome = RestoreAndRecord(fs(), session_.game(), ItemToSaveNow(), refs,
+                                         context_.data_folder, std::chrono::system_clock::now());
+  SetPanel(before);
+  if (outcome.table_read_again) status_.NoteForNext(session_.TableReadAgainNote());
+  if (!outcome.status.ok()) {
+    prompts().ShowError(outcome.status.message());
+    // Another program saved the item meanwhile: the boxes show what it holds now.
+    if (outcome.item_changed) RefreshItemTexts();
+    SayTableNote();
+    return false;
+  }
+  const bool was_in_archive = item_.from_archive();
+  OpenedItem restored = item_;
+  SettleSavedItem(restored);
+  restored.path = outcome.item_path;
+  restored.texts = game().LookUp(fs(), outcome.strrefs);
+  import_replaced_refs_.reset();
+  ShowItem(std::move(restored));
+  std::string said = item_.name + " now shows " + what + " (strrefs ";
+  for (size_t k = 0; k < 4; ++k) said += (k ? ", " : "") + std::to_string(outcome.strrefs[k]);
+  said += "); no string was added";
+  if (was_in_archive) {
+    said += "; " + item_.name + " is now in " + DisplayName(session_.layout().override_folder);
+  }
+  ShowMessage(said);
+  if (!outcome.notes.empty()) prompts().ShowNote("History", Joined(outcome.notes, "\n\n"));
   return true;
 }
 

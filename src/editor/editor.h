@@ -24,6 +24,7 @@
 #include "editor/edited_texts.h"
 #include "editor/forms.h"
 #include "editor/game_session.h"
+#include "editor/item_history_view.h"
 #include "editor/item_search.h"
 #include "editor/prompts.h"
 #include "editor/status_line.h"
@@ -106,6 +107,8 @@ enum EditorChange : unsigned {
   kItemChanged = 1u << 5,
   // The game's table was indexed: its own words may now be read (for the spelling).
   kTableIndexed = 1u << 6,
+  // The other items that show a text of the item open are others: TextSharingNote().
+  kSharingChanged = 1u << 7,
   // A text was replaced (an item opened, closed, imported, or read again where the user had not
   // edited it): the face fills that box from Text()/ShowsMissingText() and tells TextChanged,
   // as TextSource::kFill, what the box then holds. One bit per slot, TextReplaced(slot);
@@ -124,6 +127,7 @@ struct CommandStates {
   bool close = false;
   bool insert_token = false;  // Edit > Insert Token: only into a box that takes typing
   bool findings = false;
+  bool history = false;         // File > History...
   bool languages = false;       // the Language menu: an Enhanced Edition with language folders
   bool texts_editable = false;  // the four boxes take typing
   bool operator==(const CommandStates&) const = default;
@@ -177,6 +181,10 @@ class Editor {
   // finding: the item names no string there, its strref lies past the table's end, or the table
   // could not give it (MissingTextMessage); "" when the box shows no placeholder.
   std::string MissingTextSentence(int slot) const;
+  // The note beside the box of `slot` when other items of the game show its text too ("Also
+  // shown by 3 other items: ..."); empty with none. Worked out when the item or its strrefs
+  // change, from the game's list of items built once per game, never on a keystroke.
+  SharingNote TextSharingNote(int slot) const;
   // Whether `slot` would store something other than what it was filled with or last saved.
   bool Edited(int slot) const { return texts_.Edited(slot); }
   // Whether the texts hold what the item does not have yet: edits, or an import not saved.
@@ -273,6 +281,15 @@ class Editor {
   // as the table now holds them. A failure is told and the dialog stays. The dialog starts where
   // the last export went (ExportStartFolder), which becomes the folder written into.
   void ExportItem(const RunDialog<std::string, std::string>& run);
+  // File > History...: the item's versions and the game's own texts (ItemHistoryOf), in the
+  // face's dialog; the row the user restores is checked (a version the table lost is refused and
+  // said, the dialog stays), the question about texts not saved comes first, then RestoreTexts.
+  void ShowHistory(const RunDialog<ItemHistoryList, size_t>& run);
+  // Points the item open at `refs` (an earlier version's strrefs, or the game's own): no string
+  // is added, the item is written as a save writes it, and the restore is recorded in the
+  // history. The window then shows the texts restored, and says it restored `what`. False when
+  // it failed (told).
+  bool RestoreTexts(const ItemRefs& refs, const std::string& what);
   // Export as Mod: a mod of the items ticked (the open item first, as the window shows its
   // texts, then the game's items as the game holds them; their texts in every language, the
   // author), written as the form says. The checks of the writing come first, over every item in
@@ -321,6 +338,10 @@ class Editor {
   std::optional<OtherLanguages> AskAboutOtherLanguages(const ItemToSave& item,
                                                        const TextsToSave& texts);
   void TakeSavedTexts(const SaveOutcome& outcome, const TextsToSave& texts);
+  // The strrefs the item shows; nullopt for none of this game's (an import not saved).
+  std::optional<ItemRefs> RefsShown() const;
+  // Works out which other items show each text of the item now (sharing_), and tells the face.
+  void FindSharingItems();
   void ShowMessage(const std::string& text, const std::string& path = std::string());
   void ClearMessage();
   void SetPanel(const std::string& text);
@@ -354,6 +375,10 @@ class Editor {
   // of the item it replaced, whose texts were its texts before.
   bool import_unsaved_ = false;
   std::optional<ItemRefs> import_replaced_refs_;
+  // The game's items, listed once per game for the texts they share (dropped when another game,
+  // language or table is in use); what each text of the item open shares with them.
+  std::optional<std::vector<ItemRow>> game_items_;
+  std::array<std::vector<std::string>, 4> sharing_;
 };
 
 // The question before a save that would leave the languages of `same` showing the same old text

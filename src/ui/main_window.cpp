@@ -28,6 +28,7 @@
 #include "ui/export_dialog.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
+#include "ui/history_dialog.h"
 #include "ui/import_dialog.h"
 #include "ui/mod_export_dialog.h"
 #include "ui/open_dialog.h"
@@ -67,6 +68,29 @@ void EtchedLine(AnchoredLayout* layout, const QRect& twips, bool horizontal, Fol
                            : QRect(Px(twips.x()), Px(twips.y()), 3, Px(twips.height())),
                 follow);
 }
+
+// A note on one line, cut short with "…" when it is wider than the label; the whole note is its
+// tool tip.
+class NoteLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void SetNote(const QString& text, const QString& whole) {
+    text_ = text;
+    setToolTip(whole);
+    setAccessibleDescription(whole);
+    Elide();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Elide();
+  }
+
+ private:
+  void Elide() { setText(fontMetrics().elidedText(text_, Qt::ElideRight, width())); }
+  QString text_;
+};
 
 }  // namespace
 
@@ -175,6 +199,20 @@ void MainWindow::CreateBoxes() {
     accessible.chop(1);  // without the colon
     text_box->setAccessibleName(accessible);
     label->setBuddy(text_box);
+    // The other items that show this text, from the caption to the box's right edge.
+    auto* note = new NoteLabel(client);
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    note->setFont(small);
+    note->setObjectName(QStringLiteral("lblShared") + QString::fromLatin1(s.box_name));
+    note->setAccessibleName(QStringLiteral("Other items showing the ") + accessible);
+    const int note_left = label->geometry().right() + Px(120);
+    layout->Place(note,
+                  QRect(note_left, label->y(),
+                        std::max(0, Px(s.box_twips.x() + s.box_twips.width()) - note_left),
+                        label->height()),
+                  {s.column, s.column + 0.5, 0, 0});
+    sharing_notes_[static_cast<size_t>(k)] = note;
     connect(text_box, &QTextEdit::textChanged, this, &MainWindow::BoxTextChanged);
     text_box->SetSingleLine(k == kNameUnidentified || k == kNameIdentified);
     boxes_[static_cast<size_t>(k)] = text_box;
@@ -255,6 +293,7 @@ void MainWindow::CreateActions() {
   findings_action_ = make("MNUfindings", "&Findings...", &MainWindow::ShowFindings);
   all_languages_action_ =
       make("MNUalllanguages", "&All Languages...", &MainWindow::ShowAllLanguages);
+  history_action_ = make("MNUhistory", "&History...", &MainWindow::ShowHistory, ctrl(Qt::Key_H));
 }
 
 void MainWindow::CreateMenus() {
@@ -268,6 +307,7 @@ void MainWindow::CreateMenus() {
   file->addAction(open_action_);
   file->addAction(open_game_item_action_);
   file->addAction(save_action_);
+  file->addAction(history_action_);
   file->addAction(close_action_);
   file->addAction(game_action_);
   file->addAction(exit_action_);
@@ -390,6 +430,7 @@ void MainWindow::ShowChanges(unsigned changes) {
     if (!e.Edited(k) && box(k)->document()->isModified()) box(k)->document()->setModified(false);
   }
   if (changes & (kTextsReplaced | kItemChanged)) UpdateFindings();
+  if (changes & (kSharingChanged | kItemChanged)) ShowSharingNotes();
   if (changes & kCommandsChanged) ShowCommandStates();
   if (all_languages_ && all_languages_->isVisible() && (changes & kAllLanguagesRedraw)) {
     all_languages_->Redraw();
@@ -411,6 +452,7 @@ void MainWindow::ShowCommandStates() {
   save_action_->setEnabled(states.save);
   close_action_->setEnabled(states.close);
   findings_action_->setEnabled(states.findings);
+  history_action_->setEnabled(states.history);
   all_languages_action_->setEnabled(AllLanguagesAvailable(*editor_));
   if (insert_token_menu_) insert_token_menu_->menuAction()->setEnabled(states.insert_token);
   if (language_menu_) language_menu_->setEnabled(states.languages);
@@ -551,6 +593,24 @@ void MainWindow::ChooseGame() {
 }
 
 void MainWindow::CloseItem() { (void)editor_->CloseItem(); }
+
+void MainWindow::ShowHistory() {
+  editor_->ShowHistory(
+      [this](const ItemHistoryList& list, const std::function<bool(size_t)>& restore) {
+        HistoryDialog dialog(this, list, restore);
+        dialog.exec();
+      });
+}
+
+void MainWindow::ShowSharingNotes() {
+  for (int k = 0; k < 4; ++k) {
+    auto* note = static_cast<NoteLabel*>(sharing_notes_[static_cast<size_t>(k)]);
+    if (!note) continue;
+    const SharingNote shared = editor_->TextSharingNote(k);
+    // Always shown, empty with no note, so that it keeps its place as the window is resized.
+    note->SetNote(QString::fromStdString(shared.text), QString::fromStdString(shared.tip));
+  }
+}
 
 void MainWindow::ShowCommandsList() {
   // One commands list at a time; choosing the command again brings the open one back, even

@@ -110,6 +110,8 @@ class MainWindow : public QMainWindow {
   // Language > All Languages...: the item's texts in every language, in a window beside this
   // one that follows the item and its saves.
   void ShowAllLanguages();
+  // File > History...: the item's versions and the game's own texts; the one chosen restored.
+  void ShowHistory();
   // Indexes the game's table when it is not yet; a table that cannot be read is reported.
   void IndexTable();
   // A box's text changed: the title's edit mark, the byte count and the status follow.
@@ -128,6 +130,8 @@ class MainWindow : public QMainWindow {
   void ShowChanges(unsigned changes);
   // The commands and the boxes enabled as the editor says.
   void ShowCommandStates();
+  // The notes beside the boxes of the other items that show their texts.
+  void ShowSharingNotes();
 
   FileSystem& fs() { return *context_.editor.fs; }
   Prompts& prompts() { return *context_.editor.prompts; }
@@ -155,6 +159,7 @@ class MainWindow : public QMainWindow {
   bool filling_boxes_ = false;
 
   std::array<ItemTextBox*, 4> boxes_{};
+  std::array<QLabel*, 4> sharing_notes_{};  // beside each box's caption
   QLabel* status_panel_ = nullptr;
   StatusSentence* status_message_ = nullptr;
   QProgressBar* progress_bar_ = nullptr;  // the byte gauge of the box being edited
@@ -172,6 +177,7 @@ class MainWindow : public QMainWindow {
   QAction* about_action_ = nullptr;
   QAction* findings_action_ = nullptr;
   QAction* all_languages_action_ = nullptr;
+  QAction* history_action_ = nullptr;
 
   WritingHelpView* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;

@@ -23,6 +23,15 @@ HWND AddControl(HWND parent, const wchar_t* window_class, const std::wstring& te
                          GetModuleHandleW(nullptr), nullptr);
 }
 
+std::wstring ToEditText(const std::string& text) {
+  std::wstring wide;
+  for (wchar_t c : ToWide(text)) {
+    if (c == L'\n') wide += L'\r';
+    wide += c;
+  }
+  return wide;
+}
+
 HWND AddLabel(HWND parent, const std::wstring& text, int id) {
   return AddControl(parent, WC_STATICW, text, SS_LEFT | SS_NOTIFY, id);
 }

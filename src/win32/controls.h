@@ -12,6 +12,8 @@ namespace varnelle::win32 {
 // that nothing is ever dropped from the screen.
 std::wstring ToWide(const std::string& utf8);
 std::string ToUtf8(const std::wstring& wide);
+// A text of the editor's, with "\n" line breaks, as an edit control wants it: "\r\n".
+std::wstring ToEditText(const std::string& text);
 
 // A child control of `parent`, visible, made in tab order: the order of the calls is the order
 // Tab follows, and a label made just before a control names it for screen readers and gives it

@@ -20,6 +20,7 @@
 #include "win32/findings_dialog.h"
 #include "win32/game_folder_dialog.h"
 #include "win32/game_item_dialog.h"
+#include "win32/history_dialog.h"
 #include "win32/mod_export_dialog.h"
 #include "win32/resource.h"
 
@@ -36,16 +37,6 @@ constexpr int kPanelWidth = 110;  // the status bar's first panel
 // The menu bar's menus by position: File, Edit, Language, then the two commands.
 constexpr int kEditMenu = 1;
 constexpr int kLanguageMenu = 2;
-
-// Texts cross the editor with "\n" line breaks; an edit control wants "\r\n".
-std::wstring ToBox(const std::string& text) {
-  std::wstring wide;
-  for (wchar_t c : ToWide(text)) {
-    if (c == L'\n') wide += L'\r';
-    wide += c;
-  }
-  return wide;
-}
 
 std::string FromBox(const std::wstring& text) {
   std::wstring plain;
@@ -165,6 +156,11 @@ void MainWindow::CreateControls() {
     SetWindowSubclass(b, BoxProcedure, 1,
                       reinterpret_cast<DWORD_PTR>(&placeholders_[static_cast<size_t>(entry.slot)]));
     boxes_[static_cast<size_t>(entry.slot)] = b;
+    // After the box, so that the caption before it still names it for screen readers.
+    HWND note = AddLabel(hwnd_, L"", kSharingNoteFirst + entry.slot);
+    SetWindowLongPtrW(note, GWL_STYLE,
+                      GetWindowLongPtrW(note, GWL_STYLE) | SS_ENDELLIPSIS | SS_NOPREFIX);
+    notes_[static_cast<size_t>(entry.slot)] = note;
   }
   // A tool tip for each box, its words asked of the editor when it shows (TTN_GETDISPINFO).
   tool_tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -215,7 +211,19 @@ void MainWindow::Layout() {
     const int label_top = description ? desc_label_top : name_top;
     const int top = description ? desc_top : name_top + label_height + look_.Y(1);
     const int height = description ? std::max(0, bottom - desc_top) : name_height;
-    MoveWindow(labels_[static_cast<size_t>(slot)], x[col], label_top, column, label_height, TRUE);
+    // The caption as wide as its text, the note of the texts shared in the rest of the row.
+    HWND label = labels_[static_cast<size_t>(slot)];
+    const std::wstring caption = WindowText(label);
+    SIZE extent{};
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    const int caption_width = std::min(column, static_cast<int>(extent.cx) + look_.X(4));
+    MoveWindow(label, x[col], label_top, caption_width, label_height, TRUE);
+    MoveWindow(notes_[static_cast<size_t>(slot)], x[col] + caption_width, label_top,
+               column - caption_width, label_height, TRUE);
     MoveWindow(box(slot), x[col], top, column, height, TRUE);
   }
 }
@@ -235,6 +243,7 @@ void MainWindow::Show(unsigned changes) {
   if (changes & (kCommandsChanged | kGameChanged)) ShowCommands();
   if (changes & (kLanguagesChanged | kGameChanged)) FillLanguageMenu();
   if (changes & kStatusChanged) ShowStatus();
+  if (changes & (kSharingChanged | kItemChanged)) ShowSharingNotes();
   if (changes & (kTextsReplaced | kGameChanged | kStatusChanged)) ShowByteCount();
   // A save says "WAIT...." while it writes: seen at once.
   if (changes & kStatusChanged) UpdateWindow(status_bar_);
@@ -242,7 +251,7 @@ void MainWindow::Show(unsigned changes) {
 
 void MainWindow::FillBox(int slot) {
   filling_ = true;
-  SetWindowTextW(box(slot), ToBox(editor_->Text(slot)).c_str());
+  SetWindowTextW(box(slot), ToEditText(editor_->Text(slot)).c_str());
   SendMessageW(box(slot), EM_SETSEL, 0, 0);
   SendMessageW(box(slot), EM_SCROLLCARET, 0, 0);
   SendMessageW(box(slot), EM_SETMODIFY, FALSE, 0);
@@ -263,6 +272,7 @@ void MainWindow::ShowCommands() {
   enable(IDM_CLOSE, c.close);
   enable(IDM_FINDINGS, c.findings);
   enable(IDM_ALL_LANGUAGES, AllLanguagesAvailable(*editor_));
+  enable(IDM_HISTORY, c.history);
   // Insert Token, the first of the Edit menu: only into a box that takes typing.
   EnableMenuItem(GetSubMenu(menu, kEditMenu), 0,
                  MF_BYPOSITION | (c.insert_token ? MF_ENABLED : MF_GRAYED));
@@ -550,6 +560,8 @@ void MainWindow::Command(int id) {
       return;
     case IDM_ALL_LANGUAGES:
       ShowAllLanguages();
+    case IDM_HISTORY:
+      ShowHistory();
       return;
     default:
       break;
@@ -628,6 +640,21 @@ void MainWindow::ShowCommandsList() {
     return;
   }
   commands_ = std::make_unique<CommandsWindow>(fs(), prompts(), hwnd_);
+}
+
+void MainWindow::ShowHistory() {
+  editor_->ShowHistory(
+      [this](const ItemHistoryList& list, const std::function<bool(size_t)>& restore) {
+        HistoryDialog dialog(list, restore);
+        dialog.Run(hwnd_);
+      });
+}
+
+void MainWindow::ShowSharingNotes() {
+  for (int slot = 0; slot < 4; ++slot) {
+    // The whole note: the label cuts it short with "..." where the row is too narrow.
+    SetWindowTextUtf8(notes_[static_cast<size_t>(slot)], editor_->TextSharingNote(slot).tip);
+  }
 }
 
 void MainWindow::ShowAbout() {

@@ -24,6 +24,7 @@ class CommandsWindow;
 enum MainWindowControl : int {
   kBoxFirst = 701,  // the four boxes, in slot order: kBoxFirst + slot
   kStatusBar = 710,
+  kSharingNoteFirst = 711,  // the notes of the texts other items show: kSharingNoteFirst + slot
 };
 
 class MainWindow {
@@ -94,6 +95,10 @@ class MainWindow {
   void ChooseGame();
   void ShowCommandsList();
   void ShowAbout();
+  // File > History...: the item's versions and the game's own texts; the one chosen restored.
+  void ShowHistory();
+  // The notes beside the captions of the other items that show each text.
+  void ShowSharingNotes();
 
   Context context_;
   WindowsPrompts window_prompts_;
@@ -105,6 +110,7 @@ class MainWindow {
   // The boxes' tool tips: why a box shows the placeholder of a missing text.
   HWND tool_tips_ = nullptr;
   std::wstring tool_tip_text_;
+  std::array<HWND, 4> notes_{};
   // Which boxes show the placeholder of a missing text when empty; read by the boxes' painting.
   std::array<bool, 4> placeholders_{};
   HACCEL shortcuts_ = nullptr;

@@ -25,6 +25,7 @@
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/memory_fs.h"
+#include "support/scripted_dialog.h"
 #include "support/scripted_prompts.h"
 
 namespace varnelle {
@@ -39,6 +40,7 @@ using testing::MakeItem;
 using testing::MakeResourceKey;
 using testing::MemoryFileSystem;
 using testing::MemorySettings;
+using testing::ScriptedDialog;
 using testing::ScriptedPrompts;
 
 const std::vector<std::string> kTexts = {"Ruby", "Ruby of Ages", "A red stone.",
@@ -48,27 +50,6 @@ const std::vector<std::string> kTexts = {"Ruby", "Ruby of Ages", "A red stone.",
 std::string Native(const std::string& path) {
   return std::filesystem::path(path).make_preferred().string();
 }
-
-// A dialog that the user fills with `forms`, one after the other, until the command takes one:
-// what it started from, and what the command answered to each form, are kept.
-template <class Start, class Form>
-struct ScriptedDialog {
-  explicit ScriptedDialog(std::vector<Form> filled = {}) : forms(std::move(filled)) {}
-
-  std::vector<Form> forms;
-  std::optional<Start> started;
-  std::vector<bool> answers;
-
-  RunDialog<Start, Form> Run() {
-    return [this](const Start& start, const std::function<bool(const Form&)>& submit) {
-      started = start;
-      for (const Form& form : forms) {
-        answers.push_back(submit(form));
-        if (answers.back()) return;
-      }
-    };
-  }
-};
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -170,7 +151,7 @@ TEST_F(EditorTest, ACommandWorkingOnTheFilesKeepsTheItemBusyUntilItEnds) {
     if (changes & kCommandsChanged) seen.push_back(editor_->Commands());
   });
   CommandStates busy = open;
-  busy.close = busy.texts_editable = busy.insert_token = false;
+  busy.close = busy.texts_editable = busy.insert_token = busy.history = false;
   struct Case {
     const char* what;
     std::function<void()> run;
@@ -374,7 +355,9 @@ TEST_F(EditorTest, SaveSaysWhichStringsTheTextsBecame) {
   Open();
   Type(kNameIdentified, "Ruby of Rages");
   ASSERT_TRUE(editor_->Save()) << Shown();
-  EXPECT_EQ(Message(), "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak");
+  // GEM01 of the archives names the same strings.
+  EXPECT_EQ(Message(), "Strings 4 to 7 added to Dialog.tlk; the previous file is dialog.bak. "
+                       "GEM01.ITM keeps the old identified name");
   EXPECT_EQ(prompts_.beeps, 1);
   ASSERT_EQ(prompts_.shown.size(), 1u) << Shown();
   EXPECT_EQ(prompts_.shown[0].title, "End Of Process");

@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, GrowingTheWindowGrowsTheBoxesTheDescriptionsMost) {
     EXPECT_TRUE(inside.contains(at)) << c->objectName().toStdString();
     if (!c->objectName().isEmpty()) named.emplace_back(c->objectName(), at);
   }
-  ASSERT_EQ(named.size(), 8u);
+  ASSERT_EQ(named.size(), 12u);  // the four captions, boxes and notes of the texts shared
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
       EXPECT_FALSE(named[i].second.intersects(named[j].second))

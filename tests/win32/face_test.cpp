@@ -26,6 +26,7 @@
 #include "win32/dialog.h"
 #include "win32/file_dialogs.h"
 #include "win32/findings_dialog.h"
+#include "win32/history_dialog.h"
 #include "win32/main_window.h"
 #include "win32/resource.h"
 
@@ -147,6 +148,7 @@ class FaceTest : public ::testing::Test {
     context.editor.layout_options.user_folder_roots.clear();
     context.editor.find_installed_games = [](FileSystem&) { return std::vector<FoundGame>{}; };
     context.editor.command_line_file = ParseCommandLine(args).file;
+    if (!data_folder_.empty()) context.editor.data_folder = data_folder_;
     auto window = std::make_unique<MainWindow>(context);
     window->Create(SW_SHOW);
     return window;
@@ -159,6 +161,7 @@ class FaceTest : public ::testing::Test {
   // The window a dialog's keys are pumped through, for a dialog that opens at start-up.
   MainWindow* window_for_hook_ = nullptr;
   MemorySettings settings_;
+  std::string data_folder_;  // the history of saves' folder; the user's own when empty
 };
 
 TEST_F(FaceTest, ItemFromCommandLineEditedByKeysAndSavedWithCtrlS) {
@@ -225,6 +228,34 @@ TEST_F(FaceTest, OpenItemFileStartsInTheFilesAndEnterOpens) {
   Press(*window, 'O', /*ctrl=*/true);
   ASSERT_EQ(captions, std::vector<std::wstring>{L"Open Item File"});
   EXPECT_EQ(window->editor().item().name, "LOOSE.ITM");
+}
+
+// File > History... by keys: Ctrl+H lists the versions, the one shown now not to be restored;
+// the version before the save, selected, is restored with Enter and shown in the boxes.
+TEST_F(FaceTest, HistoryRestoresTheVersionChosenByKeys) {
+  TempFolder data;
+  data_folder_ = data.path().string();
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  Retype(*window, L"Blade");
+  Press(*window, 'S', /*ctrl=*/true);
+  ASSERT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Blade");
+  std::vector<std::wstring> captions;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    captions.push_back(WindowText(dialog.hwnd()));
+    HWND list = dialog.Item(kHistoryVersions);
+    EXPECT_EQ(GetFocus(), list);
+    ASSERT_EQ(ListView_GetItemCount(list), 2);
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK))) << "the texts shown now can be restored";
+    Press(*window, VK_DOWN);
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
+    EXPECT_NE(WindowTextUtf8(dialog.Item(kHistoryTexts)).find("Sword"), std::string::npos);
+    Press(*window, VK_RETURN);
+  });
+  Press(*window, 'H', /*ctrl=*/true);
+  ASSERT_EQ(captions, std::vector<std::wstring>{L"History - VNTEST.ITM"});
+  EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Sword");
+  EXPECT_EQ(ReadItemRefs(RealFileSystem(), ItemPath()).value(), (ItemRefs{1, 2, 3, 4}));
 }
 
 // Edit > Insert Token puts the token at the caret of the box the user is in, as typing would;
