@@ -60,6 +60,9 @@ class EditorSettings {
   // The author the last mod named ("" for unknown); nullopt when no mod was written yet.
   virtual std::optional<std::string> ModAuthor() const { return std::nullopt; }
   virtual void RememberModAuthor(const std::string&) {}
+  // Whether View > Game View was shown when the window last closed.
+  virtual bool GameViewShown() const { return false; }
+  virtual void RememberGameViewShown(bool) {}
 };
 
 // What the editor needs from the world; tests give their own.
