@@ -49,7 +49,10 @@ if $full; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600
+  # The Debian package's test builds and installs a package from the sanitized build: it checks
+  # the packaging, which the first run of the suite did, and no memory of the program's own.
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 \
+    --exclude-regex '^debian_package$'
 
   stage "the Windows build and its tests under Wine"
   scripts/build-windows.sh
