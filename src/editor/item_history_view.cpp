@@ -156,11 +156,12 @@ SharingNote SharingNoteOf(const std::vector<std::string>& items) {
     named += (i == 0 ? "" : ", ") + items[i];
   }
   if (items.size() > kNoteItems) named += ", \u2026";
-  const std::string count = std::to_string(items.size()) +
-                            (items.size() == 1 ? " other item: " : " other items: ");
+  // The count first: where the note has little room, it is what stays seen.
+  const std::string count =
+      std::to_string(items.size()) + (items.size() == 1 ? " other item: " : " other items: ");
   std::string all;
   for (const std::string& item : items) all += (all.empty() ? "" : ", ") + item;
-  return {"Also shown by " + count + named, "Also shown by " + count + all};
+  return {"Shared with " + count + named, "Also shown by " + count + all};
 }
 
 std::string KeepOldTextSentence(const std::array<std::vector<std::string>, 4>& sharing,

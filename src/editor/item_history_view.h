@@ -65,9 +65,9 @@ std::string ShownTime(const std::string& time);
 
 // ---- Texts other items show too
 
-// The note beside a box whose text `items` (file names, "SW1H02.ITM") show too: "Also shown by
-// 3 other items: A.ITM, B.ITM, C.ITM", the first kNoteItems named, the others counted; and the
-// whole list for its tool tip. Both "" for no item.
+// The note beside a box whose text `items` (file names, "SW1H02.ITM") show too: "Shared with 3
+// other items: A.ITM, B.ITM, C.ITM", the first kNoteItems named, the others counted; and the
+// whole list for its tool tip ("Also shown by 3 other items: ..."). Both "" for no item.
 struct SharingNote {
   std::string text;
   std::string tip;

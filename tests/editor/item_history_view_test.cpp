@@ -256,11 +256,11 @@ TEST_F(HistoryTest, TheNoteBesideABoxNamesTheOtherItemsShowingItsText) {
     std::array<const char*, 4> notes;
   } cases[] = {
       {"LONE", {"", "", "", ""}},
-      {"RING01", {"", "", "Also shown by 1 other item: RING02.ITM", ""}},
+      {"RING01", {"", "", "Shared with 1 other item: RING02.ITM", ""}},
       {"POT01",
-       {"Also shown by 2 other items: POT02.ITM, POT03.ITM", "",
-        "Also shown by 2 other items: POT02.ITM, POT03.ITM",
-        "Also shown by 2 other items: POT02.ITM, POT03.ITM"}},
+       {"Shared with 2 other items: POT02.ITM, POT03.ITM", "",
+        "Shared with 2 other items: POT02.ITM, POT03.ITM",
+        "Shared with 2 other items: POT02.ITM, POT03.ITM"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -283,7 +283,7 @@ TEST_F(HistoryTest, ASaveSaysWhichItemsKeepTheOldText) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(editor_->TextSharingNote(k).text, "") << k;
   Open("POT02");
   EXPECT_EQ(editor_->TextSharingNote(kDescUnidentified).text,
-            "Also shown by 1 other item: POT03.ITM");
+            "Shared with 1 other item: POT03.ITM");
 }
 
 TEST(SharingNoteTest, NamesTheFirstItemsAndCountsThemAll) {
@@ -292,7 +292,7 @@ TEST(SharingNoteTest, NamesTheFirstItemsAndCountsThemAll) {
                                           "E.ITM", "F.ITM", "G.ITM"};
   const SharingNote note = SharingNoteOf(seven);
   EXPECT_EQ(note.text,
-            "Also shown by 7 other items: A.ITM, B.ITM, C.ITM, D.ITM, E.ITM, \u2026");
+            "Shared with 7 other items: A.ITM, B.ITM, C.ITM, D.ITM, E.ITM, \u2026");
   EXPECT_EQ(note.tip,
             "Also shown by 7 other items: A.ITM, B.ITM, C.ITM, D.ITM, E.ITM, F.ITM, G.ITM");
 }

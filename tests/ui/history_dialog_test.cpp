@@ -94,7 +94,7 @@ TEST_F(HistoryWindowTest, TheNoteBesideABoxNamesTheOtherItems) {
   ASSERT_TRUE(w_->OpenItem((game_ / "override/GEM02.ITM").string(), "GEM02.ITM"));
   auto* name = Child<QLabel>(*w_, "lblSharedTxtnameID");
   // As much as the caption leaves room for; the whole note in its tool tip.
-  EXPECT_TRUE(name->text().startsWith("Also shown by 1")) << name->text().toStdString();
+  EXPECT_TRUE(name->text().startsWith("Shared with 1")) << name->text().toStdString();
   EXPECT_EQ(name->toolTip(), "Also shown by 1 other item: GEM01.ITM");
   EXPECT_FALSE(name->accessibleName().isEmpty());
   EXPECT_EQ(Child<QLabel>(*w_, "lblSharedTxtdescID")->text(), "");
