@@ -143,7 +143,7 @@ void AboutWindow::Layout(int width, int) {
   look().Place(Item(kUpperLine), 4, 108, width - 8, 2);
   look().Place(Item(kTerms), 5, 113, width - 10, 45);
   look().Place(Item(kLowerLine), 5, 163, width - 10, 2);
-  look().Place(Item(kCredits), 90, 168, width - 95, 40);
+  look().Place(Item(kCredits), 90, 168, width - 95, 29);
   look().Place(Item(IDOK), 10, 182, 56, 14);
 }
 

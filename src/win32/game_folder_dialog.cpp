@@ -58,7 +58,8 @@ void GameFolderDialog::CreateControls() {
 
 void GameFolderDialog::Layout(int width, int height) {
   const int full = width - 10;
-  const int lists = height - 110;
+  // Room below the lists for three rows of boxes and the buttons under them.
+  const int lists = height - 120;
   look().Place(Item(kCurrentLabel), 5, 5, full, 9);
   look().Place(Item(kFolderLabel), 5, 18, full, 9);
   look().Place(Item(kGameFolderList), 5, 28, full, lists * 3 / 5);

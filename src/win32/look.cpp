@@ -40,7 +40,14 @@ LOGFONTW MessageFont(UINT dpi) {
 
 }  // namespace
 
+namespace {
+UINT dpi_for_tests = 0;
+}  // namespace
+
+void SetDpiForTests(UINT dpi) { dpi_for_tests = dpi; }
+
 UINT DpiOf(HWND window) {
+  if (dpi_for_tests != 0) return dpi_for_tests;
   static const auto for_window = SystemFunction<GetDpiForWindowFn>("GetDpiForWindow");
   if (window && for_window) {
     if (UINT dpi = for_window(window); dpi > 0) return dpi;
@@ -76,7 +83,9 @@ void Look::Update(HWND window) {
 }
 
 void Look::Place(HWND control, int x, int y, int width, int height) const {
-  MoveWindow(control, X(x), Y(y), X(width), Y(height), TRUE);
+  // Edges rounded once each, so that controls placed edge to edge in dialog units never overlap
+  // by a rounded pixel.
+  MoveWindow(control, X(x), Y(y), X(x + width) - X(x), Y(y + height) - Y(y), TRUE);
 }
 
 void Look::ApplyFont(HWND window) const {

@@ -37,6 +37,9 @@ class Look {
 
 // The DPI of the monitor `window` is on; the system's when the system cannot tell per monitor.
 UINT DpiOf(HWND window);
+// For tests of the face: every window takes `dpi` (96 for 100%, 144 for 150%...) instead of its
+// monitor's; 0 gives each its monitor's again.
+void SetDpiForTests(UINT dpi);
 // Sizes a top-level window so that its client area is `width` by `height` pixels.
 void SetClientSize(HWND window, int width, int height);
 // Centres `window` on `owner`, or on the work area of its monitor when it has none, kept on screen.

@@ -18,6 +18,7 @@
 #include "items/item_refs.h"
 #include "packages/package_file.h"
 #include "platform/file_system.h"
+#include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompts.h"
 #include "win32/all_languages_dialog.h"
@@ -27,6 +28,7 @@
 #include "win32/file_dialogs.h"
 #include "win32/findings_dialog.h"
 #include "win32/history_dialog.h"
+#include "win32/look.h"
 #include "win32/main_window.h"
 #include "win32/resource.h"
 
@@ -498,6 +500,76 @@ TEST_F(FaceTest, AMissingTextsBoxSaysWhyInItsToolTip) {
   EXPECT_NE(missing.find("strref 99 lies past the end of Dialog.tlk"), std::string::npos)
       << missing;
   EXPECT_EQ(tip(kNameUnidentified), "");
+}
+
+// What is wrong with the layout of `dialog` as it opened: a control that reaches out of its client
+// area, or two that overlap, each named by its class and text.
+std::vector<std::string> LayoutProblems(HWND dialog) {
+  RECT client{};
+  GetClientRect(dialog, &client);
+  struct Placed {
+    std::string name;
+    RECT at;
+  };
+  std::vector<Placed> placed;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!(GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    wchar_t kind[64] = {};
+    GetClassNameW(c, kind, 64);
+    placed.push_back({ToUtf8(kind) + " \"" + WindowTextUtf8(c) + "\"", r});
+  }
+  std::vector<std::string> problems;
+  const std::string caption = WindowTextUtf8(dialog);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const RECT& r = placed[i].at;
+    if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
+      problems.push_back(caption + ": " + placed[i].name + " leaves the dialog");
+    }
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      RECT both{};
+      if (IntersectRect(&both, &r, &placed[j].at)) {
+        problems.push_back(caption + ": " + placed[i].name + " overlaps " + placed[j].name);
+      }
+    }
+  }
+  return problems;
+}
+
+// Every dialog, at 100%, 150% and 200%: its controls, measured from the message font at that
+// scale, lie inside it and clear of each other. (Some ten seconds: three windows, each opening
+// nine dialogs under Wine.)
+TEST_F(FaceTest, EveryDialogKeepsItsControlsApartAndInsideAtEachScale) {
+  WriteFile(game_ / "chitin.key", testing::MakeResourceKey({}, {}));
+  const UINT commands[] = {IDM_OPEN,        IDM_OPEN_GAME_ITEM, IDM_IMPORT,   IDM_EXPORT,
+                           IDM_EXPORT_MOD,  IDM_GAME_FOLDER,    IDM_FINDINGS, IDM_HISTORY,
+                           IDM_ABOUT};
+  std::vector<std::string> problems;
+  for (UINT dpi : {96u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    SetDpiForTests(dpi);
+    auto window = Start({ItemPath()});
+    ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+    for (UINT command : commands) {
+      int shown = 0;
+      Dialog::SetShownHook([&](Dialog& dialog) {
+        ++shown;
+        for (const std::string& p : LayoutProblems(dialog.hwnd())) {
+          problems.push_back(std::to_string(dpi * 100 / 96) + "%: " + p);
+        }
+        PostMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+      });
+      PostMessageW(window->hwnd(), WM_COMMAND, command, 0);
+      Pump(*window);
+      EXPECT_EQ(shown, 1) << "command " << command << " showed no dialog";
+    }
+    Dialog::SetShownHook(nullptr);
+  }
+  SetDpiForTests(0);
+  EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 }  // namespace
