@@ -1,7 +1,9 @@
 // The "Findings" window: what is wrong with the open item's texts, one line a finding (or
-// "Nothing found."), and Close. Escape and Enter close it too.
+// "Nothing found."), and Close. Enter or a double-click on a line closes it and goes to the
+// finding in its box; Escape closes it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,15 +17,20 @@ enum FindingsControl : int {
 
 class FindingsDialog final : public Dialog {
  public:
-  // `lines` as FindingLine words them.
-  explicit FindingsDialog(std::vector<std::string> lines);
+  // `lines` as FindingLine words them; `go_to` takes the line chosen (its index) to its finding.
+  explicit FindingsDialog(std::vector<std::string> lines,
+                          std::function<void(size_t line)> go_to = {});
 
  private:
   void CreateControls() override;
   void Layout(int width, int height) override;
   bool OnCommand(int id, int code, HWND control) override;
 
+  void GoToChosen();
+
   std::vector<std::string> lines_;
+  std::function<void(size_t)> go_to_;
+  bool nothing_found_ = false;
 };
 
 }  // namespace varnelle::win32

@@ -310,9 +310,28 @@ void MainWindow::InsertToken(size_t index) {
 void MainWindow::ShowFindings() {
   std::vector<std::string> lines;
   // No dictionary in the Windows build: tokens, length and characters are checked.
-  for (const Finding& f : editor_->Findings(CheckContext{})) lines.push_back(FindingLine(f));
-  FindingsDialog dialog(std::move(lines));
+  const std::vector<Finding> findings = editor_->Findings(CheckContext{});
+  for (const Finding& f : findings) lines.push_back(FindingLine(f));
+  FindingsDialog dialog(std::move(lines), [&](size_t line) {
+    if (line < findings.size()) GoToFinding(findings[line]);
+  });
   dialog.Run(hwnd_);
+}
+
+void MainWindow::GoToFinding(const Finding& finding) {
+  if (finding.slot < 0 || finding.slot > 3) return;
+  // The finding's place counts the text's line breaks as one unit each; the box holds "\r\n".
+  const std::wstring text = ToWide(editor_->Text(finding.slot));
+  auto in_box = [&](size_t at) {
+    at = std::min(at, text.size());
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(at);
+    return static_cast<WPARAM>(at + static_cast<size_t>(std::count(text.begin(), end, L'\n')));
+  };
+  HWND target = box(finding.slot);
+  SetFocus(target);
+  SendMessageW(target, EM_SETSEL, in_box(finding.span.utf16_begin),
+               static_cast<LPARAM>(in_box(finding.span.utf16_end)));
+  SendMessageW(target, EM_SCROLLCARET, 0, 0);
 }
 
 void MainWindow::ShowAllLanguages() {

@@ -78,6 +78,8 @@ class MainWindow {
   void InsertToken(size_t index);
   // Edit > Findings...: what is wrong with the texts, in a window of its own.
   void ShowFindings();
+  // Puts the caret on `finding` in its box, the finding selected.
+  void GoToFinding(const Finding& finding);
   void ShowAllLanguages();
   void FillBox(int slot);
   int SlotOf(HWND control) const;

@@ -290,13 +290,21 @@ TEST_F(FaceTest, InsertTokenAndFindingsFromTheEditMenu) {
       SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(line));
       lines.push_back(ToUtf8(line));
     }
-    Press(*window, VK_ESCAPE);
+    // Enter on the line goes to the finding in its box.
+    EXPECT_EQ(GetFocus(), list);
+    Press(*window, VK_RETURN);
   });
+  SetFocus(window->box(kNameUnidentified));
   PostMessageW(window->hwnd(), WM_COMMAND, IDM_FINDINGS, 0);
   Pump(*window);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("<FOO>"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].rfind("unidentified description", 0), 0u) << lines[0];
+  EXPECT_EQ(GetFocus(), window->box(kDescUnidentified));
+  DWORD from = 0, to = 0;
+  SendMessageW(window->box(kDescUnidentified), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+               reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(WindowText(window->box(kDescUnidentified)).substr(from, to - from), L"<FOO>");
 }
 
 TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
