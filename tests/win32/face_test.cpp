@@ -30,6 +30,7 @@
 #include "win32/history_dialog.h"
 #include "win32/look.h"
 #include "win32/main_window.h"
+#include "win32/mod_export_dialog.h"
 #include "win32/resource.h"
 
 namespace varnelle::win32 {
@@ -578,6 +579,46 @@ TEST_F(FaceTest, EveryDialogKeepsItsControlsApartAndInsideAtEachScale) {
   }
   SetDpiForTests(0);
   EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+// Export as Mod by the Windows face: a second item ticked in the list, the mod named and its
+// author typed; Enter writes one mod of both, and the author is remembered.
+TEST_F(FaceTest, ExportAsModOfTwoItemsTicked) {
+  WriteFile(game_ / "chitin.key", testing::MakeResourceKey({}, {}));
+  WriteFile(game_ / "Override" / "VNOTHER.ITM", MakeItem({2, 1, 4, 3}));
+  TempFolder out;
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  std::vector<std::wstring> rows;
+  Dialog::SetShownHook([&](Dialog& dialog) {
+    HWND list = dialog.Item(kModItems);
+    const int count = ListView_GetItemCount(list);
+    int other = -1;
+    for (int r = 0; r < count; ++r) {
+      wchar_t item[64] = {};
+      ListView_GetItemText(list, r, 0, item, 64);
+      rows.push_back(std::wstring(item) + (ListView_GetCheckState(list, r) ? L" ticked" : L""));
+      if (std::wstring(item) == L"VNOTHER") other = r;
+    }
+    ASSERT_GE(other, 0);
+    ListView_SetCheckState(list, other, TRUE);
+    SetWindowTextW(dialog.Item(kModFolder), out.path().wstring().c_str());
+    SetWindowTextW(dialog.Item(kModName), L"pair");
+    SetWindowTextW(dialog.Item(kModAuthor), L"Imoen");
+    Pump(*window);
+    SetFocus(dialog.Item(kModName));
+    Press(*window, VK_RETURN);
+  });
+  prompts_.Script(Answer::kYes);  // Export Anyway, should the checks find anything
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_EXPORT_MOD, 0);
+  Pump(*window);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], L"VNTEST ticked");  // the open item first, ticked
+  const std::string script = ReadFile(out / "pair" / "pair.tp2");
+  EXPECT_NE(script.find("VNTEST.ITM"), std::string::npos) << script;
+  EXPECT_NE(script.find("VNOTHER.ITM"), std::string::npos) << script;
+  EXPECT_NE(script.find("AUTHOR ~Imoen~"), std::string::npos) << script;
+  EXPECT_EQ(settings_.mod_author, "Imoen");
 }
 
 }  // namespace
