@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
+#include "support/scripted_dialog.h"
 #include "support/scripted_prompts.h"
 
 namespace varnelle {
@@ -29,26 +30,11 @@ using testing::MakeItem;
 using testing::MakeResourceKey;
 using testing::MemorySettings;
 using testing::ReadFile;
+using testing::ScriptedDialog;
 using testing::ScriptedPrompts;
 using testing::TempFolder;
 using testing::WriteFile;
 
-// A dialog filled with `forms` one after the other until the command takes one.
-template <class Start, class Form>
-struct ScriptedDialog {
-  explicit ScriptedDialog(std::vector<Form> filled = {}) : forms(std::move(filled)) {}
-  std::vector<Form> forms;
-  std::optional<Start> started;
-  std::vector<bool> answers;
-
-  RunDialog<Start, Form> Run() {
-    return [this](const Start& start, const std::function<bool(const Form&)>& submit) {
-      started = start;
-      for (const Form& form : forms) {
-        answers.push_back(submit(form));
-        if (answers.back()) return;
-      }
-    };
   }
 };
 
