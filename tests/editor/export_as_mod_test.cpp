@@ -35,9 +35,6 @@ using testing::ScriptedPrompts;
 using testing::TempFolder;
 using testing::WriteFile;
 
-  }
-};
-
 // The row of `search` that shows `item`; fails the test when there is none.
 size_t RowOf(const ItemSearch& search, const std::string& item) {
   for (size_t i = 0; i < search.shown().size(); ++i) {
