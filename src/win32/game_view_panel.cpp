@@ -120,7 +120,10 @@ void GameViewPanel::Refresh(int slot) {
   }
   if (!content_.runs.empty()) lines_.push_back(std::move(line));
 
+  const bool note_before = GetWindowTextLengthW(Item(kGameViewNote)) > 0;
   SetWindowTextUtf8(Item(kGameViewNote), content_.note);
+  // A note takes its room from the text; without one the text has it.
+  if (note_before != !content_.note.empty()) Layout();
   UpdateScrollBar();
   InvalidateRect(text_, nullptr, FALSE);
 }
@@ -145,16 +148,45 @@ void GameViewPanel::ApplyLook() {
 
 void GameViewPanel::MakeFont() {
   if (font_) DeleteObject(font_);
+  font_ = nullptr;
   LOGFONTW lf{};
-  const int pixels = content_.panel.font_pixels > 0 ? content_.panel.font_pixels : 13;
-  lf.lfHeight = -Scaled(pixels, look_.dpi());
+  DescriptionPanel panel = content_.panel;
+  if (panel.font_pixels <= 0) panel = {300, 13, "serif"};
+  // The game's pixels at this DPI, or smaller where the view has less room than the panel.
+  RECT client{};
+  GetClientRect(text_, &client);
+  const int room = static_cast<int>(client.right) - 2 * Scaled(kPadding, look_.dpi());
+  drawn_width_ = Scaled(panel.width, look_.dpi());
+  if (room > 0) drawn_width_ = std::min(drawn_width_, room);
+  lf.lfHeight = -MulDiv(panel.font_pixels, drawn_width_, panel.width);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = CLEARTYPE_QUALITY;
   // The kind of font the lines were measured for; Windows picks its own of that kind.
-  const bool serif = std::string(content_.panel.font) == "serif";
+  const bool serif = std::string(panel.font) == "serif";
   lf.lfPitchAndFamily = VARIABLE_PITCH | (serif ? FF_ROMAN : FF_SWISS);
-  font_ = CreateFontIndirectW(&lf);
+  HFONT nominal = CreateFontIndirectW(&lf);
+  // The font Windows gives is wider or narrower than the one the lines were broken for: sized
+  // so that a sentence is as wide as the editor measures it, each line fits the panel as it
+  // would in the game.
+  static const std::string kSample = "The quick brown fox jumps over the lazy dog, 1234567890.";
+  static const std::wstring kWideSample = ToWide(kSample);
+  HDC dc = GetDC(text_);
+  HGDIOBJ old = SelectObject(dc, nominal);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, kWideSample.c_str(), static_cast<int>(kWideSample.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(text_, dc);
+  const int wanted = MulDiv(TextWidth(kSample, panel), drawn_width_, panel.width);
+  if (size.cx > 0 && wanted > 0 && size.cx != wanted) {
+    lf.lfHeight = MulDiv(lf.lfHeight, wanted, size.cx);
+    font_ = CreateFontIndirectW(&lf);
+  }
+  if (font_) {
+    DeleteObject(nominal);
+  } else {
+    font_ = nominal;
+  }
 }
 
 int GameViewPanel::PreferredWidth() const {
@@ -177,7 +209,8 @@ void GameViewPanel::Layout() {
   const int bottom = client.bottom - look_.Y(5);
   const int second_row = bottom - row;
   const int first_row = second_row - look_.Y(4) - row;
-  const int note_top = first_row - look_.Y(4) - 2 * label_height;
+  const bool note = GetWindowTextLengthW(Item(kGameViewNote)) > 0;
+  const int note_top = first_row - (note ? look_.Y(4) + 2 * label_height : 0);
   const int text_top = look_.Y(5) + label_height + look_.Y(1);
 
   HWND child = GetWindow(hwnd_, GW_CHILD);  // the controls in the order they were made
@@ -188,7 +221,7 @@ void GameViewPanel::Layout() {
   };
   MoveWindow(next(), left, look_.Y(5), width, label_height, TRUE);
   MoveWindow(next(), left, text_top, width, std::max(0, note_top - look_.Y(2) - text_top), TRUE);
-  MoveWindow(next(), left, note_top, width, 2 * label_height, TRUE);
+  MoveWindow(next(), left, note_top, width, note ? 2 * label_height : 0, TRUE);
   const int name_label = look_.X(60);
   MoveWindow(next(), left, first_row + label_offset, name_label, label_height, TRUE);
   MoveWindow(next(), left + name_label, first_row, std::max(0, width - name_label), row, TRUE);
@@ -362,10 +395,16 @@ LRESULT GameViewPanel::HandleText(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_ERASEBKGND:
       return 1;  // the painting covers it all
-    case WM_SIZE:
+    case WM_SIZE: {
+      // Narrower than the game's panel, or wide enough again: the font follows.
+      const int room = static_cast<int>(LOWORD(lparam)) - 2 * Scaled(kPadding, look_.dpi());
+      const int panel = content_.panel.width > 0 ? content_.panel.width : 300;
+      const int full = Scaled(panel, look_.dpi());
+      if ((room > 0 ? std::min(full, room) : full) != drawn_width_) MakeFont();
       UpdateScrollBar();
       InvalidateRect(text_, nullptr, FALSE);
       return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(text_, nullptr, FALSE);

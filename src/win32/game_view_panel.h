@@ -75,6 +75,7 @@ class GameViewPanel {
   HWND tool_tips_ = nullptr;
   std::wstring tool_tip_;
   HFONT font_ = nullptr;  // the game's font as the view approximates it
+  int drawn_width_ = 0;   // the pixels the game panel's width is drawn in
   int slot_ = -1;
   GameViewContent content_;
   std::vector<Line> lines_;
