@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the Windows face: varnelle.exe under Wine inside Xvfb, its main
-# window with a demo item open, and its Open Game Item dialog with a filter typed.
+# window with a demo item open, its Open Game Item dialog with a filter typed, the All Languages
+# window and the game view of an Enhanced Edition's item.
 # Wine draws the windows' frames itself (no window manager runs in Xvfb), as Windows would.
 #   scripts/screenshots-windows.sh [OUTPUT_FOLDER]     docs/ by default
 # Needs the Windows build (scripts/build-windows.sh; BUILD_DIR, build-windows by default). The
@@ -34,6 +35,8 @@ if [ ! -d "$WINEPREFIX" ]; then
   # The symbols of the caption buttons, which this Wine does not find among its own fonts.
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
+# The game view hidden, as at a first start, whatever the last pictures left.
+wine reg add 'HKCU\Software\Varnelle\Varnelle\view' /v game /d 0 /f > /dev/null
 # The demo game where a Windows user might have a game: C:\Games\Demo.
 rm -rf "$WINEPREFIX/drive_c/Games"
 game='C:\Games\Demo'
@@ -90,4 +93,18 @@ sleep 1
 xdotool key a
 dialog=$(wait_for "All Languages")
 shoot "$dialog" "$out/windows-all-languages.png"
+"$wineserver" -k 2>/dev/null || true
+
+# View > Game View beside the same item, the caret in its identified description, a colour
+# range and a token the game does not know typed at its end.
+wine "$build_dir/varnelle.exe" --game "$ee" "$ee\\override\\VNEERING.ITM" &
+main=$(wait_for "Varnelle - ")
+xdotool windowfocus --sync "$main"
+xdotool key alt+v
+sleep 1
+xdotool key g
+settle "$main"
+xdotool key Tab Tab Tab ctrl+End
+xdotool type --delay 100 ' It glows ^Rred^- when <FOO> is near.'
+shoot "$main" "$out/windows-game-view.png"
 echo "Pictures of the Windows face written to $out"

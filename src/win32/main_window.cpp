@@ -34,7 +34,7 @@ constexpr UINT kMessageFirstPainted = WM_APP + 1;
 constexpr int kClientWidth = 395;
 constexpr int kClientHeight = 205;
 constexpr int kPanelWidth = 110;  // the status bar's first panel
-// The menu bar's menus by position: File, Edit, Language, then the two commands.
+// The menu bar's menus by position: File, Edit, Language, View, then the two commands.
 constexpr int kEditMenu = 1;
 constexpr int kLanguageMenu = 2;
 
@@ -118,15 +118,21 @@ void MainWindow::Create(int show) {
   look_.Update(hwnd_);
   CreateControls();
   look_.ApplyFont(hwnd_);
+  game_view_->ApplyLook();
   FillTokenMenu();
 
   editor_->SetListener([this](unsigned changes) { Show(changes); });
   editor_->LoadGame();
   Show(~0u);
+  if (context_.editor.settings && context_.editor.settings->GameViewShown()) {
+    game_view_->SetShown(true);
+    CheckMenuItem(GetMenu(hwnd_), IDM_GAME_VIEW, MF_BYCOMMAND | MF_CHECKED);
+  }
 
   RECT status{};
   GetWindowRect(status_bar_, &status);
-  SetClientSize(hwnd_, look_.X(kClientWidth), look_.Y(kClientHeight) + (status.bottom - status.top));
+  SetClientSize(hwnd_, look_.X(kClientWidth) + GameViewWidth(),
+                look_.Y(kClientHeight) + (status.bottom - status.top));
   CentreOn(hwnd_, nullptr);
   Layout();
   ShowWindow(hwnd_, show);
@@ -183,6 +189,12 @@ void MainWindow::CreateControls() {
                                 0, 0, 0, hwnd_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBar)),
                                 GetModuleHandleW(nullptr), nullptr);
+  // Last in the tab order, hidden until View > Game View.
+  game_view_ = std::make_unique<GameViewPanel>(hwnd_, *editor_, look_);
+}
+
+int MainWindow::GameViewWidth() const {
+  return game_view_ && game_view_->shown() ? game_view_->PreferredWidth() : 0;
 }
 
 void MainWindow::Layout() {
@@ -194,10 +206,17 @@ void MainWindow::Layout() {
   const int status_height = status.bottom - status.top;
   const int parts[2] = {look_.X(kPanelWidth), -1};
   SendMessageW(status_bar_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  // The game view at the right, as wide as it wants as long as the boxes keep half the room.
+  const int view_width = std::min(GameViewWidth(), static_cast<int>(client.right) / 2);
+  if (view_width > 0) {
+    MoveWindow(game_view_->hwnd(), client.right - view_width, 0, view_width,
+               std::max(0, static_cast<int>(client.bottom) - status_height), TRUE);
+  }
   // Two columns that share the width; the descriptions take the height.
   const int margin = look_.X(5);
   const int gap = look_.X(10);
-  const int column = std::max(0, (static_cast<int>(client.right) - 2 * margin - gap) / 2);
+  const int column =
+      std::max(0, (static_cast<int>(client.right) - view_width - 2 * margin - gap) / 2);
   const int bottom = client.bottom - status_height - look_.Y(5);
   const int x[2] = {margin, margin + column + gap};
   const int label_height = look_.Y(9);
@@ -245,6 +264,11 @@ void MainWindow::Show(unsigned changes) {
   if (changes & kStatusChanged) ShowStatus();
   if (changes & (kSharingChanged | kItemChanged)) ShowSharingNotes();
   if (changes & (kTextsReplaced | kGameChanged | kStatusChanged)) ShowByteCount();
+  if (game_view_ && (changes & (kTextsReplaced | kGameChanged | kItemChanged))) {
+    game_view_->Refresh(focused_slot_);
+    // Another game may want a wider or narrower view.
+    if (changes & kGameChanged) Layout();
+  }
   // A save says "WAIT...." while it writes: seen at once.
   if (changes & kStatusChanged) UpdateWindow(status_bar_);
 }
@@ -451,11 +475,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (code == EN_CHANGE && !filling_) {
           editor_->TextChanged(slot, FromBox(WindowText(box(slot))), TextSource::kUser);
           ShowByteCount();
+          game_view_->Refresh(slot);
         } else if (code == EN_SETFOCUS) {
           // Moving on to another box is moving on from the last command's sentence.
           if (focused_slot_ >= 0 && focused_slot_ != slot) editor_->MovedToAnotherBox();
           focused_slot_ = slot;
           ShowByteCount();
+          game_view_->Refresh(slot);
           InvalidateRect(box(slot), nullptr, TRUE);
         } else if (code == EN_KILLFOCUS) {
           InvalidateRect(box(slot), nullptr, TRUE);
@@ -463,6 +489,15 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       if (lparam == 0) Command(id);
+      return 0;
+    }
+    case WM_NEXTDLGCTL: {
+      // What the dialog manager asks of a dialog when an access key names a label (the game
+      // view's): the control after the label takes the keyboard. A window of the program's own
+      // class does it itself.
+      HWND next = LOWORD(lparam) ? reinterpret_cast<HWND>(wparam)
+                                 : GetNextDlgTabItem(hwnd_, GetFocus(), wparam != 0);
+      if (next) SetFocus(next);
       return 0;
     }
     case WM_SIZE:
@@ -473,16 +508,26 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!status_bar_) break;
       RECT status{};
       GetWindowRect(status_bar_, &status);
-      RECT r{0, 0, look_.X(kClientWidth), look_.Y(kClientHeight) + (status.bottom - status.top)};
+      RECT r{0, 0, look_.X(kClientWidth) + GameViewWidth(),
+             look_.Y(kClientHeight) + (status.bottom - status.top)};
       AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), TRUE,
                          static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+      // With the game view, no wider than the screen: the boxes and the view share it then.
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof monitor;
+      if (GameViewWidth() > 0 &&
+          GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        info->ptMinTrackSize.x = std::min(info->ptMinTrackSize.x,
+                                          monitor.rcWork.right - monitor.rcWork.left);
+      }
       return 0;
     }
     case WM_DPICHANGED: {
       look_.Update(hwnd_);
       look_.ApplyFont(hwnd_);
+      game_view_->ApplyLook();
       const auto* r = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -583,6 +628,10 @@ void MainWindow::Command(int id) {
     case IDM_HISTORY:
       ShowHistory();
       return;
+    case IDM_GAME_VIEW:
+      ShowGameView(!game_view_->shown());
+      context_.editor.settings->RememberGameViewShown(game_view_->shown());
+      return;
     default:
       break;
   }
@@ -675,6 +724,36 @@ void MainWindow::ShowSharingNotes() {
     // The whole note: the label cuts it short with "..." where the row is too narrow.
     SetWindowTextUtf8(notes_[static_cast<size_t>(slot)], editor_->TextSharingNote(slot).tip);
   }
+}
+
+void MainWindow::ShowGameView(bool shown) {
+  if (game_view_->shown() == shown) return;
+  game_view_->SetShown(shown);
+  game_view_->Refresh(focused_slot_);
+  CheckMenuItem(GetMenu(hwnd_), IDM_GAME_VIEW,
+                MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
+  if (!shown && focused_slot_ >= 0 && IsChild(game_view_->hwnd(), GetFocus())) {
+    SetFocus(box(focused_slot_));
+  }
+  // The window wider by the view's width as far as its screen allows (the boxes then share the
+  // rest), or narrower by it again; a maximised window keeps its size.
+  if (!IsZoomed(hwnd_) && !IsIconic(hwnd_)) {
+    RECT frame{};
+    GetWindowRect(hwnd_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int change = game_view_->PreferredWidth();
+    int width = frame.right - frame.left + (shown ? change : -change);
+    width = std::min(width, static_cast<int>(work.right - work.left));
+    const int left = std::max(static_cast<int>(work.left),
+                              std::min(static_cast<int>(frame.left), static_cast<int>(work.right) - width));
+    // WM_GETMINMAXINFO keeps it from growing narrower than the window opens.
+    SetWindowPos(hwnd_, nullptr, left, frame.top, width, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout();
 }
 
 void MainWindow::ShowAbout() {

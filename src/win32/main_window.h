@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "win32/game_view_panel.h"
 #include "win32/look.h"
 #include "win32/message_boxes.h"
 
@@ -60,6 +61,7 @@ class MainWindow {
   HWND status_bar() const { return status_bar_; }
   Editor& editor() { return *editor_; }
   CommandsWindow* commands_window() const { return commands_.get(); }
+  GameViewPanel& game_view() const { return *game_view_; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -101,6 +103,11 @@ class MainWindow {
   void ShowHistory();
   // The notes beside the captions of the other items that show each text.
   void ShowSharingNotes();
+  // View > Game View: the view shown or hidden beside the boxes, the window wider or narrower
+  // by its width.
+  void ShowGameView(bool shown);
+  // The width the game view takes at the right of the client area; 0 when hidden.
+  int GameViewWidth() const;
 
   Context context_;
   WindowsPrompts window_prompts_;
@@ -118,6 +125,7 @@ class MainWindow {
   HACCEL shortcuts_ = nullptr;
   Look look_;
   std::unique_ptr<CommandsWindow> commands_;
+  std::unique_ptr<GameViewPanel> game_view_;
   bool started_ = false;
   bool painted_ = false;
   bool filling_ = false;  // the face, not the user, is changing a box

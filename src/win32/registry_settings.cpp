@@ -97,4 +97,10 @@ void RegistrySettings::RememberModAuthor(const std::string& author) {
   Write(L"mods", L"author", author);
 }
 
+bool RegistrySettings::GameViewShown() const { return Read(L"view", L"game") == "1"; }
+
+void RegistrySettings::RememberGameViewShown(bool shown) {
+  Write(L"view", L"game", shown ? "1" : "0");
+}
+
 }  // namespace varnelle::win32

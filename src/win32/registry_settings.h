@@ -6,6 +6,7 @@
 //   user\name                    the user's name, which mods name as their author (set by hand)
 //   exports\folder               the folder a package or a mod was exported to last (before
 //                                packages were remembered too, mods\folder held a mod's)
+//   view\game                    "1" when View > Game View is shown, "0" when not
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,8 @@ class RegistrySettings final : public EditorSettings {
   // The author the last mod named; nullopt when none was (or it was left empty).
   std::optional<std::string> ModAuthor() const override;
   void RememberModAuthor(const std::string& author) override;
+  bool GameViewShown() const override;
+  void RememberGameViewShown(bool shown) override;
 
  private:
   std::string Read(const std::wstring& group, const wchar_t* name) const;

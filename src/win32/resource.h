@@ -24,6 +24,7 @@
 #define IDM_FINDINGS 1012
 #define IDM_HISTORY 1013
 #define IDM_ALL_LANGUAGES 1020
+#define IDM_GAME_VIEW 1030
 // The Language menu's entries: the game's own, then one per language folder.
 #define IDM_LANGUAGE_FIRST 1100
 #define IDM_LANGUAGE_LAST 1199

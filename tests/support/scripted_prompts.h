@@ -61,10 +61,13 @@ class MemorySettings final : public EditorSettings {
   void RememberExportFolder(const std::string& folder) override { export_folder = folder; }
   std::optional<std::string> ModAuthor() const override { return mod_author; }
   void RememberModAuthor(const std::string& author) override { mod_author = author; }
+  bool GameViewShown() const override { return game_view_shown; }
+  void RememberGameViewShown(bool shown) override { game_view_shown = shown; }
 
   std::string user_name;
   std::optional<std::string> export_folder;
   std::optional<std::string> mod_author;
+  bool game_view_shown = false;
 
  private:
   std::optional<std::string> last_;

@@ -27,6 +27,7 @@
 #include "win32/dialog.h"
 #include "win32/file_dialogs.h"
 #include "win32/findings_dialog.h"
+#include "win32/game_view_panel.h"
 #include "win32/history_dialog.h"
 #include "win32/look.h"
 #include "win32/main_window.h"
@@ -489,6 +490,78 @@ TEST_F(FaceTest, AllLanguagesListsEveryLanguageAndEnterSwitches) {
   EXPECT_EQ(after[1].rfind(french + L" - in use |", 0), 0u);
   EXPECT_EQ(window->editor().game().layout.locale, "fr_FR");
   EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Anneau");
+}
+
+// View > Game View: a panel beside the boxes that shows the box with the caret as the game
+// would, following the caret, each keystroke and the gender chosen in the view; whether it is
+// shown is remembered for the next start.
+TEST_F(FaceTest, GameViewFollowsTheCaretTheKeysAndTheGenderAndIsRemembered) {
+  WriteFile(game_ / "Dialog.tlk", MakeDialogue({"", "Sword", "Sword +1",
+                                                "Made for <CHARNAME>.", "A fine sword."}));
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  GameViewPanel& view = window->game_view();
+  HMENU menu = GetMenu(window->hwnd());
+  EXPECT_FALSE(view.shown());
+  RECT before{};
+  GetClientRect(window->hwnd(), &before);
+
+  // The View menu stands after Language; its Game View shows the panel, checked.
+  wchar_t caption[32] = {};
+  GetMenuStringW(menu, 3, caption, 32, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(caption), L"&View");
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_GAME_VIEW, 0);
+  Pump(*window);
+  ASSERT_TRUE(view.shown());
+  EXPECT_TRUE(IsWindowVisible(view.Item(kGameViewText)));
+  EXPECT_EQ(GetMenuState(menu, IDM_GAME_VIEW, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_TRUE(settings_.game_view_shown);
+  // The window grew by the view, and no box lies under it.
+  RECT after{};
+  GetClientRect(window->hwnd(), &after);
+  EXPECT_GT(after.right, before.right);
+  RECT panel{}, box{};
+  GetWindowRect(view.hwnd(), &panel);
+  GetWindowRect(window->box(kNameIdentified), &box);
+  EXPECT_LE(box.right, panel.left);
+  EXPECT_EQ(view.Lines(), std::vector<std::wstring>{L"Sword"});
+  EXPECT_EQ(GetFocus(), window->box(kNameUnidentified));
+
+  // The caret moves to the description: its tokens become the sample character's words.
+  Press(*window, VK_TAB);
+  EXPECT_EQ(view.Lines(), std::vector<std::wstring>{L"Made for Aerin."});
+  // Each keystroke is shown; a token the game does not know stays as typed.
+  Retype(*window, L"<PRO_HESHE> found <FOO>\rLater");
+  EXPECT_EQ(view.Lines(), (std::vector<std::wstring>{L"he found <FOO>", L"Later"}));
+  Type(*window, L"!");
+  EXPECT_EQ(view.Lines(), (std::vector<std::wstring>{L"he found <FOO>", L"Later!"}));
+
+  // Gender, by its access key and the arrow key: a woman is "she"; the box keeps its place as
+  // the one shown, and the tool tip says for whom the tokens are shown.
+  PressAlt(*window, L'g');
+  ASSERT_EQ(GetFocus(), view.Item(kGameViewGender));
+  Press(*window, VK_DOWN);
+  EXPECT_EQ(view.Lines(), (std::vector<std::wstring>{L"she found <FOO>", L"Later!"}));
+  NMTTDISPINFOW tip{};
+  tip.hdr.idFrom = reinterpret_cast<UINT_PTR>(view.Item(kGameViewText));
+  tip.hdr.code = TTN_GETDISPINFOW;
+  tip.uFlags = TTF_IDISHWND;
+  SendMessageW(view.hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+  ASSERT_NE(tip.lpszText, nullptr);
+  const std::string says = ToUtf8(tip.lpszText);
+  EXPECT_NE(says.find("female"), std::string::npos) << says;
+
+  // The next start shows the view again; hidden, it is remembered hidden.
+  window.reset();
+  window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  EXPECT_TRUE(window->game_view().shown());
+  EXPECT_EQ(window->game_view().Lines(), std::vector<std::wstring>{L"Sword"});
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_GAME_VIEW, 0);
+  Pump(*window);
+  EXPECT_FALSE(window->game_view().shown());
+  EXPECT_FALSE(settings_.game_view_shown);
+  EXPECT_EQ(GetMenuState(GetMenu(window->hwnd()), IDM_GAME_VIEW, MF_BYCOMMAND) & MF_CHECKED, 0u);
 }
 
 // A box standing for a missing text says why in its tool tip; a box with a text has none.
