@@ -78,6 +78,9 @@ class MainWindow {
   void InsertToken(size_t index);
   // Edit > Findings...: what is wrong with the texts, in a window of its own.
   void ShowFindings();
+  // Edit > Tidy Whitespace: the surplus whitespace of the four boxes removed, one edit in each
+  // box that changes, which the box's own undo takes back.
+  void TidyWhitespace();
   void ShowAllLanguages();
   void FillBox(int slot);
   int SlotOf(HWND control) const;
