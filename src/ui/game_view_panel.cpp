@@ -1,6 +1,7 @@
 #include "ui/game_view_panel.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace varnelle {
 namespace {
@@ -114,9 +116,15 @@ void GameViewPanel::Show(int slot) {
   if (content.panel.font_pixels > 0) font.setPixelSize(content.panel.font_pixels);
   QTextDocument* document = text_->document();
   if (document->defaultFont() != font) document->setDefaultFont(font);
-  // As wide as the game's panel, and the scroll bar beside it.
+  // As wide as the game's panel, in this font rather than the one the lines were measured in,
+  // and the scroll bar beside it.
+  const char* sample = "The quick brown fox jumps over the lazy dog, said Aerin.";
+  const int measured = std::max(1, TextWidth(sample, content.panel));
+  const int width = content.panel.width *
+                    QFontMetrics(font).horizontalAdvance(QString::fromLatin1(sample)) / measured;
   const int margins = 2 * (static_cast<int>(document->documentMargin()) + text_->frameWidth());
-  text_->setMinimumWidth(content.panel.width + margins + text_->verticalScrollBar()->sizeHint().width());
+  text_->setMinimumWidth(std::max(content.panel.width, width) + margins +
+                         text_->verticalScrollBar()->sizeHint().width());
   DrawRuns(*document, content.runs);
   const QString tip = QString::fromStdString(content.tool_tip);
   text_->setToolTip(tip);
