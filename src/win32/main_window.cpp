@@ -585,6 +585,7 @@ void MainWindow::Command(int id) {
       return;
     case IDM_ALL_LANGUAGES:
       ShowAllLanguages();
+      return;
     case IDM_HISTORY:
       ShowHistory();
       return;
