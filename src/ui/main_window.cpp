@@ -384,15 +384,16 @@ void MainWindow::CreateMenus() {
   edit->addMenu(insert_token_menu_);
   edit->addAction(findings_action_);
   edit->addAction(tidy_action_);
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  view->setObjectName(QStringLiteral("MNUview"));
-  view->addAction(game_view_action_);
   language_menu_ = bar->addMenu(QStringLiteral("&Language"));
   language_menu_->setObjectName(QStringLiteral("MNUlanguage"));
   languages_ = new QActionGroup(this);
   languages_->setExclusive(true);
   connect(languages_, &QActionGroup::triggered, this, &MainWindow::ChooseLanguage);
   FillLanguageMenu();
+  // After Language, as in the Windows face.
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("MNUview"));
+  view->addAction(game_view_action_);
   bar->addAction(commands_action_);
   bar->addAction(about_action_);
 }
