@@ -139,6 +139,11 @@ awk '
              "keystroke (the engine'"'"'s part): %s, target 5 ms — %s\n",
              show(v, u["game_view_keystroke"]), v <= 5 ? "met" : "MISSED"
     }
+    if ("game_view_face_keystroke" in t) {
+      v = t["game_view_face_keystroke"]
+      printf "the same, the Qt face'"'"'s part (the runs drawn, laid out and painted): %s, " \
+             "target 5 ms — %s\n", show(v, u["game_view_face_keystroke"]), v <= 5 ? "met" : "MISSED"
+    }
     if ("history/open_one_item" in t) {
       v = t["history/open_one_item"]
       printf "history of 10,000 records opened for one item (50 of them its own), its versions " \

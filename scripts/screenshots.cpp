@@ -1,11 +1,12 @@
 // Takes the README's pictures of the editor, rendered off screen, as scripts/run.sh shows it: the
 // demo game given on the command line, settings of a first run, the games found on this machine
 // by the same search with no Wine prefix looked at. The main window with a demo item open, the
-// open dialog, the Open Game Item window with a filter typed, the Game Folder dialog and the
-// commands list.
+// open dialog, the Open Game Item window with a filter typed, the Game Folder dialog, the
+// commands list, and the game view beside the Enhanced Edition demo's ring (DEMO_GAME_FOLDER-ee).
 //   screenshots DEMO_GAME_FOLDER OUTPUT_FOLDER
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,11 +21,13 @@
 #include "ui/import_dialog.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
+#include "ui/game_view_panel.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/open_dialog.h"
 #include "ui/picker_widgets.h"
 #include "ui/preferences.h"
+#include "ui/text_box.h"
 
 using namespace varnelle;
 
@@ -109,5 +112,33 @@ int main(int argc, char** argv) {
     list->grab().save(out + "/commands-list.png");
     list->close();
   }
+
+  // View > Game View beside the Enhanced Edition demo's ring, for a woman, with a colour range
+  // typed into its description (not saved).
+  const QString ee_dir = game_dir + QStringLiteral("-ee");
+  if (!QDir(ee_dir).exists()) return 0;
+  const std::string ee_game = PathBytes(ee_dir) + "/";
+  AppContext ee_context = context;
+  ee_context.editor.command_line_game = ee_game;
+  ee_context.preferences =
+      std::make_shared<Preferences>(settings.filePath(QStringLiteral("Varnelle-ee.conf")));
+  MainWindow ee(ee_context);
+  ee.LoadGame();
+  (void)ee.OpenItem(ee_game + "override/VNEERING.ITM", "VNEERING.ITM");
+  ee.show();
+  ee.findChild<QAction*>(QStringLiteral("MNUgameview"))->trigger();
+  auto* description = ee.findChild<ItemTextBox*>(QStringLiteral("TxtdescID"));
+  QTextCursor typing(description->document());
+  const int table = description->Text().indexOf(QStringLiteral("table;"));
+  if (table >= 0) {
+    typing.setPosition(table + 6);
+    typing.insertText(QStringLiteral("^-"));
+    typing.setPosition(description->Text().indexOf(QStringLiteral("Whoever")));
+    typing.insertText(QStringLiteral("^G"));
+  }
+  description->setFocus();
+  ee.game_view()->Show(kDescIdentified);
+  ee.findChild<QComboBox*>(QStringLiteral("CboGameViewGender"))->setCurrentIndex(1);
+  ee.grab().save(out + "/game-view.png");
   return 0;
 }

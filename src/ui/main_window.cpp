@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
@@ -19,6 +20,7 @@
 
 #include "documents/commands_document.h"
 #include "editor/all_languages.h"
+#include "editor/tidy_whitespace.h"
 #include "items/item_refs.h"
 #include "strings/dialogue_file.h"
 #include "ui/about_window.h"
@@ -28,6 +30,7 @@
 #include "ui/export_dialog.h"
 #include "ui/game_folder_dialog.h"
 #include "ui/game_item_dialog.h"
+#include "ui/game_view_panel.h"
 #include "ui/history_dialog.h"
 #include "ui/import_dialog.h"
 #include "ui/mod_export_dialog.h"
@@ -118,6 +121,7 @@ MainWindow::MainWindow(AppContext context) : context_(std::move(context)) {
   for (int k = 0; k < 4; ++k) writing_help_->Attach(box(k), k);
   connect(writing_help_, &WritingHelpView::WordsChanged, this, &MainWindow::UpdateFindings);
   CreateStatusBar();
+  CreateGameView();
   CreateActions();
   CreateMenus();
   editor_->SetListener([this](unsigned changes) { ShowChanges(changes); });
@@ -128,6 +132,7 @@ MainWindow::~MainWindow() {
   // The window's own widgets lose the focus while QWidget takes them down, after this object is
   // no longer a main window: it must hear nothing of it.
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  disconnect(game_view_toggled_);
 }
 
 void MainWindow::CreateBoxes() {
@@ -294,6 +299,65 @@ void MainWindow::CreateActions() {
   all_languages_action_ =
       make("MNUalllanguages", "&All Languages...", &MainWindow::ShowAllLanguages);
   history_action_ = make("MNUhistory", "&History...", &MainWindow::ShowHistory, ctrl(Qt::Key_H));
+  tidy_action_ = make("MNUtidy", "Tidy &Whitespace", &MainWindow::TidyWhitespace);
+}
+
+void MainWindow::CreateGameView() {
+  game_view_dock_ = new QDockWidget(QStringLiteral("Game View"), this);
+  game_view_dock_->setObjectName(QStringLiteral("dockGameView"));
+  game_view_dock_->setAccessibleName(QStringLiteral("Game View"));
+  game_view_ = new GameViewPanel(*editor_, game_view_dock_);
+  game_view_dock_->setWidget(game_view_);
+  addDockWidget(Qt::RightDockWidgetArea, game_view_dock_);
+  game_view_dock_->hide();
+  // The dock's own action: its close button unchecks it too.
+  game_view_action_ = game_view_dock_->toggleViewAction();
+  game_view_action_->setObjectName(QStringLiteral("MNUgameview"));
+  game_view_action_->setText(QStringLiteral("&Game View"));
+  game_view_action_->setChecked(false);
+  game_view_toggled_ =
+      connect(game_view_action_, &QAction::toggled, this, &MainWindow::GameViewToggled);
+}
+
+void MainWindow::GameViewToggled(bool shown) {
+  // The window closing hides the view with it: that is no choice of the user's.
+  if (closing_) return;
+  preferences_->RememberGameViewShown(shown);
+  // Drawn first: the view is as wide as the game's panel.
+  RedrawGameView();
+  // Docked, it stands beside the boxes, which keep their smallest width.
+  if (!smallest_size_.isValid() || game_view_dock_->isFloating()) return;
+  const bool resizable = !isMaximized() && !isFullScreen();
+  if (shown) {
+    const int beside = std::max(game_view_dock_->sizeHint().width(),
+                                game_view_dock_->minimumSizeHint().width());
+    setMinimumSize(smallest_size_ + QSize(beside, 0));
+    if (resizable) resize(std::max(width(), minimumWidth()), height());
+  } else {
+    setMinimumSize(smallest_size_);
+    // It gives back the width it took.
+    if (resizable) resize(std::max(width() - game_view_dock_->width(), minimumWidth()), height());
+  }
+}
+
+void MainWindow::RedrawGameView() {
+  if (game_view_ && game_view_action_->isChecked()) game_view_->Show(caret_slot_);
+}
+
+void MainWindow::TidyWhitespace() {
+  const TidyEdit edit = varnelle::TidyWhitespace(*editor_);
+  if (edit.sentence.empty()) return;
+  for (const BoxReplacement& r : edit.replacements) {
+    // One edit of the box's own, which its undo takes back; the box tells the editor as it
+    // tells it of typing.
+    QTextCursor cursor(box(r.slot)->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(static_cast<int>(r.utf16_begin));
+    cursor.setPosition(static_cast<int>(r.utf16_end), QTextCursor::KeepAnchor);
+    cursor.insertText(QString::fromStdString(r.text));
+    cursor.endEditBlock();
+  }
+  editor_->SayNote(edit.sentence);
 }
 
 void MainWindow::CreateMenus() {
@@ -319,12 +383,17 @@ void MainWindow::CreateMenus() {
   });
   edit->addMenu(insert_token_menu_);
   edit->addAction(findings_action_);
+  edit->addAction(tidy_action_);
   language_menu_ = bar->addMenu(QStringLiteral("&Language"));
   language_menu_->setObjectName(QStringLiteral("MNUlanguage"));
   languages_ = new QActionGroup(this);
   languages_->setExclusive(true);
   connect(languages_, &QActionGroup::triggered, this, &MainWindow::ChooseLanguage);
   FillLanguageMenu();
+  // After Language, as in the Windows face.
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("MNUview"));
+  view->addAction(game_view_action_);
   bar->addAction(commands_action_);
   bar->addAction(about_action_);
 }
@@ -370,6 +439,9 @@ void MainWindow::LoadGame(Indexing when) {
   // was when it last closed.
   adjustSize();
   setMinimumSize(size());
+  smallest_size_ = size();
+  // The game view beside the boxes as it was when the window last closed.
+  if (preferences_->GameViewShown()) game_view_dock_->show();
   RestorePlace(this, *preferences_, kPlaceName);
   if (when == Indexing::kNow) {
     IndexTable();
@@ -430,6 +502,7 @@ void MainWindow::ShowChanges(unsigned changes) {
     if (!e.Edited(k) && box(k)->document()->isModified()) box(k)->document()->setModified(false);
   }
   if (changes & (kTextsReplaced | kItemChanged)) UpdateFindings();
+  if (changes & (kTextsReplaced | kItemChanged | kGameChanged)) RedrawGameView();
   if (changes & (kSharingChanged | kItemChanged)) ShowSharingNotes();
   if (changes & kCommandsChanged) ShowCommandStates();
   if (all_languages_ && all_languages_->isVisible() && (changes & kAllLanguagesRedraw)) {
@@ -453,6 +526,7 @@ void MainWindow::ShowCommandStates() {
   close_action_->setEnabled(states.close);
   findings_action_->setEnabled(states.findings);
   history_action_->setEnabled(states.history);
+  tidy_action_->setEnabled(states.texts_editable);
   all_languages_action_->setEnabled(AllLanguagesAvailable(*editor_));
   if (insert_token_menu_) insert_token_menu_->menuAction()->setEnabled(states.insert_token);
   if (language_menu_) language_menu_->setEnabled(states.languages);
@@ -519,6 +593,7 @@ void MainWindow::BoxTextChanged() {
   if (const std::optional<int> slot = SlotOf(qobject_cast<QWidget*>(sender()))) {
     editor_->TextChanged(*slot, box(*slot)->Text().toStdString(), TextSource::kUser);
     writing_help_->TextChanged(box(*slot));
+    if (*slot == caret_slot_) RedrawGameView();
   }
   UpdateFindings();
   UpdateByteCount();
@@ -530,6 +605,10 @@ void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
   if (!from && !to) return;
   // Moving on to another box is moving on from the last command's message.
   if (from && to && from != to) editor_->MovedToAnotherBox();
+  if (const std::optional<int> slot = SlotOf(to); slot && *slot != caret_slot_) {
+    caret_slot_ = *slot;
+    RedrawGameView();
+  }
   UpdateByteCount();
 }
 
@@ -639,6 +718,7 @@ void MainWindow::ShowAbout() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (editor_->MayExit()) {
     RememberPlace(this, *preferences_, kPlaceName);
+    closing_ = true;
     event->accept();
   } else {
     event->ignore();

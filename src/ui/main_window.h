@@ -19,6 +19,7 @@
 
 class QAction;
 class QActionGroup;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -27,6 +28,7 @@ namespace varnelle {
 
 class AllLanguagesDialog;
 class CommandsWindow;
+class GameViewPanel;
 class ItemTextBox;
 class Preferences;
 class StatusSentence;
@@ -83,6 +85,8 @@ class MainWindow : public QMainWindow {
   CommandsWindow* commands_window() const;
   // The spelling and tokens of the boxes.
   WritingHelpView* writing_help() const { return writing_help_; }
+  // View > Game View: the box with the caret as the game shows it.
+  GameViewPanel* game_view() const { return game_view_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -104,6 +108,9 @@ class MainWindow : public QMainWindow {
   // The box of `finding`, focused, with the finding selected.
   void GoToFinding(const Finding& finding);
   void ShowAbout();
+  // Edit > Tidy Whitespace: the surplus whitespace of the four boxes removed, one undoable edit
+  // in each box that changes, as if typed.
+  void TidyWhitespace();
   // A language chosen in the Language menu: after the question about texts not saved, the game's
   // texts in that language, the open item shown in it; the choice is remembered for the game.
   void ChooseLanguage(QAction* action);
@@ -123,6 +130,12 @@ class MainWindow : public QMainWindow {
   void CreateStatusBar();
   void CreateActions();
   void CreateMenus();
+  // The game view, in a dock beside the boxes; hidden until LoadGame shows it when it was.
+  void CreateGameView();
+  // View > Game View shown or hidden: remembered, and the window's smallest size follows.
+  void GameViewToggled(bool shown);
+  // The game view draws the box with the caret again, when it is shown.
+  void RedrawGameView();
   // The Language menu lists the languages of the game in use, the one in use checked.
   void FillLanguageMenu();
 
@@ -178,10 +191,23 @@ class MainWindow : public QMainWindow {
   QAction* findings_action_ = nullptr;
   QAction* all_languages_action_ = nullptr;
   QAction* history_action_ = nullptr;
+  QAction* tidy_action_ = nullptr;
+  QAction* game_view_action_ = nullptr;  // the dock's own, checked while it is shown
+  // Undone as the window goes: the dock is hidden as QWidget takes the window down.
+  QMetaObject::Connection game_view_toggled_;
 
   WritingHelpView* writing_help_ = nullptr;
   QLabel* findings_label_ = nullptr;
   QMenu* insert_token_menu_ = nullptr;
+
+  QDockWidget* game_view_dock_ = nullptr;
+  GameViewPanel* game_view_ = nullptr;
+  // The box the caret was in last: the one the game view shows.
+  int caret_slot_ = kNameUnidentified;
+  // The window's smallest size without the game view beside it.
+  QSize smallest_size_;
+  // The window was let close: what it hides as it goes is not the user's doing.
+  bool closing_ = false;
 
   QMenu* language_menu_ = nullptr;
   QActionGroup* languages_ = nullptr;

@@ -90,6 +90,15 @@ void Preferences::RememberModAuthor(const std::string& author) {
   settings_->sync();
 }
 
+bool Preferences::GameViewShown() const {
+  return settings_->value(QStringLiteral("view/gameView")).toBool();
+}
+
+void Preferences::RememberGameViewShown(bool shown) {
+  settings_->setValue(QStringLiteral("view/gameView"), shown);
+  settings_->sync();
+}
+
 std::optional<WindowPlace> Preferences::PlaceOf(const QString& window) const {
   const QString key = QStringLiteral("windows/") + window;
   const QVariant position = settings_->value(key + QStringLiteral("/position"));

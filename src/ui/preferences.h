@@ -1,7 +1,8 @@
 // What the editor remembers between runs, in the user's settings (QSettings: on Linux
 // ~/.config/Varnelle/Varnelle.conf): the game folder chosen last, and for each game the language
 // and the encoding chosen for it; the user's name, which mods name as their author
-// ("user/name", set by hand); the folder of the last export; where each window was.
+// ("user/name", set by hand); the folder of the last export; where each window was, and whether
+// the game view was shown.
 #pragma once
 
 #include <QPoint>
@@ -52,6 +53,9 @@ class Preferences final : public EditorSettings {
   // The author the last mod named; nullopt when no mod was written yet.
   std::optional<std::string> ModAuthor() const override;
   void RememberModAuthor(const std::string& author) override;
+  // Whether View > Game View was shown when the window last closed.
+  bool GameViewShown() const override;
+  void RememberGameViewShown(bool shown) override;
 
   // Where the window named `window` was when it last closed; nullopt when it never closed.
   std::optional<WindowPlace> PlaceOf(const QString& window) const;

@@ -3,11 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "checks/text_checks.h"
 #include "checks/tokens.h"
 #include "editor/all_languages.h"
+#include "editor/tidy_whitespace.h"
 #include "editor/writing_help.h"
 #include "items/item_refs.h"
 #include "strings/item_texts.h"
@@ -297,6 +299,7 @@ void MainWindow::ShowCommands() {
   enable(IDM_FINDINGS, c.findings);
   enable(IDM_ALL_LANGUAGES, AllLanguagesAvailable(*editor_));
   enable(IDM_HISTORY, c.history);
+  enable(IDM_TIDY, c.texts_editable);
   // Insert Token, the first of the Edit menu: only into a box that takes typing.
   EnableMenuItem(GetSubMenu(menu, kEditMenu), 0,
                  MF_BYPOSITION | (c.insert_token ? MF_ENABLED : MF_GRAYED));
@@ -329,6 +332,25 @@ void MainWindow::InsertToken(size_t index) {
   SetFocus(target);
   SendMessageW(target, EM_REPLACESEL, TRUE,
                reinterpret_cast<LPARAM>(ToWide(KnownTokens()[index].name).c_str()));
+}
+
+void MainWindow::TidyWhitespace() {
+  const TidyEdit edit = varnelle::TidyWhitespace(*editor_);
+  if (edit.sentence.empty()) return;
+  for (const BoxReplacement& r : edit.replacements) {
+    // The box holds each "\n" of the editor's text as "\r\n": one more unit per line break.
+    const std::wstring text = ToWide(editor_->Text(r.slot));
+    auto in_box = [&text](size_t at) {
+      const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size()));
+      return static_cast<WPARAM>(at + static_cast<size_t>(std::count(text.begin(), end, L'\n')));
+    };
+    SendMessageW(box(r.slot), EM_SETSEL, in_box(r.utf16_begin),
+                 static_cast<LPARAM>(in_box(r.utf16_end)));
+    // TRUE: the box's undo takes it back. The box tells the editor, as of typing (EN_CHANGE).
+    SendMessageW(box(r.slot), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(ToEditText(r.text).c_str()));
+  }
+  editor_->SayNote(edit.sentence);
 }
 
 void MainWindow::ShowFindings() {
@@ -621,6 +643,9 @@ void MainWindow::Command(int id) {
       return;
     case IDM_FINDINGS:
       ShowFindings();
+      return;
+    case IDM_TIDY:
+      TidyWhitespace();
       return;
     case IDM_ALL_LANGUAGES:
       ShowAllLanguages();

@@ -82,6 +82,9 @@ class MainWindow {
   void ShowFindings();
   // Puts the caret on `finding` in its box, the finding selected.
   void GoToFinding(const Finding& finding);
+  // Edit > Tidy Whitespace: the surplus whitespace of the four boxes removed, one edit in each
+  // box that changes, which the box's own undo takes back.
+  void TidyWhitespace();
   void ShowAllLanguages();
   void FillBox(int slot);
   int SlotOf(HWND control) const;

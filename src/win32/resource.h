@@ -23,6 +23,7 @@
 #define IDM_EXPORT_MOD 1011
 #define IDM_FINDINGS 1012
 #define IDM_HISTORY 1013
+#define IDM_TIDY 1014
 #define IDM_ALL_LANGUAGES 1020
 #define IDM_GAME_VIEW 1030
 // The Language menu's entries: the game's own, then one per language folder.

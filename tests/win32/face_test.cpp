@@ -309,6 +309,32 @@ TEST_F(FaceTest, InsertTokenAndFindingsFromTheEditMenu) {
   EXPECT_EQ(WindowText(window->box(kDescUnidentified)).substr(from, to - from), L"<FOO>");
 }
 
+// Edit > Tidy Whitespace: one edit in each box it changes, told to the editor as typing, and
+// Ctrl+Z in a box takes its tidy back; the line breaks the box holds as "\r\n" are counted so.
+TEST_F(FaceTest, TidyWhitespaceFromTheEditMenuAndCtrlZTakesItBack) {
+  WriteFile(game_ / "Dialog.tlk",
+            MakeDialogue({"", " Sword", "Sword +1", "A  plain sword.\n\n", "A fine sword."}));
+  auto window = Start({ItemPath()});
+  ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
+  PostMessageW(window->hwnd(), WM_COMMAND, IDM_TIDY, 0);
+  Pump(*window);
+  EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Sword");
+  EXPECT_EQ(WindowTextUtf8(window->box(kDescUnidentified)), "A plain sword.");
+  EXPECT_EQ(WindowTextUtf8(window->box(kDescIdentified)), "A fine sword.");
+  EXPECT_EQ(window->editor().Text(kDescUnidentified), "A plain sword.");
+  EXPECT_TRUE(window->editor().Edited(kDescUnidentified));
+  ASSERT_TRUE(window->editor().Message().has_value());
+  EXPECT_EQ(window->editor().Message()->text,
+            "Whitespace tidied in the unidentified name and the unidentified description.");
+
+  SetFocus(window->box(kDescUnidentified));
+  Press(*window, 'Z', true);
+  EXPECT_EQ(WindowTextUtf8(window->box(kDescUnidentified)), "A  plain sword.\r\n\r\n");
+  EXPECT_EQ(window->editor().Text(kDescUnidentified), "A  plain sword.\n\n");
+  EXPECT_FALSE(window->editor().Edited(kDescUnidentified));
+  EXPECT_EQ(WindowTextUtf8(window->box(kNameUnidentified)), "Sword");
+}
+
 TEST_F(FaceTest, ExportAndImportThroughTheirDialogsByKeys) {
   auto window = Start({ItemPath()});
   ASSERT_TRUE(PumpUntil(*window, [&] { return window->editor().item_open(); }));
