@@ -746,8 +746,8 @@ void MainWindow::ShowHistory() {
 
 void MainWindow::ShowSharingNotes() {
   for (int slot = 0; slot < 4; ++slot) {
-    // The whole note: the label cuts it short with "..." where the row is too narrow.
-    SetWindowTextUtf8(notes_[static_cast<size_t>(slot)], editor_->TextSharingNote(slot).tip);
+    // The note, its count first: the label cuts it short with "..." where the row is too narrow.
+    SetWindowTextUtf8(notes_[static_cast<size_t>(slot)], editor_->TextSharingNote(slot).text);
   }
 }
 
