@@ -85,9 +85,13 @@ shoot "$dialog" "$out/windows-game-item-dialog.png"
 # An Enhanced Edition's item in every language: Language > All Languages...
 ee='C:\Games\DemoEE'
 wine "$build_dir/scripts/make_demo_game.exe" --enhanced "$ee" > /dev/null
-wine "$build_dir/varnelle.exe" --game "$ee" "$ee\\override\\VNEERING.ITM" &
-main=$(wait_for "Varnelle - ")
-xdotool windowfocus --sync "$main"
+# start_ee: the demo Enhanced Edition's ring open, its window focused as $main.
+start_ee() {
+  wine "$build_dir/varnelle.exe" --game "$ee" "$ee\\override\\VNEERING.ITM" &
+  main=$(wait_for "Varnelle - ")
+  xdotool windowfocus --sync "$main"
+}
+start_ee
 xdotool key alt+l
 sleep 1
 xdotool key a
@@ -97,9 +101,7 @@ shoot "$dialog" "$out/windows-all-languages.png"
 
 # View > Game View beside the same item, the caret in its identified description, a colour
 # range and a token the game does not know typed at its end.
-wine "$build_dir/varnelle.exe" --game "$ee" "$ee\\override\\VNEERING.ITM" &
-main=$(wait_for "Varnelle - ")
-xdotool windowfocus --sync "$main"
+start_ee
 xdotool key alt+v
 sleep 1
 xdotool key g
